@@ -1,0 +1,91 @@
+#include "host/Filesystem.h"
+
+#include <cctype>
+#include <cerrno>
+#include <sys/stat.h>
+#include <vector>
+
+namespace kvr {
+namespace filesystem {
+
+namespace {
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+} // namespace
+
+path::path() {}
+path::path(const std::string& text) : text_(text) {}
+path::path(const char* text) : text_(text ? text : "") {}
+
+path& path::operator=(const std::string& text)
+{
+    text_ = text;
+    return *this;
+}
+
+path& path::operator/=(const std::string& name)
+{
+    if (!text_.empty() && !isSeparator(text_[text_.size() - 1]) && !(name.size() > 0 && isSeparator(name[0])))
+        text_ += '/';
+    text_ += name;
+    return *this;
+}
+
+// The host's rules in one place: letter case, / against \, doubled
+// separators, "." segments and a trailing separator do not tell two paths
+// apart. A leading pair of separators (a network share) is kept as such.
+std::string path::comparisonKey() const
+{
+    std::string key;
+    std::size_t i = 0;
+    if (text_.size() >= 2 && isSeparator(text_[0]) && isSeparator(text_[1])) {
+        key = "//";
+        i = 2;
+    } else if (!text_.empty() && isSeparator(text_[0])) {
+        key = "/";
+        i = 1;
+    }
+    const std::size_t rootLength = key.size();
+    std::string segment;
+    auto flush = [&]() {
+        if (!segment.empty() && segment != ".") {
+            if (key.size() > rootLength)
+                key += '/';
+            key += segment;
+        }
+        segment.clear();
+    };
+    for (; i < text_.size(); ++i) {
+        const char c = text_[i];
+        if (isSeparator(c))
+            flush();
+        else
+            segment += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    flush();
+    return key;
+}
+
+bool operator<(const path& a, const path& b) { return a.comparisonKey() < b.comparisonKey(); }
+bool operator==(const path& a, const path& b) { return !(a < b) && !(b < a); }
+bool operator!=(const path& a, const path& b) { return !(a == b); }
+
+path operator/(path a, const std::string& name)
+{
+    a /= name;
+    return a;
+}
+
+bool create_directory(const path& p, bool, bool)
+{
+    if (p.empty())
+        return false;
+    if (::mkdir(p.string().c_str(), 0777) == 0)
+        return true;
+    struct stat st;
+    return errno == EEXIST && ::stat(p.string().c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace filesystem
+} // namespace kvr

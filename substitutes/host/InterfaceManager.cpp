@@ -1,0 +1,46 @@
+#include "host/InterfaceManager.h"
+
+#include <map>
+
+namespace ZebD {
+
+std::string Interface::getInfo() { return std::string(); }
+Interface::~Interface() {}
+
+InterfaceFactory::InterfaceFactory() {}
+InterfaceFactory::InterfaceFactory(const InterfaceFactory&) {}
+InterfaceFactory& InterfaceFactory::operator=(const InterfaceFactory&) { return *this; }
+InterfaceFactory::~InterfaceFactory() {}
+
+struct InterfaceManager::Impl {
+    std::map<std::string, InterfaceFactory*> factories;
+};
+
+InterfaceManager::InterfaceManager() : impl_(new Impl) {}
+InterfaceManager::~InterfaceManager() { delete impl_; }
+
+InterfaceManager& InterfaceManager::instance()
+{
+    // Never destroyed: factories unregister from static destructors of
+    // other libraries, which may run after ours.
+    static InterfaceManager* manager = new InterfaceManager;
+    return *manager;
+}
+
+void InterfaceManager::registerInterface(const std::string& name, InterfaceFactory* factory)
+{
+    impl_->factories[name] = factory;
+}
+
+void InterfaceManager::unRegisterInterface(const std::string& name)
+{
+    impl_->factories.erase(name);
+}
+
+InterfaceFactory* InterfaceManager::getFactory(const std::string& name) const
+{
+    std::map<std::string, InterfaceFactory*>::const_iterator it = impl_->factories.find(name);
+    return it == impl_->factories.end() ? nullptr : it->second;
+}
+
+} // namespace ZebD
