@@ -5,10 +5,9 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-BUILD_PACKAGES = cmake g++ make libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
-DEMO_PACKAGES = libreadline-dev
+BUILD_PACKAGES = cmake g++ make libboost-dev libgtest-dev libgmock-dev libbenchmark-dev libreadline-dev python3
 
-.PHONY: all build test demo bench deps clean
+.PHONY: all build test test-sanitize demo bench deps clean
 
 all: build
 
@@ -24,14 +23,17 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-demo: deps
-	@scripts/ensure-packages $(DEMO_PACKAGES)
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+SANITIZE_DIR ?= build-sanitize
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -DTREL_SANITIZE=ON -DTREL_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+demo: build
 	scripts/demo $(BUILD_DIR)
 
 bench: build
 	scripts/bench $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
