@@ -29,6 +29,12 @@ int dispatchPending()
     // this round going for ever.
     std::deque<WorkItem> round;
     round.swap(queue());
+    // An item that throws must not take the rest of its round with it:
+    // they go back to the front of the queue, before anything posted since.
+    struct SRestore {
+        std::deque<WorkItem>& rest;
+        ~SRestore() { queue().insert(queue().begin(), rest.begin(), rest.end()); }
+    } restore{round};
     int count = 0;
     while (!round.empty()) {
         WorkItem item = round.front();
@@ -44,10 +50,12 @@ bool hasPending() { return !queue().empty(); }
 
 void setIdleHook(WorkItem hook) { idleHook() = hook; }
 
+// A copy runs, so that a hook may replace itself.
 void runIdle()
 {
-    if (idleHook())
-        idleHook()();
+    WorkItem hook = idleHook();
+    if (hook)
+        hook();
 }
 
 void clear() { queue().clear(); }

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "events/EventClasses.h"
+#include "events/IEventsManager.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <list>
+
+namespace NHdl {
+
+class IAccessor;
+
+// Queues the events the managers raise and hands them to the host's
+// listeners when the host asks and the simulator is not in the middle of a
+// command.
+class CEventsManager : public IEventsManager, public IEventsManagerInternal {
+public:
+    explicit CEventsManager(IAccessor* accessor);
+    ~CEventsManager() override;
+    CEventsManager(const CEventsManager&) = delete;
+    CEventsManager& operator=(const CEventsManager&) = delete;
+
+    void processEvents() override;
+
+    void registerSimulatorChanged(IEventSimulatorChanged* listener, bool remove) override;
+    void registerCurrectLineChanged(IEventCurrectLineChanged* listener, bool remove) override;
+    void registerCurrentLineHidden(IEventCurrentLineHidden* listener, bool remove) override;
+    void registerFileLineFocus(IEventFileLineFocus* listener, bool remove) override;
+    void registerFileLineFocusWithErrorMark(IEventFileLineFocusWithErrorMark* listener, bool remove) override;
+    void registerBreakpointSet(IEventBreakpointSet* listener, bool remove) override;
+    void registerBreakpointDisabled(IEventBreakpointDisabled* listener, bool remove) override;
+    void registerBreakpointErased(IEventBreakpointErased* listener, bool remove) override;
+    void registerSimulationStarted(IEventSimulationStarted* listener, bool remove) override;
+    void registerSimulationStopped(IEventSimulationStopped* listener, bool remove) override;
+    void registerSimulationTimeChanged(IEventSimulationTimeChanged* listener, bool remove) override;
+    void registerHdlItemsCollectorContentsChanged(IHdlItemsCollectorContentsChanged* listener, bool remove) override;
+    void registerFileCompiled(IEventFileCompiled* listener, bool remove) override;
+    void registerLibrariesChanged(IEventLibrariesChanged* listener, bool remove) override;
+    void registerBeforeFileCompilation(IEventBeforeFileCompilation* listener, bool remove) override;
+    void registerProjectChanged(IEventProjectChanged* listener, bool remove) override;
+    void registerCurrentTimeChanged(IEventCurrentTimeChanged* listener, bool remove) override;
+    void registerAllSignalsTraced(IEventAllSignalsTraced* listener, bool remove) override;
+    void registerDesignChanged(IEventDesignChanged* listener, bool remove) override;
+    void registerDesignAdded(IEventDesignAdded* listener, bool remove) override;
+    void registerDesignRemoved(IEventDesignRemoved* listener, bool remove) override;
+    void registerHdlSelectionChanged(IEventHdlSelectionChanged* listener, bool remove) override;
+    void registerHdlPropertiesChanged(IEventHdlPropertiesChanged* listener, bool remove) override;
+    void registerCreateHdlDesign(IEventCreateHdlDesign* listener, bool remove) override;
+    void registerStructureSelectionChanged(IEventStructureSelectionChanged* listener, bool remove) override;
+    void registerDesignToplevelChanged(IEventDesignToplevelChanged* listener, bool remove) override;
+    void registerHdlFileStateChanged(IEventHdlFileStateChanged* listener, bool remove) override;
+
+    void postEvent(const boost::shared_ptr<IEvent>& event) override;
+    void raiseSimulatorChanged() override;
+    void raiseCurrectLineChanged(const SSourceLocation& location) override;
+    void raiseCurrentLineHidden() override;
+    void raiseFileLineFocus(const std::string& file, int line) override;
+    void raiseFileLineFocusWithErrorMark(const std::string& file, int line) override;
+    void raiseBreakpointSet(const boost::shared_ptr<IBreakpoint>& breakpoint) override;
+    void raiseBreakpointDisabled(const boost::shared_ptr<IBreakpoint>& breakpoint) override;
+    void raiseBreakpointErased(const boost::shared_ptr<IBreakpoint>& breakpoint) override;
+    void raiseSimulationStarted() override;
+    void raiseSimulationStopped() override;
+    void raiseSimulationTimeChanged(const boost::shared_ptr<ISimulationTime>& time) override;
+    void raiseHdlItemsCollectorContentsChanged(const boost::shared_ptr<IHdlItemsCollector>& collector) override;
+    void raiseFileCompiled(const boost::shared_ptr<IHdlFile>& file) override;
+    void raiseLibrariesChanged() override;
+    void raiseBeforeFileCompilation(const boost::shared_ptr<IHdlFile>& file) override;
+    void raiseProjectChanged() override;
+    void raiseCurrentTimeChanged() override;
+    void raiseAllSignalsTraced() override;
+    void raiseDesignChanged(const boost::shared_ptr<IHdlDesign>& design) override;
+    void raiseDesignAdded(const boost::shared_ptr<IHdlDesign>& design) override;
+    void raiseDesignRemoved(const boost::shared_ptr<IHdlDesign>& design) override;
+    void raiseDesignToplevelChanged(const boost::shared_ptr<IHdlDesign>& design) override;
+    void raiseHdlSelectionChanged(const boost::shared_ptr<CHdlPropertiesProvider>& provider) override;
+    void raiseHdlPropertiesChanged(const boost::weak_ptr<IHdlPropertiesSupport>& support) override;
+    void raiseCreateHdlDesign(void* data) override;
+    void raiseStructureSelectionChanged(const std::string& scope) override;
+    void raiseHdlFileStateChanged(const boost::shared_ptr<IHdlFile>& file) override;
+
+    // How many events wait for delivery.
+    std::size_t queuedEvents() const { return queue_.size(); }
+
+private:
+    template <typename I>
+    static void enroll(CListenerList<I>& listeners, I* listener, bool remove);
+    void post(IEvent* event);
+
+    IAccessor* accessor_;
+    std::list<boost::shared_ptr<IEvent> > queue_;
+    // One list per event kind, in the order of the raise operations.
+    CListenerList<IEventSimulatorChanged> simulatorChangedListeners_;
+    CListenerList<IEventCurrectLineChanged> currectLineChangedListeners_;
+    CListenerList<IEventCurrentLineHidden> currentLineHiddenListeners_;
+    CListenerList<IEventFileLineFocus> fileLineFocusListeners_;
+    CListenerList<IEventFileLineFocusWithErrorMark> fileLineFocusWithErrorMarkListeners_;
+    CListenerList<IEventBreakpointSet> breakpointSetListeners_;
+    CListenerList<IEventBreakpointDisabled> breakpointDisabledListeners_;
+    CListenerList<IEventBreakpointErased> breakpointErasedListeners_;
+    CListenerList<IEventSimulationStarted> simulationStartedListeners_;
+    CListenerList<IEventSimulationStopped> simulationStoppedListeners_;
+    CListenerList<IEventSimulationTimeChanged> simulationTimeChangedListeners_;
+    CListenerList<IHdlItemsCollectorContentsChanged> hdlItemsCollectorContentsChangedListeners_;
+    CListenerList<IEventFileCompiled> fileCompiledListeners_;
+    CListenerList<IEventLibrariesChanged> librariesChangedListeners_;
+    CListenerList<IEventBeforeFileCompilation> beforeFileCompilationListeners_;
+    CListenerList<IEventProjectChanged> projectChangedListeners_;
+    CListenerList<IEventCurrentTimeChanged> currentTimeChangedListeners_;
+    CListenerList<IEventAllSignalsTraced> allSignalsTracedListeners_;
+    CListenerList<IEventDesignChanged> designChangedListeners_;
+    CListenerList<IEventDesignAdded> designAddedListeners_;
+    CListenerList<IEventDesignRemoved> designRemovedListeners_;
+    CListenerList<IEventDesignToplevelChanged> designToplevelChangedListeners_;
+    CListenerList<IEventHdlSelectionChanged> hdlSelectionChangedListeners_;
+    CListenerList<IEventHdlPropertiesChanged> hdlPropertiesChangedListeners_;
+    CListenerList<IEventCreateHdlDesign> createHdlDesignListeners_;
+    CListenerList<IEventStructureSelectionChanged> structureSelectionChangedListeners_;
+    CListenerList<IEventHdlFileStateChanged> hdlFileStateChangedListeners_;
+};
+
+} // namespace NHdl
