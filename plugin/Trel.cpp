@@ -1,6 +1,11 @@
 #include "plugin/Trel.h"
 
 #include "events/EventsManager.h"
+#include "managers/BreakpointsManager.h"
+#include "managers/CompilationManager.h"
+#include "managers/LibrariesManager.h"
+#include "managers/SimulationManager.h"
+#include "process/SimulatorProcessManager.h"
 #include "events/IEventsManager.h"
 #include "events/IKickEventManager.h"
 #include "host/HdlProject.h"
@@ -57,14 +62,14 @@ Internal* internalOf(const boost::shared_ptr<I>& manager)
 CTrel::CTrel()
 {
     IAccessor* accessor = this;
-    // createManager<CSimulatorProcessManager>(simulatorProcessManager_, accessor, "simulator process manager");
-    // createManager<CSimulationManager>(simulationManager_, accessor, "simulation manager");
+    createManager<CSimulatorProcessManager>(simulatorProcessManager_, accessor, "simulator process manager");
+    createManager<CSimulationManager>(simulationManager_, accessor, "simulation manager");
     // createManager<CWatchManager>(watchManager_, accessor, "watch manager");
     // createManager<CCallStackManager>(callStackManager_, accessor, "call stack manager");
-    // createManager<CBreakpointsManager>(breakpointsManager_, accessor, "breakpoints manager");
+    createManager<CBreakpointsManager>(breakpointsManager_, accessor, "breakpoints manager");
     createManager<CEventsManager>(eventsManager_, accessor, "events manager");
-    // createManager<CCompilationManager>(compilationManager_, accessor, "compilation manager");
-    // createManager<CLibrariesManager>(librariesManager_, accessor, "libraries manager");
+    createManager<CCompilationManager>(compilationManager_, accessor, "compilation manager");
+    createManager<CLibrariesManager>(librariesManager_, accessor, "libraries manager");
     // createManager<CWaveformsManager>(waveformsManager_, accessor, "waveforms manager");
     // createManager<CKickEventManager>(kickEventManager_, accessor, "kick-event manager");
     createManager<CTrelOutput>(output_, accessor, "output");
