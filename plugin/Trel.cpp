@@ -1,6 +1,10 @@
 #include "plugin/Trel.h"
 
 #include "events/EventsManager.h"
+#include "events/KickEventManager.h"
+#include "managers/CallStackManager.h"
+#include "managers/WatchManager.h"
+#include "managers/WaveformsManager.h"
 #include "managers/BreakpointsManager.h"
 #include "managers/CompilationManager.h"
 #include "managers/LibrariesManager.h"
@@ -64,14 +68,14 @@ CTrel::CTrel()
     IAccessor* accessor = this;
     createManager<CSimulatorProcessManager>(simulatorProcessManager_, accessor, "simulator process manager");
     createManager<CSimulationManager>(simulationManager_, accessor, "simulation manager");
-    // createManager<CWatchManager>(watchManager_, accessor, "watch manager");
-    // createManager<CCallStackManager>(callStackManager_, accessor, "call stack manager");
+    createManager<CWatchManager>(watchManager_, accessor, "watch manager");
+    createManager<CCallStackManager>(callStackManager_, accessor, "call stack manager");
     createManager<CBreakpointsManager>(breakpointsManager_, accessor, "breakpoints manager");
     createManager<CEventsManager>(eventsManager_, accessor, "events manager");
     createManager<CCompilationManager>(compilationManager_, accessor, "compilation manager");
     createManager<CLibrariesManager>(librariesManager_, accessor, "libraries manager");
-    // createManager<CWaveformsManager>(waveformsManager_, accessor, "waveforms manager");
-    // createManager<CKickEventManager>(kickEventManager_, accessor, "kick-event manager");
+    createManager<CWaveformsManager>(waveformsManager_, accessor, "waveforms manager");
+    createManager<CKickEventManager>(kickEventManager_, accessor, "kick-event manager");
     createManager<CTrelOutput>(output_, accessor, "output");
     // createManager<CTrelLog>(log_, accessor, "command log");
 }
