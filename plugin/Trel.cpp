@@ -23,6 +23,7 @@
 #include "managers/IWaveformsManager.h"
 #include "output/ITrelLog.h"
 #include "output/ITrelOutput.h"
+#include "output/TrelLog.h"
 #include "output/TrelOutput.h"
 #include "plugin/ManagerLifecycle.h"
 #include "process/ISimulatorProcess.h"
@@ -77,7 +78,7 @@ CTrel::CTrel()
     createManager<CWaveformsManager>(waveformsManager_, accessor, "waveforms manager");
     createManager<CKickEventManager>(kickEventManager_, accessor, "kick-event manager");
     createManager<CTrelOutput>(output_, accessor, "output");
-    // createManager<CTrelLog>(log_, accessor, "command log");
+    createManager<CTrelLog>(log_, accessor, "command log");
 }
 
 // The reverse of creation. A manager the host still holds lives on; the

@@ -1,0 +1,92 @@
+#include "output/TrelLog.h"
+
+#include "host/Filesystem.h"
+#include "host/HdlProject.h"
+#include "host/TrelUtils.h"
+#include "plugin/IAccessor.h"
+#include "process/ISimulatorProcess.h"
+
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace NHdl {
+
+namespace {
+
+bool fileExists(const std::string& name)
+{
+    std::error_code error;
+    return std::filesystem::exists(name, error);
+}
+
+// "ZebShellCommands<seconds>.log". Two reopens within one second would get
+// the same name and the second would empty the first transcript, so a name
+// that is taken gets a number: "ZebShellCommands<seconds>_2.log", "_3", ...
+std::string freeLogName(const kvr::filesystem::path& folder, std::time_t seconds)
+{
+    const std::string stem = "ZebShellCommands" + std::to_string(static_cast<long long>(seconds));
+    std::string name = (folder / (stem + ".log")).string();
+    for (int n = 2; fileExists(name); ++n)
+        name = (folder / (stem + "_" + std::to_string(n) + ".log")).string();
+    return name;
+}
+
+std::string settingsText(IAccessor* accessor)
+{
+    IHdlProject* project = accessor ? accessor->getProject() : nullptr;
+    if (!project)
+        return std::string();
+    boost::shared_ptr<IHdlSimulatorSettings> settings;
+    project->getSimulatorSettings(settings);
+    return settings ? settings->getSettingsText() : std::string();
+}
+
+} // namespace
+
+CTrelLog::CTrelLog(IAccessor* accessor) : accessor_(accessor) {}
+
+CTrelLog::~CTrelLog() { file_.close(); }
+
+void CTrelLog::logCommand(const std::string& text)
+{
+    if (!file_.is_open())
+        return;
+    file_ << text << std::endl;
+}
+
+void CTrelLog::logReply(const std::string& reply)
+{
+    if (!file_.is_open())
+        return;
+    for (const std::string& line : splitOutputLines(reply)) {
+        if (line.empty() || line[0] != '#')
+            file_ << "# ";
+        file_ << line << '\n';
+    }
+    file_.flush();
+}
+
+void CTrelLog::reopen()
+{
+    file_.close();
+    file_.clear();
+
+    ISimulatorProcess* process = accessor_ ? accessor_->getSimulatorProcess() : nullptr;
+    if (!process)
+        return;
+    const std::string directory = process->getWorkingDirectory();
+    if (directory.empty())
+        return;
+
+    kvr::filesystem::path folder(directory);
+    kvr::filesystem::create_directory(folder, false, false);
+    folder /= "log";
+    kvr::filesystem::create_directory(folder, false, false);
+
+    file_.open(freeLogName(folder, std::time(nullptr)), std::ios::out);
+    if (file_.is_open())
+        file_ << "#" << settingsText(accessor_) << std::endl;
+}
+
+} // namespace NHdl

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "output/ITrelLog.h"
+
+#include <fstream>
+#include <string>
+
+namespace NHdl {
+
+class IAccessor;
+
+// The transcript of the simulator dialogue: commands as they were sent,
+// replies marked as comments, in "log/ZebShellCommands<seconds>.log" below
+// the simulator's working directory. Closed until the first reopen.
+class CTrelLog : public ITrelLog {
+public:
+    explicit CTrelLog(IAccessor* accessor);
+    ~CTrelLog() override;
+
+    void logCommand(const std::string& text) override;
+    void logReply(const std::string& reply) override;
+    void reopen() override;
+
+private:
+    IAccessor* accessor_;
+    std::ofstream file_;
+};
+
+} // namespace NHdl

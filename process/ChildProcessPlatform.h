@@ -1,0 +1,46 @@
+#pragma once
+// The platform half of CChildProcess: the program's process and its two
+// pipes. ChildProcess.cpp holds the logic shared by every platform (reading
+// up to a marker, the busy and no-pump flags) and reaches the platform only
+// through these functions; each platform defines SChildPlatform and them in
+// its ChildProcess.<platform>.cpp. Nothing here names a system header.
+
+#include <cstddef>
+#include <string>
+
+namespace NHdl {
+namespace childplatform {
+
+struct SChildPlatform;
+
+SChildPlatform* create();
+void destroy(SChildPlatform* p);
+
+// Starts the program with its standard input and output (standard error
+// joined to it) on pipes. False when the pipes or the program could not be
+// made; the record is then in the not-started state.
+bool start(SChildPlatform& p, const std::string& program, const std::string& arguments,
+           const std::string& environment);
+// Ends the program and closes the pipes; false when there was nothing to end
+// or ending it failed. Afterwards the record is in the not-started state.
+bool terminate(SChildPlatform& p);
+bool isRunning(SChildPlatform& p);
+bool isStarted(const SChildPlatform& p);
+bool interrupt(SChildPlatform& p);
+// Writes the whole text; false when the pipe refused it.
+bool write(SChildPlatform& p, const std::string& text);
+
+enum EPipeState { PipeData, PipeEmpty, PipeClosed };
+// What the output pipe holds now, without waiting: PipeData with the byte
+// count, PipeEmpty, or PipeClosed when it has ended or failed.
+EPipeState available(SChildPlatform& p, std::size_t& count);
+// Reads up to size bytes that available() announced; 0 when the pipe ended.
+std::size_t read(SChildPlatform& p, char* buffer, std::size_t size);
+// Waits at most milliseconds for the output pipe to become readable or end.
+void waitReadable(SChildPlatform& p, int milliseconds);
+// Waits at most milliseconds for the program to end (after its output
+// pipe has ended, the end of the program follows at once).
+void awaitExit(SChildPlatform& p, int milliseconds);
+
+} // namespace childplatform
+} // namespace NHdl

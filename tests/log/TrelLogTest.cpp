@@ -1,0 +1,302 @@
+// CTrelLog with a stand-in back end (only its working directory matters)
+// and a stand-in project (only its settings text matters).
+
+#include "host/HdlProject.h"
+#include "output/TrelLog.h"
+#include "plugin/IAccessor.h"
+#include "process/ISimulatorProcess.h"
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+using NHdl::CTrelLog;
+
+namespace {
+
+// Only getWorkingDirectory is asked for; everything else answers "nothing".
+class CDirectoryProcess : public NHdl::ISimulatorProcess {
+public:
+    std::string directory;
+    std::set<std::string> files;
+
+    bool startSimulation(const NHdl::SDesignTop&) override { return false; }
+    bool isStartPermitted() override { return false; }
+    bool isRunning() override { return false; }
+    bool isSimulationLoaded() override { return false; }
+    bool isBusy(bool) override { return false; }
+    bool exit() override { return false; }
+    bool setWorkingDirectory(const std::string& d) override { directory = d; return true; }
+    std::string getWorkingDirectory() override { return directory; }
+    bool stopSimulation() override { return false; }
+    bool breakRun() override { return false; }
+    bool run() override { return false; }
+    bool runFor(const std::string&) override { return false; }
+    NHdl::SCurrentTime getCurrentTime() override { return NHdl::SCurrentTime(); }
+    bool stepInto() override { return false; }
+    bool stepOut() override { return false; }
+    bool stepOver() override { return false; }
+    NHdl::SSourceLocation getCurrentLocation() override { return NHdl::SSourceLocation(); }
+    std::vector<NHdl::SLibraryUnit> getLibraryUnits(const std::string&) override { return {}; }
+    NHdl::SLibraryUnitInfo getLibraryUnitInfo(const std::string&, const std::string&, const std::string&) override
+    {
+        return NHdl::SLibraryUnitInfo();
+    }
+    std::vector<NHdl::SBoolStrIntStr> getCallStack() override { return {}; }
+    NHdl::SBreakpointInfo setBreakpoint(const NHdl::SFileLine&) override { return NHdl::SBreakpointInfo(); }
+    bool deleteBreakpoint(int) override { return false; }
+    std::vector<NHdl::SObject> getCurrentScopeObjects() override { return {}; }
+    std::vector<NHdl::SObject> getScopeObjects(const std::string&) override { return {}; }
+    std::vector<std::string> getChildScopes(const std::string&) override { return {}; }
+    NHdl::SObjectValue getObjectValue(std::string) override { return NHdl::SObjectValue(); }
+    NHdl::SObjectValue resolveObjectName(const std::string&) override { return NHdl::SObjectValue(); }
+    NHdl::SObjectType getObjectType(std::string) override { return NHdl::SObjectType(); }
+    NHdl::SLibraryUnitInfo getObjectDeclaration(const std::string&) override { return NHdl::SLibraryUnitInfo(); }
+    NHdl::SSourceLocation getStopLocation() override { return NHdl::SSourceLocation(); }
+    bool createLibrary(const std::string&) override { return false; }
+    bool deleteLibrary(const std::string&) override { return false; }
+    bool removeLibrary(const std::string&) override { return false; }
+    bool mapLibrary(const std::string&, const std::string&) override { return false; }
+    bool setCurrentLibrary(const std::string&) override { return false; }
+    std::string getCurrentLibrary() override { return std::string(); }
+    boost::shared_ptr<std::vector<NHdl::SMapping> > getLibraryMappings() override
+    {
+        return boost::shared_ptr<std::vector<NHdl::SMapping> >();
+    }
+    int compileFile(const boost::shared_ptr<NHdl::IHdlFile>&) override { return 0; }
+    bool traceAllSignals() override { return false; }
+    const std::set<std::string>& traceSignals(const std::vector<std::string>&, const std::string&) override
+    {
+        return files;
+    }
+    bool isTracing() override { return false; }
+    bool checkVersion() override { return true; }
+    std::string getPathSeparator() override { return ":"; }
+    bool instanceExists(const std::string&) override { return false; }
+    std::string getTopInstanceName() override { return std::string(); }
+    void setMessagePumpSuspended(bool) override {}
+};
+
+class CSettings : public NHdl::IHdlSimulatorSettings {
+public:
+    std::string text;
+    int getSimulatorKind() override { return 0; }
+    std::string getSettingsText() override { return text; }
+};
+
+// Only the simulator settings are asked for.
+class CProject : public NHdl::IHdlProject {
+public:
+    boost::shared_ptr<CSettings> settings = boost::make_shared<CSettings>();
+    void getSimulatorSettings(boost::shared_ptr<NHdl::IHdlSimulatorSettings>& out) override { out = settings; }
+    void getBreakpointStore(boost::shared_ptr<NHdl::IHdlBreakpointStore>& out) override { out.reset(); }
+    void getWatchStore(boost::shared_ptr<NHdl::IHdlNameStore>& out) override { out.reset(); }
+    void getWaveformStore(boost::shared_ptr<NHdl::IHdlNameStore>& out) override { out.reset(); }
+    void getProjectSettings(boost::shared_ptr<NHdl::IHdlProjectSettings>& out) override { out.reset(); }
+    void getBreakOperationRegistry(boost::shared_ptr<NHdl::IHdlBreakOperationRegistry>& out) override { out.reset(); }
+    bool isOutputEnabled() override { return true; }
+};
+
+class CAccessor : public NHdl::IAccessor {
+public:
+    NHdl::ISimulatorProcess* process = nullptr;
+    NHdl::IHdlProject* project = nullptr;
+    NHdl::IEventsManagerInternal* getEventsInternal() override { return nullptr; }
+    NHdl::ICallStackManagerInternal* getCallStackInternal() override { return nullptr; }
+    NHdl::ILibrariesManagerInternal* getLibrariesInternal() override { return nullptr; }
+    NHdl::IWaveformsManagerInternal* getWaveformsInternal() override { return nullptr; }
+    NHdl::ISimulatorProcess* getSimulatorProcess() override { return process; }
+    NHdl::IBreakpointsManagerInternal* getBreakpointsInternal() override { return nullptr; }
+    NHdl::ICompilationManagerInternal* getCompilationInternal() override { return nullptr; }
+    NHdl::IWatchManagerInternal* getWatchInternal() override { return nullptr; }
+    boost::shared_ptr<NHdl::ITrelOutput> getOutput() override { return boost::shared_ptr<NHdl::ITrelOutput>(); }
+    boost::shared_ptr<NHdl::ITrelLog> getLog() override { return boost::shared_ptr<NHdl::ITrelLog>(); }
+    NHdl::IHdlProject* getProject() override { return project; }
+};
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class TrelLogTest : public ::testing::Test {
+protected:
+    TrelLogTest()
+    {
+        char pattern[] = "/tmp/trel-log-XXXXXX";
+        if (::mkdtemp(pattern))
+            scratch = pattern;
+        // The working directory does not exist yet: reopen makes it.
+        process.directory = scratch + "/work dir";
+        project.settings->text = " kind=0 path=/opt/sim";
+        accessor.process = &process;
+        accessor.project = &project;
+    }
+    ~TrelLogTest() override
+    {
+        std::string command = "rm -rf '" + scratch + "'";
+        int ignored = std::system(command.c_str());
+        (void)ignored;
+    }
+
+    std::string logFolder() const { return process.directory + "/log"; }
+
+    // The names in the log folder, sorted.
+    std::vector<std::string> logFiles() const
+    {
+        std::vector<std::string> names;
+        if (DIR* dir = ::opendir(logFolder().c_str())) {
+            while (struct dirent* entry = ::readdir(dir)) {
+                std::string name = entry->d_name;
+                if (name != "." && name != "..")
+                    names.push_back(name);
+            }
+            ::closedir(dir);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string scratch;
+    CDirectoryProcess process;
+    CProject project;
+    CAccessor accessor;
+};
+
+TEST_F(TrelLogTest, TranscriptHoldsSettingsCommandsAndMarkedReplies)
+{
+    CTrelLog log(&accessor);
+    const std::time_t before = std::time(nullptr);
+    log.reopen();
+    const std::time_t after = std::time(nullptr);
+    const std::vector<std::string> files = logFiles();
+    ASSERT_EQ(1u, files.size());
+    bool named = false;
+    for (std::time_t t = before; t <= after; ++t)
+        named = named || files[0] == "ZebShellCommands" + std::to_string(static_cast<long long>(t)) + ".log";
+    EXPECT_TRUE(named) << files[0];
+
+    const std::string path = logFolder() + "/" + files[0];
+    EXPECT_EQ("# kind=0 path=/opt/sim\n", readFile(path)); // flushed at once
+
+    log.logCommand("run -all");
+    log.logCommand(" # not a reply");
+    log.logReply("# Stopped at top.vhd line 3\r\nrun -all\n\n> ");
+    log.logCommand("echo $Now $delta");
+    EXPECT_EQ("# kind=0 path=/opt/sim\n"
+              "run -all\n"
+              " # not a reply\n"
+              "# Stopped at top.vhd line 3\n"
+              "# run -all\n"
+              "# \n"
+              "# > \n"
+              "echo $Now $delta\n",
+              readFile(path));
+}
+
+TEST_F(TrelLogTest, NothingIsWrittenWhileClosed)
+{
+    CTrelLog log(&accessor);
+    log.logCommand("before");
+    log.logReply("reply before");
+    EXPECT_TRUE(logFiles().empty());
+
+    struct Case {
+        const char* name;
+        bool withProcess;
+        std::string directory;
+    } cases[] = {
+        {"no back end", false, scratch + "/work dir"},
+        {"empty working directory", true, ""},
+    };
+    for (const Case& c : cases) {
+        accessor.process = c.withProcess ? &process : nullptr;
+        process.directory = c.directory;
+        log.reopen();
+        log.logCommand("lost");
+        log.logReply("lost too");
+        process.directory = scratch + "/work dir";
+        EXPECT_TRUE(logFiles().empty()) << c.name;
+    }
+}
+
+TEST_F(TrelLogTest, ReopenClosesTheOldFileAndNeverOverwritesIt)
+{
+    CTrelLog log(&accessor);
+    log.reopen();
+    log.logCommand("first");
+    log.reopen(); // the same second, as a rule
+    log.logCommand("second");
+    log.reopen();
+    log.logCommand("third");
+
+    std::vector<std::string> contents;
+    for (const std::string& name : logFiles())
+        contents.push_back(readFile(logFolder() + "/" + name));
+    std::sort(contents.begin(), contents.end());
+    const std::string head = "# kind=0 path=/opt/sim\n";
+    const std::vector<std::string> expected = {head + "first\n", head + "second\n", head + "third\n"};
+    EXPECT_EQ(expected, contents);
+}
+
+TEST_F(TrelLogTest, TakenNamesGetANumber)
+{
+    // Names of this second and the next are already there: the log takes
+    // the first free numbered name and leaves the others alone.
+    ASSERT_EQ(0, ::system(("mkdir -p '" + logFolder() + "'").c_str()));
+    const std::time_t now = std::time(nullptr);
+    std::vector<std::string> taken;
+    for (std::time_t t = now; t <= now + 1; ++t) {
+        const std::string stem = "ZebShellCommands" + std::to_string(static_cast<long long>(t));
+        for (const std::string& name : {stem + ".log", stem + "_2.log"}) {
+            std::ofstream(logFolder() + "/" + name) << "keep\n";
+            taken.push_back(name);
+        }
+    }
+    CTrelLog log(&accessor);
+    log.reopen();
+    log.logCommand("new");
+    for (const std::string& name : taken)
+        EXPECT_EQ("keep\n", readFile(logFolder() + "/" + name)) << name;
+    const std::vector<std::string> files = logFiles();
+    ASSERT_EQ(5u, files.size());
+    std::string created;
+    for (const std::string& name : files) {
+        if (std::find(taken.begin(), taken.end(), name) == taken.end())
+            created = name;
+    }
+    EXPECT_NE(std::string::npos, created.find("_3.log")) << created;
+    EXPECT_EQ("# kind=0 path=/opt/sim\nnew\n", readFile(logFolder() + "/" + created));
+}
+
+TEST_F(TrelLogTest, MissingProjectGivesABareFirstLine)
+{
+    accessor.project = nullptr;
+    CTrelLog log(&accessor);
+    log.reopen();
+    const std::vector<std::string> files = logFiles();
+    ASSERT_EQ(1u, files.size());
+    EXPECT_EQ("#\n", readFile(logFolder() + "/" + files[0]));
+}
+
+TEST_F(TrelLogTest, UnusableFolderLeavesTheLogClosed)
+{
+    // "work dir" is a plain file: neither it nor its "log" folder can be made.
+    ASSERT_EQ(0, ::system(("touch '" + process.directory + "'").c_str()));
+    CTrelLog log(&accessor);
+    log.reopen();
+    log.logCommand("lost");
+    EXPECT_EQ("", readFile(process.directory));
+}
+
+} // namespace

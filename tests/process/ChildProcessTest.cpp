@@ -1,0 +1,365 @@
+// CChildProcess against the scripted peer: real processes, real pipes.
+
+#include "PeerFixture.h"
+
+#include "host/MessageLoop.h"
+#include "process/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+using NHdl::CChildProcess;
+using processtest::CPeerFiles;
+using processtest::peerProgram;
+
+namespace {
+
+class ChildProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override { kvr::MessageLoop::clear(); kvr::MessageLoop::setIdleHook(nullptr); }
+    void TearDown() override { kvr::MessageLoop::clear(); kvr::MessageLoop::setIdleHook(nullptr); }
+
+    // Starts the peer on the script and reads its start-up text up to "> ".
+    bool startPeer(CChildProcess& child, const std::string& script, std::string* banner = nullptr)
+    {
+        if (!child.start(peerProgram(), files.script(script), std::string()))
+            return false;
+        std::string text = child.readUntil("> ");
+        if (banner)
+            *banner = text;
+        return true;
+    }
+
+    CPeerFiles files;
+};
+
+TEST_F(ChildProcessTest, ReplyEndsAtTheMarkerWhereverTheChunksSplit)
+{
+    struct Case {
+        const char* name;
+        const char* body; // the actions of the reply to "go"
+        std::string expected;
+    } cases[] = {
+        {"prompt in one chunk", "print abc\\r\\n> \n  noprompt\n", "abc\r\n> "},
+        {"two chunks, final line break removed",
+         "print line\\r\\n\n  pause 30\n  print done> \\r\\n\n  noprompt\n", "line\r\ndone> "},
+        {"prompt split over two chunks", "print line\\n>\n  pause 30\n  print \\x20\n  noprompt\n", "line\n> "},
+        {"text after the marker's chunk start", "print a>\n  pause 30\n  print \\x20tail\\n\n  noprompt\n", "a> tail"},
+        {"final lone LF removed", "print abc> \\n\n  noprompt\n", "abc> "},
+        {"NUL bytes dropped, the rest kept", "print a\\0b\\0> \n  noprompt\n", "ab> "},
+        {"NUL between chunks", "print x\\0\n  pause 30\n  print \\0> \n  noprompt\n", "x> "},
+    };
+    for (const Case& c : cases) {
+        CChildProcess child("");
+        ASSERT_TRUE(startPeer(child, std::string("on go\n  ") + c.body + "end\n")) << c.name;
+        child.write("go\n");
+        EXPECT_EQ(c.expected, child.readUntil("> ")) << c.name;
+        EXPECT_FALSE(child.isBusy()) << c.name;
+        EXPECT_TRUE(child.terminate()) << c.name;
+    }
+}
+
+TEST_F(ChildProcessTest, FinalLineBreakRuleKeepsShortTexts)
+{
+    // The marker "\n" makes the very first chunk final.
+    struct Case {
+        const char* print;
+        std::string expected;
+    } cases[] = {
+        {"\\r\\n", "\r\n"},   // a lone CR LF stays
+        {"a\\n", "a\n"},      // two characters: unchanged
+        {"ab\\n", "ab"},      // a lone LF goes, the text before it stays whole
+        {"ab\\r\\n", "ab"},
+        {"abc\\r", "abc\r"},  // no LF at the end: nothing removed
+    };
+    for (const Case& c : cases) {
+        CChildProcess child("");
+        ASSERT_TRUE(startPeer(child, std::string("on go\n  print ") + c.print + "\n  noprompt\n  pause 30\nend\n"));
+        child.write("go\n");
+        std::string marker = std::string(c.print).find("\\n") != std::string::npos ? "\n" : "\r";
+        EXPECT_EQ(c.expected, child.readUntil(marker)) << c.print;
+    }
+}
+
+TEST_F(ChildProcessTest, SecondStopMarkerEndsTheRead)
+{
+    struct Case {
+        const char* name;
+        const char* body;
+        std::string expected;
+    } cases[] = {
+        {"one chunk", "print # Error loading design\\n\n", "# Error loading design"},
+        {"split", "print # Error load\n  pause 30\n  print ing design\\n\n", "# Error loading design"},
+    };
+    for (const Case& c : cases) {
+        CChildProcess child("Error loading design");
+        ASSERT_TRUE(startPeer(child, std::string("on go\n  ") + c.body + "  noprompt\nend\n"));
+        child.write("go\n");
+        EXPECT_EQ(c.expected, child.readUntil("> ")) << c.name;
+        EXPECT_TRUE(child.isRunning()) << c.name;
+    }
+}
+
+TEST_F(ChildProcessTest, ProgramEndingDuringTheReadGivesWhatArrived)
+{
+    struct Case {
+        const char* name;
+        const char* body;
+        std::string expected;
+    } cases[] = {
+        {"exit after a pause", "print partial\\n\n  pause 50\n  exit 3\n", "partial"},
+        // Written just before exiting: still read, not lost to the exit.
+        {"last words", "print bye now\\n\n  exit 0\n", "bye now"},
+        {"nothing at all", "exit 1\n", ""},
+    };
+    for (const Case& c : cases) {
+        CChildProcess child("");
+        ASSERT_TRUE(startPeer(child, std::string("on go\n  ") + c.body + "end\n"));
+        child.write("go\n");
+        EXPECT_EQ(c.expected, child.readUntil("> ")) << c.name;
+        EXPECT_FALSE(child.isRunning()) << c.name;
+        EXPECT_FALSE(child.isBusy()) << c.name;
+        // Nothing left to wait for: a further read returns at once.
+        EXPECT_EQ("", child.readUntil("> ")) << c.name;
+    }
+}
+
+TEST_F(ChildProcessTest, TerminateKillsOnceAndLeavesTheNotStartedState)
+{
+    CChildProcess child("");
+    ASSERT_TRUE(startPeer(child, "on go\n  print x\nend\n"));
+    EXPECT_TRUE(child.isRunning());
+    EXPECT_TRUE(child.terminate());
+    EXPECT_FALSE(child.isRunning());
+    EXPECT_FALSE(child.terminate());
+    EXPECT_FALSE(child.sendInterrupt());
+    EXPECT_EQ("", child.readUntil("> "));
+    child.write("go\n"); // no pipe any more: ignored, no crash
+
+    // A new start after terminate runs a new program.
+    ASSERT_TRUE(startPeer(child, "on go\n  print again\\n\nend\n"));
+    child.write("go\n");
+    EXPECT_EQ("again\n> ", child.readUntil("> "));
+}
+
+TEST_F(ChildProcessTest, NotStartedAndFailedStarts)
+{
+    CChildProcess fresh("");
+    EXPECT_FALSE(fresh.sendInterrupt());
+    EXPECT_FALSE(fresh.isRunning());
+    EXPECT_FALSE(fresh.terminate());
+    EXPECT_EQ("", fresh.readUntil("> "));
+
+    const std::string notExecutable = files.folder() + "/plain.txt";
+    processtest::writeFile(notExecutable, "not a program\n");
+    struct Case {
+        const char* name;
+        std::string program;
+    } cases[] = {
+        {"missing program", files.folder() + "/no-such-program"},
+        {"missing program in PATH", "no-such-program-of-trel"},
+        {"not executable", notExecutable},
+        {"empty program", ""},
+    };
+    for (const Case& c : cases) {
+        CChildProcess child("");
+        EXPECT_FALSE(child.start(c.program, "-c", std::string())) << c.name;
+        EXPECT_FALSE(child.isRunning()) << c.name;
+        EXPECT_FALSE(child.sendInterrupt()) << c.name;
+        EXPECT_FALSE(child.terminate()) << c.name;
+        EXPECT_EQ("", child.readUntil("> ")) << c.name;
+    }
+}
+
+TEST_F(ChildProcessTest, InterruptReachesTheProgramDuringARead)
+{
+    CChildProcess child("");
+    ASSERT_TRUE(startPeer(child, "on run -all\n  print running\\n\n  waitint\n  print stopped\\n\nend\n"
+                                 "interrupt\n  print break\\n\nend\n"));
+    child.write("run -all\n");
+    bool sent = false;
+    // Host code during the wait: the user presses break once the program
+    // has taken the command (its transcript shows it).
+    kvr::MessageLoop::setIdleHook([&]() {
+        if (!sent && child.isBusy() && files.transcript() == "run -all\n")
+            sent = child.sendInterrupt();
+    });
+    EXPECT_EQ("running\nbreak\nstopped\n> ", child.readUntil("> "));
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(child.isRunning());
+}
+
+TEST_F(ChildProcessTest, HostWorkRunsDuringTheReadUnlessPumpingIsSuspended)
+{
+    const std::string script = "on go\n  pause 100\n  print done\\n\nend\n";
+    struct Case {
+        bool suspended;
+        bool itemRuns;
+    } cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        CChildProcess child("");
+        ASSERT_TRUE(startPeer(child, script));
+        child.setMessagePumpSuspended(c.suspended);
+        bool ran = false, busySeen = false;
+        int idles = 0;
+        kvr::MessageLoop::post([&]() {
+            ran = true;
+            busySeen = child.isBusy();
+        });
+        kvr::MessageLoop::setIdleHook([&]() { ++idles; });
+        child.write("go\n");
+        EXPECT_EQ("done\n> ", child.readUntil("> "));
+        EXPECT_EQ(c.itemRuns, ran) << "suspended " << c.suspended;
+        EXPECT_EQ(c.itemRuns, busySeen);
+        EXPECT_EQ(c.itemRuns, idles > 0);
+        EXPECT_EQ(!c.itemRuns, kvr::MessageLoop::hasPending());
+        EXPECT_FALSE(child.isBusy());
+        kvr::MessageLoop::clear();
+        kvr::MessageLoop::setIdleHook(nullptr);
+    }
+}
+
+TEST_F(ChildProcessTest, LargeReplyIsReadInFull)
+{
+    // 64 MiB: 4 Mi repetitions of 16 bytes, then the prompt.
+    CChildProcess child("");
+    ASSERT_TRUE(startPeer(child, "on big\n  repeat 4194304 0123456789abcde\\n\nend\n"));
+    child.write("big\n");
+    const std::string reply = child.readUntil("> ");
+    ASSERT_EQ(64u * 1024 * 1024 + 2, reply.size());
+    EXPECT_EQ("0123456789abcde\n0123", reply.substr(0, 20));
+    EXPECT_EQ("abcde\n> ", reply.substr(reply.size() - 8));
+    std::size_t lines = 0;
+    for (char ch : reply)
+        lines += ch == '\n';
+    EXPECT_EQ(4194304u, lines);
+}
+
+TEST_F(ChildProcessTest, StandardErrorJoinsTheOutput)
+{
+    CChildProcess child("");
+    ASSERT_TRUE(startPeer(child, "on go\n  print out\\n\n  printerr err\\n\n  pause 20\n  print end\\n\nend\n"));
+    child.write("go\n");
+    EXPECT_EQ("out\nerr\nend\n> ", child.readUntil("> "));
+}
+
+TEST_F(ChildProcessTest, WrittenBytesReachTheProgramExactly)
+{
+    CChildProcess child("");
+    ASSERT_TRUE(startPeer(child, "on done\n  print @@\n  noprompt\nend\ndefault\n  noprompt\nend\n"));
+    const std::string bytes = std::string("cd \"C:\\a b\"\n") + std::string("x\r\n") + "tab\there\n";
+    child.write(bytes);
+    child.write("done\n");
+    EXPECT_EQ("@@", child.readUntil("@@"));
+    EXPECT_EQ(bytes + "done\n", files.transcript());
+}
+
+TEST_F(ChildProcessTest, WritingToAnEndedProgramDoesNotEndTheHost)
+{
+    CChildProcess child("");
+    ASSERT_TRUE(startPeer(child, "on quit\n  exit 0\nend\n"));
+    child.write("quit\n");
+    EXPECT_EQ("", child.readUntil("> "));
+    EXPECT_FALSE(child.isRunning());
+    // The pipe has no reader now; a write must fail quietly (no SIGPIPE).
+    for (int i = 0; i < 3; ++i)
+        child.write(std::string(70000, 'x') + "\n");
+    EXPECT_FALSE(child.isRunning());
+    EXPECT_TRUE(child.terminate()); // the program is gone; cleaning up succeeds
+}
+
+TEST_F(ChildProcessTest, ProgramPathWithABlankAndQuotedArguments)
+{
+    const std::string folder = files.folder() + "/dir with blank";
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0755));
+    const std::string program = folder + "/peer copy";
+    processtest::writeFile(program, processtest::readFile(peerProgram()));
+    ASSERT_EQ(0, ::chmod(program.c_str(), 0755));
+    const std::string script = files.script("on args\n  printargs\nend\n", "\"two words\" a\\\"b c\\\\d");
+    const std::string words = "[" + files.folder() + "/script.txt]\n[" + files.transcriptPath()
+                              + "]\n[two words]\n[a\"b]\n[c\\\\d]\n> ";
+    struct Case {
+        const char* name;
+        std::string program;
+    } cases[] = {
+        {"unquoted", program},
+        {"quoted", "\"" + program + "\""},
+    };
+    for (const Case& c : cases) {
+        CChildProcess child("");
+        ASSERT_TRUE(child.start(c.program, script, std::string())) << c.name;
+        child.readUntil("> ");
+        child.write("args\n");
+        EXPECT_EQ("[" + program + "]\n" + words, child.readUntil("> ")) << c.name;
+    }
+}
+
+TEST_F(ChildProcessTest, EnvironmentBlockReplacesOrInherits)
+{
+    ASSERT_EQ(0, ::setenv("TREL_CHILD_TEST_INHERITED", "from the host", 1));
+    const std::string script = files.script(
+        "on env\n  printenv TREL_CHILD_TEST_INHERITED\n  printenv TREL_GIVEN\n  printenv SECOND\nend\n");
+    struct Case {
+        const char* name;
+        std::string block;
+        std::string expected;
+    } cases[] = {
+        {"inherited", std::string(), "from the host\n<unset>\n<unset>\n> "},
+        {"given", std::string("TREL_GIVEN=a b\0SECOND=\0\0", 24), "<unset>\na b\n\n> "},
+    };
+    for (const Case& c : cases) {
+        CChildProcess child("");
+        ASSERT_TRUE(child.start(peerProgram(), script, c.block)) << c.name;
+        child.readUntil("> ");
+        child.write("env\n");
+        EXPECT_EQ(c.expected, child.readUntil("> ")) << c.name;
+    }
+    ::unsetenv("TREL_CHILD_TEST_INHERITED");
+}
+
+TEST_F(ChildProcessTest, AnotherChildInheritsNoPipeEnds)
+{
+    struct stat st;
+    if (::stat("/proc/self/fd", &st) != 0)
+        GTEST_SKIP() << "no /proc/self/fd here";
+    auto countFds = [&]() {
+        CChildProcess lister("");
+        EXPECT_TRUE(lister.start("/bin/sh", "-c \"ls /proc/self/fd; echo @@\"", std::string()));
+        std::string text = lister.readUntil("@@");
+        std::size_t lines = 0;
+        for (char ch : text)
+            lines += ch == '\n';
+        return lines;
+    };
+    const std::size_t alone = countFds();
+    CChildProcess first("");
+    ASSERT_TRUE(startPeer(first, "default\nend\n"));
+    EXPECT_EQ(alone, countFds());
+}
+
+TEST_F(ChildProcessTest, ProgramRunsInAGroupOfItsOwn)
+{
+    // An interrupt goes to the program's group only: the test itself lives on.
+    CChildProcess child("");
+    ASSERT_TRUE(startPeer(child, "interrupt\n  print got it> \nend\n"));
+    EXPECT_TRUE(child.sendInterrupt());
+    EXPECT_EQ("got it> ", child.readUntil("> "));
+}
+
+TEST_F(ChildProcessTest, DestructorEndsTheProgram)
+{
+    const std::string transcript = files.transcriptPath();
+    {
+        CChildProcess child("");
+        ASSERT_TRUE(startPeer(child, "default\nend\n"));
+        child.write("before\n");
+        child.readUntil("> ");
+    }
+    // The program was killed and reaped: it holds the transcript no longer
+    // and wrote nothing after the first line.
+    EXPECT_EQ("before\n", files.transcript());
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+// CCommandTransport: the guard before a command, the log around it, and
+// the refusal of texts that would break the one-line command form.
+
+#include "PeerFixture.h"
+
+#include "host/MessageLoop.h"
+#include "output/ITrelLog.h"
+#include "output/ITrelOutput.h"
+#include "plugin/IAccessor.h"
+#include "process/CommandTransport.h"
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using NHdl::CCommandTransport;
+using processtest::CPeerFiles;
+using processtest::peerProgram;
+
+namespace {
+
+struct SLine {
+    int pane;
+    std::string kind;
+    std::string text;
+};
+
+class CRecordingOutput : public NHdl::ITrelOutput {
+public:
+    std::vector<SLine> lines;
+    void write(int pane, const std::string& text) override { lines.push_back({pane, "write", text}); }
+    void writeGreen(int pane, const std::string& text) override { lines.push_back({pane, "green", text}); }
+    void writeBlue(int pane, const std::string& text) override { lines.push_back({pane, "blue", text}); }
+    void writeError(int pane, const std::string& text) override { lines.push_back({pane, "error", text}); }
+    void clear(int) override {}
+    void writeErrorOnce(int pane, const std::string& text) override { lines.push_back({pane, "once", text}); }
+    void rearmErrorOnce() override {}
+};
+
+class CRecordingLog : public NHdl::ITrelLog {
+public:
+    std::vector<std::string> entries; // "C:" command, "R:" reply
+    void logCommand(const std::string& text) override { entries.push_back("C:" + text); }
+    void logReply(const std::string& reply) override { entries.push_back("R:" + reply); }
+    void reopen() override {}
+};
+
+class CAccessor : public NHdl::IAccessor {
+public:
+    boost::shared_ptr<NHdl::ITrelOutput> output;
+    boost::shared_ptr<NHdl::ITrelLog> log;
+    NHdl::IEventsManagerInternal* getEventsInternal() override { return nullptr; }
+    NHdl::ICallStackManagerInternal* getCallStackInternal() override { return nullptr; }
+    NHdl::ILibrariesManagerInternal* getLibrariesInternal() override { return nullptr; }
+    NHdl::IWaveformsManagerInternal* getWaveformsInternal() override { return nullptr; }
+    NHdl::ISimulatorProcess* getSimulatorProcess() override { return nullptr; }
+    NHdl::IBreakpointsManagerInternal* getBreakpointsInternal() override { return nullptr; }
+    NHdl::ICompilationManagerInternal* getCompilationInternal() override { return nullptr; }
+    NHdl::IWatchManagerInternal* getWatchInternal() override { return nullptr; }
+    boost::shared_ptr<NHdl::ITrelOutput> getOutput() override { return output; }
+    boost::shared_ptr<NHdl::ITrelLog> getLog() override { return log; }
+    NHdl::IHdlProject* getProject() override { return nullptr; }
+};
+
+const char* const kScript =
+    "start\n  print banner\\n\nend\n"
+    "on pwd\n  echo\n  print /work/dir\\n\nend\n"
+    "on slow\n  pause 100\n  print done\\n\nend\n"
+    "default\n  echo\nend\n";
+
+class CommandTransportTest : public ::testing::Test {
+protected:
+    CommandTransportTest()
+        : output(boost::make_shared<CRecordingOutput>()), log(boost::make_shared<CRecordingLog>())
+    {
+        accessor.output = output;
+        accessor.log = log;
+        kvr::MessageLoop::clear();
+    }
+    ~CommandTransportTest() override { kvr::MessageLoop::clear(); }
+
+    void startPeer(CCommandTransport& transport)
+    {
+        ASSERT_TRUE(transport.child().start(peerProgram(), files.script(kScript), std::string()));
+        transport.child().readUntil(transport.prompt());
+    }
+
+    CPeerFiles files;
+    boost::shared_ptr<CRecordingOutput> output;
+    boost::shared_ptr<CRecordingLog> log;
+    CAccessor accessor;
+};
+
+TEST_F(CommandTransportTest, SendAndReceiveGoThroughTheLog)
+{
+    CCommandTransport transport(&accessor, "> ", "");
+    startPeer(transport);
+    ASSERT_TRUE(transport.admit("pwd"));
+    transport.send("pwd");
+    EXPECT_EQ("pwd\n/work/dir\n> ", transport.receive());
+    EXPECT_EQ("pwd\n", files.transcript());
+    ASSERT_EQ(2u, log->entries.size());
+    EXPECT_EQ("C:pwd", log->entries[0]);
+    EXPECT_EQ("R:pwd\n/work/dir\n> ", log->entries[1]);
+    EXPECT_TRUE(output->lines.empty());
+}
+
+TEST_F(CommandTransportTest, NothingIsAdmittedBeforeStartOrAfterTheEnd)
+{
+    CCommandTransport transport(&accessor, "> ", "");
+    EXPECT_FALSE(transport.admit("pwd"));
+    startPeer(transport);
+    EXPECT_TRUE(transport.admit("pwd"));
+    transport.child().terminate();
+    EXPECT_FALSE(transport.admit("pwd"));
+    EXPECT_TRUE(output->lines.empty());
+    EXPECT_TRUE(log->entries.empty());
+}
+
+TEST_F(CommandTransportTest, TextsThatWouldBreakTheLineAreRefusedOnce)
+{
+    struct Case {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"cd \"a\nquit\"", "cd \"a\\nquit\""},
+        {"bp x.vhd\r 3", "bp x.vhd\\r 3"},
+        {std::string("examine a\0b", 11), "examine a\\0b"},
+        {"trailing\n", "trailing\\n"},
+    };
+    CCommandTransport transport(&accessor, "> ", "");
+    startPeer(transport);
+    for (const Case& c : cases) {
+        output->lines.clear();
+        EXPECT_FALSE(transport.admit(c.text)) << c.shown;
+        ASSERT_EQ(1u, output->lines.size()) << c.shown;
+        EXPECT_EQ(1, output->lines[0].pane);
+        EXPECT_EQ("error", output->lines[0].kind);
+        EXPECT_NE(std::string::npos, output->lines[0].text.find(c.shown)) << output->lines[0].text;
+        EXPECT_EQ(std::string::npos, output->lines[0].text.find('\n'));
+    }
+    // Neither the program nor the log saw any of them; the next command is fine.
+    EXPECT_TRUE(log->entries.empty());
+    ASSERT_TRUE(transport.admit("pwd"));
+    transport.send("pwd");
+    transport.receive();
+    EXPECT_EQ("pwd\n", files.transcript());
+}
+
+TEST_F(CommandTransportTest, HostCodeDuringAReplyIsRefused)
+{
+    CCommandTransport transport(&accessor, "> ", "");
+    startPeer(transport);
+    bool ran = false, admitted = true, busy = false;
+    kvr::MessageLoop::post([&]() {
+        ran = true;
+        busy = transport.child().isBusy();
+        admitted = transport.admit("pwd");
+        if (admitted)
+            transport.send("pwd");
+    });
+    ASSERT_TRUE(transport.admit("slow"));
+    transport.send("slow");
+    EXPECT_EQ("done\n> ", transport.receive());
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(admitted);
+    EXPECT_EQ("slow\n", files.transcript());
+    EXPECT_FALSE(transport.child().isBusy());
+    EXPECT_TRUE(transport.admit("pwd"));
+}
+
+TEST_F(CommandTransportTest, MissingOutputOrLogIsNoFault)
+{
+    struct Case {
+        bool withOutput;
+        bool withLog;
+        bool withAccessor;
+    } cases[] = {{false, true, true}, {true, false, true}, {false, false, true}, {false, false, false}};
+    for (const Case& c : cases) {
+        CAccessor bare;
+        if (c.withOutput)
+            bare.output = output;
+        if (c.withLog)
+            bare.log = log;
+        CCommandTransport transport(c.withAccessor ? &bare : nullptr, "> ", "");
+        ASSERT_TRUE(transport.child().start(peerProgram(), files.script(kScript), std::string()));
+        transport.child().readUntil("> ");
+        EXPECT_FALSE(transport.admit("a\nb"));
+        ASSERT_TRUE(transport.admit("pwd"));
+        transport.send("pwd");
+        EXPECT_EQ("pwd\n/work/dir\n> ", transport.receive());
+    }
+}
+
+TEST_F(CommandTransportTest, SecondStopMarkerReachesTheChild)
+{
+    CCommandTransport transport(&accessor, "> ", "Error loading design");
+    ASSERT_TRUE(transport.child().start(
+        peerProgram(), files.script("on load\n  print # Error loading design\\n\n  noprompt\nend\n"), std::string()));
+    transport.child().readUntil("> ");
+    ASSERT_TRUE(transport.admit("load"));
+    transport.send("load");
+    EXPECT_EQ("# Error loading design", transport.receive());
+}
+
+} // namespace
