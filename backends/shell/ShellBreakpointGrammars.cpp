@@ -1,0 +1,36 @@
+#include "backends/shell/ShellBreakpointGrammars.h"
+
+#include "backends/shell/ShellGrammarSupport.h"
+
+namespace NHdl {
+
+using namespace boost::spirit::classic;
+using namespace shellgrammar;
+
+namespace {
+
+bool parseBreakpointReply(const std::string& reply, const char* action, SBreakpointInfo& info)
+{
+    return parseWhole(reply, str_p("Breakpoint (") >> int_p[assign_a(info.number)] >> str_p(action)
+                                 >> int_p[assign_a(info.line)] >> str_p(" of '")
+                                 >> (+chset_p(kFileSet))[append_text(info.file)] >> ch_p('\'') >> rest());
+}
+
+} // namespace
+
+// Breakpoint (3) set at line 12 of 'c:/w/a.vhd'
+SBreakpointInfo parseShellBreakpointSet(const std::string& reply)
+{
+    SBreakpointInfo info;
+    info.valid = parseBreakpointReply(reply, ") set at line ", info);
+    return info;
+}
+
+// Breakpoint (3) removed at line 12 of 'c:/w/a.vhd'
+bool parseShellBreakpointRemoved(const std::string& reply)
+{
+    SBreakpointInfo info;
+    return parseBreakpointReply(reply, ") removed at line ", info);
+}
+
+} // namespace NHdl

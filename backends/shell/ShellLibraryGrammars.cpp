@@ -1,0 +1,108 @@
+#include "backends/shell/ShellLibraryGrammars.h"
+
+#include "backends/shell/ShellGrammarSupport.h"
+#include "host/TrelUtils.h"
+
+namespace NHdl {
+
+using namespace boost::spirit::classic;
+using namespace shellgrammar;
+
+// mylib, c:/libs/mylib
+// [LIB WARNING] Library ieee directory c:/std/ieee does not exist
+// WORK, mylib
+std::vector<SMapping> parseShellMappingLines(const std::string& reply)
+{
+    std::vector<SMapping> mappings;
+    SMapping working;
+    const auto mappingLine = ((+chset_p(kLibraryNameSet))[append_text(working.name)] >> str_p(", ")
+                              >> (+chset_p(kLibraryPathSet))[append_text(working.path)]
+                              >> *space_p)[push_back_a(mappings, working)];
+    const auto warningLine = str_p("[LIB WARNING]") >> +(chset_p(kLibraryPathSet) | blank_p) >> +space_p;
+    parsePrefix(reply, *((mappingLine | warningLine)[clear_a(working.name)][clear_a(working.path)]));
+    return mappings;
+}
+
+void resolveShellWorkAlias(std::vector<SMapping>& mappings)
+{
+    int alias = -1;
+    for (std::size_t i = 0; i < mappings.size(); ++i) {
+        SMapping& mapping = mappings[i];
+        if (equalNoCase(mapping.name, "WORK"))
+            alias = static_cast<int>(i);
+        else if (equalNoCase(mapping.name, "STD") || equalNoCase(mapping.name, "IEEE"))
+            mapping.isStandard = true;
+    }
+    if (alias < 0)
+        return;
+    const std::string target = mappings[alias].path;
+    for (SMapping& mapping : mappings) {
+        if (equalNoCase(mapping.name, target)) {
+            mapping.isWork = true;
+            break;
+        }
+    }
+    mappings.erase(mappings.begin() + alias);
+}
+
+boost::shared_ptr<std::vector<SMapping> > parseShellLibraryMappings(const std::string& reply)
+{
+    boost::shared_ptr<std::vector<SMapping> > mappings(new std::vector<SMapping>(parseShellMappingLines(reply)));
+    resolveShellWorkAlias(*mappings);
+    return mappings;
+}
+
+namespace {
+
+// A secondary name is kept only once its closing quote has matched.
+struct SPushSecondary {
+    SPushSecondary(std::vector<std::string>& list, const std::string& name) : list_(list), name_(name) {}
+    template <typename IteratorT>
+    void operator()(IteratorT, IteratorT) const { list_.push_back(name_); }
+
+private:
+    std::vector<std::string>& list_;
+    const std::string& name_;
+};
+
+} // namespace
+
+// entity: 'top' architecture(s): 'rtl' 'sim'
+// package: 'pkg' package body: 'pkg'
+// configuration: 'cfg'
+std::vector<SLibraryUnit> parseShellLibraryUnits(const std::string& reply)
+{
+    using phoenix::val;
+    using phoenix::var;
+    std::vector<SLibraryUnit> units;
+    SLibraryUnit working;
+    std::string secondary;
+    const auto secondaryName = (+space_p >> ch_p('\'') >> (+chset_p(kFileSet))[assign_a(secondary)]
+                                >> ch_p('\''))[SPushSecondary(working.secondaryUnits, secondary)];
+    const auto entityForm = str_p("entity: '")[var(working.kind) = val(ukEntity)]
+        >> (+chset_p(kFileSet))[assign_a(working.name)] >> ch_p('\'') >> space_p
+        >> !(str_p("architecture(s):") >> *secondaryName);
+    const auto packageForm = str_p("package: '")[var(working.kind) = val(ukPackage)]
+        >> (+chset_p(kFileSet))[assign_a(working.name)] >> ch_p('\'') >> space_p
+        >> !(str_p("package body:") >> *secondaryName);
+    const auto configurationForm = str_p("configuration: '")[var(working.kind) = val(ukConfiguration)]
+        >> (+chset_p(kFileSet))[assign_a(working.name)] >> ch_p('\'');
+    parsePrefix(reply, *((entityForm | packageForm | configurationForm)[push_back_a(units, working)]
+                             [clear_a(working.secondaryUnits)]
+                         >> *space_p));
+    return units;
+}
+
+// c:/w/top.vhd, 3
+SLibraryUnitInfo parseShellUnitInfo(const std::string& reply, const std::string& unit,
+                                    const std::string& secondaryUnit)
+{
+    SLibraryUnitInfo result;
+    result.valid = parseWhole(reply, (+chset_p(kFileSet))[append_text(result.file)] >> str_p(", ")
+                                         >> int_p[assign_a(result.line)] >> rest());
+    result.unit = unit;
+    result.secondaryUnit = secondaryUnit;
+    return result;
+}
+
+} // namespace NHdl

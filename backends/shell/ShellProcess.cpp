@@ -1,0 +1,133 @@
+// Back end B: construction, the factory, the command exchange with the
+// shell and the small operations that only read or pass on state.
+
+#include "backends/shell/ShellProcess.h"
+
+#include "backends/shell/ShellFactory.h"
+#include "backends/shell/ShellReplyText.h"
+#include "output/ITrelOutput.h"
+#include "plugin/IAccessor.h"
+
+namespace NHdl {
+
+const char* const CShellProcess::kExecutableTemplate = "%QTA_HOME%/jw/%QTA_PLATFORM%/bin/zebshell";
+const char* const CShellProcess::kExpectedVersion = "78.25";
+const char* const CShellProcess::kBreakEventPrefix = "TrelBreakEvent";
+
+boost::shared_ptr<ISimulatorProcess> createShellProcess(IAccessor* accessor, const SSimulatorSettings& settings)
+{
+    return boost::shared_ptr<ISimulatorProcess>(new CShellProcess(accessor, settings));
+}
+
+CShellProcess::CShellProcess(IAccessor* accessor, const SSimulatorSettings& settings)
+    : transport_(accessor, kShellPrompt, std::string())
+    , accessor_(accessor)
+    , workingDirectory_(settings.workingDirectory)
+    , currentLibrary_("current")
+{
+}
+
+CShellProcess::~CShellProcess()
+{
+    // The shell is killed with the child process; its event name has no
+    // user left then.
+    closeBreakEvent(true);
+}
+
+boost::shared_ptr<ITrelOutput> CShellProcess::output()
+{
+    return accessor_ ? accessor_->getOutput() : boost::shared_ptr<ITrelOutput>();
+}
+
+bool CShellProcess::sendCommand(const std::string& text, bool echo)
+{
+    if (!transport_.admit(text))
+        return false;
+    // The transport logs the command and writes it in one step; the echo
+    // follows, which changes nothing the user or the log can see.
+    transport_.send(text);
+    if (echo) {
+        if (boost::shared_ptr<ITrelOutput> out = output())
+            out->write(1, text);
+    }
+    return true;
+}
+
+bool CShellProcess::executeCommand(const std::string& text, bool echoCommand, bool echoReply)
+{
+    if (!sendCommand(text, echoCommand))
+        return false;
+    readReply(echoReply);
+    return true;
+}
+
+std::string CShellProcess::readReply(bool echo)
+{
+    const std::string reply = transport_.receive();
+    // A break that arrived too late to stop the command it was meant for
+    // must not stop the next run.
+    if (breakEvent_.isOpen())
+        breakEvent_.reset();
+    if (echo) {
+        if (boost::shared_ptr<ITrelOutput> out = output())
+            out->write(1, reply);
+    }
+    return reply;
+}
+
+bool CShellProcess::queryTrimmed(const std::string& command, std::string& reply)
+{
+    reply.clear();
+    if (!sendCommand(command, false))
+        return false;
+    reply = cutShellPrompt(readReply(false));
+    return true;
+}
+
+bool CShellProcess::isStartPermitted() { return false; }
+
+bool CShellProcess::isRunning() { return transport_.child().isRunning(); }
+
+bool CShellProcess::isSimulationLoaded() { return simulationLoaded_; }
+
+bool CShellProcess::isBusy(bool reportIfBusy)
+{
+    const bool busy = transport_.child().isBusy();
+    if (busy && reportIfBusy) {
+        if (boost::shared_ptr<ITrelOutput> out = output())
+            out->writeBlue(1, "Simulator busy");
+    }
+    return busy;
+}
+
+bool CShellProcess::exit()
+{
+    sendCommand("exit", false);
+    const bool terminated = transport_.child().terminate();
+    closeBreakEvent(true);
+    return terminated;
+}
+
+bool CShellProcess::setWorkingDirectory(const std::string& directory)
+{
+    workingDirectory_ = directory;
+    return true;
+}
+
+bool CShellProcess::isTracing() { return false; }
+
+std::string CShellProcess::getPathSeparator() { return ":"; }
+
+bool CShellProcess::instanceExists(const std::string&) { return false; }
+
+std::string CShellProcess::getTopInstanceName() { return std::string(); }
+
+void CShellProcess::setMessagePumpSuspended(bool suspended) { transport_.child().setMessagePumpSuspended(suspended); }
+
+SCurrentTime CShellProcess::getCurrentTime() { return currentTime_; }
+
+SSourceLocation CShellProcess::getStopLocation() { return stopLocation_; }
+
+std::string CShellProcess::getCurrentLibrary() { return currentLibrary_; }
+
+} // namespace NHdl

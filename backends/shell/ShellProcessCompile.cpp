@@ -1,0 +1,24 @@
+// Back end B: compiling one file into the shell's current library.
+
+#include "backends/shell/ShellCompileGrammars.h"
+#include "backends/shell/ShellCompilerMessages.h"
+#include "backends/shell/ShellProcess.h"
+#include "host/HdlFile.h"
+
+namespace NHdl {
+
+int CShellProcess::compileFile(const boost::shared_ptr<IHdlFile>& file)
+{
+    if (!ensureStarted() || !file)
+        return 0;
+    const std::string path = file->getPath().string();
+    if (!sendCommand("dask \"" + path + "\" -udebug -uindex -urange", echoCommands_))
+        return 0;
+    // Not echoed whole: the messages are shown line by line below.
+    const std::string reply = readReply(false);
+    const EShellCompileOutcome outcome = classifyShellCompileReply(reply);
+    writeShellCompilerMessages(accessor_, path, reply);
+    return shellCompileResultCode(outcome);
+}
+
+} // namespace NHdl

@@ -1,0 +1,78 @@
+// Back end B: libraries, mappings, design units and where a unit is
+// declared. These start the shell when it is not running.
+
+#include "backends/shell/ShellLibraryGrammars.h"
+#include "backends/shell/ShellProcess.h"
+
+namespace NHdl {
+
+bool CShellProcess::createLibrary(const std::string& library)
+{
+    if (!ensureStarted())
+        return false;
+    return executeCommand("pelk " + library, echoCommands_, echoReplies_);
+}
+
+bool CShellProcess::deleteLibrary(const std::string& library)
+{
+    if (!ensureStarted())
+        return false;
+    return executeCommand("gorf -r " + library, echoCommands_, echoReplies_);
+}
+
+bool CShellProcess::removeLibrary(const std::string& library)
+{
+    if (!ensureStarted())
+        return false;
+    return executeCommand("gorf " + library, echoCommands_, echoReplies_);
+}
+
+bool CShellProcess::mapLibrary(const std::string& library, const std::string& directory)
+{
+    if (!ensureStarted())
+        return false;
+    return executeCommand("zund " + library + " " + directory, echoCommands_, echoReplies_);
+}
+
+bool CShellProcess::setCurrentLibrary(const std::string& library)
+{
+    if (!ensureStarted())
+        return false;
+    // Stored first: compiling goes into this library by the host's view
+    // even when the shell could not be told.
+    currentLibrary_ = library;
+    return executeCommand("setcurrentlibrary " + library, echoCommands_, echoReplies_);
+}
+
+boost::shared_ptr<std::vector<SMapping> > CShellProcess::getLibraryMappings()
+{
+    std::string reply;
+    if (ensureStarted() && sendCommand("showlibraries", false))
+        reply = readReply(false);
+    return parseShellLibraryMappings(reply);
+}
+
+std::vector<SLibraryUnit> CShellProcess::getLibraryUnits(const std::string&)
+{
+    if (!ensureStarted())
+        return std::vector<SLibraryUnit>();
+    // The shell lists its current library; the argument is not sent.
+    const std::string reply = sendCommand("yast", false) ? readReply(false) : std::string();
+    return parseShellLibraryUnits(reply);
+}
+
+SLibraryUnitInfo CShellProcess::getLibraryUnitInfo(const std::string& unit, const std::string& secondaryUnit,
+                                                   const std::string& library)
+{
+    if (!ensureStarted())
+        return SLibraryUnitInfo();
+    std::string command = "unitinfo " + unit;
+    if (!secondaryUnit.empty())
+        command += "(" + secondaryUnit + ")";
+    command += " " + library;
+    if (!sendCommand(command, false))
+        return parseShellUnitInfo(std::string(), std::string(), std::string());
+    return parseShellUnitInfo(readReply(false), unit, secondaryUnit);
+}
+
+} // namespace NHdl

@@ -1,0 +1,111 @@
+// Back end B: child scopes, the objects of a scope, values, types and
+// declarations, and the resolution of short names. Names use ":".
+
+#include "backends/shell/ShellObjectGrammars.h"
+#include "backends/shell/ShellProcess.h"
+#include "backends/shell/ShellRunGrammars.h"
+#include "host/TrelUtils.h"
+
+namespace NHdl {
+
+namespace {
+
+// "top:u1:p1" becomes "top:u1"; a scope without ":" becomes empty.
+std::string enclosingScope(const std::string& scope)
+{
+    const std::size_t cut = scope.rfind(':');
+    return cut == std::string::npos ? std::string() : scope.substr(0, cut);
+}
+
+} // namespace
+
+bool CShellProcess::currentScope(std::string& scope)
+{
+    scope.clear();
+    if (!sendCommand("where", false))
+        return false;
+    scope = parseShellLocation(readReply(false)).scope;
+    return true;
+}
+
+std::vector<std::string> CShellProcess::getChildScopes(const std::string& scope)
+{
+    std::string reply;
+    if (!queryTrimmed("showscopes " + scope, reply))
+        return std::vector<std::string>();
+    return parseShellScopeList(reply);
+}
+
+std::vector<SObject> CShellProcess::getScopeObjects(const std::string& scope)
+{
+    if (scope.empty())
+        return std::vector<SObject>();
+    if (!sendCommand("showobjects " + scope, false))
+        return std::vector<SObject>();
+    return parseShellObjectList(readReply(false));
+}
+
+std::vector<SObject> CShellProcess::getCurrentScopeObjects()
+{
+    std::string scope;
+    if (!currentScope(scope))
+        return std::vector<SObject>();
+    while (!scope.empty()) {
+        if (sendCommand("showobjects " + scope, false)) {
+            const std::vector<SObject> objects = parseShellObjectList(readReply(false));
+            if (!objects.empty())
+                return objects;
+        }
+        scope = enclosingScope(scope);
+    }
+    return std::vector<SObject>();
+}
+
+SObjectValue CShellProcess::getObjectValue(std::string path)
+{
+    std::string reply;
+    if (!queryTrimmed("value " + path, reply))
+        return SObjectValue();
+    return parseShellValue(reply);
+}
+
+SObjectValue CShellProcess::resolveObjectName(const std::string& name)
+{
+    SObjectValue result;
+    result.text = name;
+    result.valid = true;
+    if (name.empty() || name[0] == ':')
+        return result;
+    std::string scope;
+    if (!currentScope(scope))
+        return result;
+    result.valid = false;
+    while (!scope.empty()) {
+        if (sendCommand("showobjects " + scope, false)) {
+            for (const SObject& object : parseShellObjectList(readReply(false))) {
+                if (endsWithNoCase(object.name, name, ":")) {
+                    result.valid = true;
+                    result.text = object.name;
+                    return result;
+                }
+            }
+        }
+        scope = enclosingScope(scope);
+    }
+    return result;
+}
+
+SObjectType CShellProcess::getObjectType(std::string path)
+{
+    if (!sendCommand("showtype " + path, false))
+        return SObjectType();
+    return parseShellObjectType(readReply(false));
+}
+
+SLibraryUnitInfo CShellProcess::getObjectDeclaration(const std::string& path)
+{
+    const std::string reply = sendCommand("showdeclaration " + path, false) ? readReply(false) : std::string();
+    return parseShellObjectDeclaration(reply);
+}
+
+} // namespace NHdl

@@ -1,0 +1,76 @@
+// Back end B: running, stepping, the current location, the call stack and
+// the simulation time.
+
+#include "backends/shell/ShellProcess.h"
+#include "backends/shell/ShellRunGrammars.h"
+
+namespace NHdl {
+
+bool CShellProcess::run()
+{
+    if (!sendCommand("run", false))
+        return false;
+    // The read lasts as long as the simulation runs; breakRun ends it.
+    stopLocation_ = parseShellRunStop(readReply(echoReplies_));
+    refreshCurrentTime();
+    return true;
+}
+
+bool CShellProcess::runFor(const std::string& time)
+{
+    if (!sendCommand("run " + time, false))
+        return false;
+    stopLocation_ = parseShellRunStop(readReply(echoReplies_));
+    refreshCurrentTime();
+    return true;
+}
+
+bool CShellProcess::stepInto()
+{
+    if (!executeCommand("stepin", false, echoReplies_))
+        return false;
+    refreshCurrentTime();
+    return true;
+}
+
+bool CShellProcess::stepOut()
+{
+    if (!executeCommand("stepout", false, echoReplies_))
+        return false;
+    refreshCurrentTime();
+    return true;
+}
+
+bool CShellProcess::stepOver()
+{
+    if (!executeCommand("stepover", false, echoReplies_))
+        return false;
+    refreshCurrentTime();
+    return true;
+}
+
+SSourceLocation CShellProcess::getCurrentLocation()
+{
+    const std::string reply = sendCommand("where", false) ? readReply(false) : std::string();
+    const SBoolStrIntStr frame = parseShellLocation(reply);
+    SSourceLocation location;
+    location.valid = frame.valid;
+    location.file = frame.file;
+    location.line = frame.line;
+    return location;
+}
+
+std::vector<SBoolStrIntStr> CShellProcess::getCallStack()
+{
+    const std::string reply = sendCommand("where", false) ? readReply(false) : std::string();
+    return parseShellCallStack(reply);
+}
+
+void CShellProcess::refreshCurrentTime()
+{
+    if (!sendCommand("currenttime", false))
+        return;
+    currentTime_ = parseShellCurrentTime(readReply(false));
+}
+
+} // namespace NHdl

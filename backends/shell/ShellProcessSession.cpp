@@ -1,0 +1,141 @@
+// Back end B: starting the shell, the version check, loading and stopping
+// a design, the working directory and the break event.
+
+#include "backends/shell/EnvironmentExpansion.h"
+#include "backends/shell/ShellProcess.h"
+#include "backends/shell/ShellReplyText.h"
+#include "output/ITrelOutput.h"
+
+namespace NHdl {
+
+bool CShellProcess::ensureStarted()
+{
+    if (transport_.child().isRunning())
+        return true;
+    const SExpansion path = expandEnvironmentStrings(std::string(kExecutableTemplate) + ".exe",
+                                                     kExpansionBufferSize, processEnvironmentLookup);
+    // A path longer than the expansion buffer would be cut short and could
+    // name some other program: it is not started at all.
+    if (!path.fits || !transport_.child().start(path.text, std::string(), std::string())) {
+        if (boost::shared_ptr<ITrelOutput> out = output())
+            out->writeErrorOnce(1, "Cannot start '" + path.text + "'");
+        return false;
+    }
+    readReply(false);
+    return executeCommand("cd \"" + workingDirectory_ + "\"", false, false);
+}
+
+bool CShellProcess::startSimulation(const SDesignTop& design)
+{
+    if (!ensureStarted())
+        return false;
+    stopSimulation();
+    if (design.topLevel.empty()) {
+        if (boost::shared_ptr<ITrelOutput> out = output())
+            out->writeBlue(1, "Please choose Top Level");
+        return false;
+    }
+    if (!sendCommand("simstart -d " + design.topLevel, echoCommands_))
+        return false;
+    const std::string reply = readReply(echoReplies_);
+    if (reply.find("Cannot start simulation.") != std::string::npos)
+        return false;
+    refreshCurrentTime();
+    std::string processId;
+    if (!queryTrimmed("kivhdl_proc_id", processId))
+        return false;
+    openBreakEvent(parseLeadingNumber(processId));
+    simulationLoaded_ = true;
+    return true;
+}
+
+bool CShellProcess::stopSimulation()
+{
+    if (!transport_.child().isRunning() || transport_.child().isBusy())
+        return false;
+    if (!executeCommand("simstop", false, false))
+        return false;
+    refreshCurrentTime();
+    simulationLoaded_ = false;
+    return true;
+}
+
+// Protocol of the break event, "TrelBreakEvent" + the shell's process id:
+// - the shell creates it, not signalled, when it loads a design, before it
+//   answers "kivhdl_proc_id"; so the creation settings used here (manual
+//   reset, initially signalled) take effect only if the shell made none,
+//   and then no shell waits on it;
+// - only this back end signals it, and only while a reply is awaited;
+// - the shell looks at it while a run or a step executes and does not reset
+//   it when a run begins, so a break given just after "run" was written
+//   still stops that run; seeing it set, the shell stops, prints its stop
+//   report and its prompt;
+// - the shell resets it when it ends a command, and this back end resets it
+//   after every reply it reads, so a break cannot outlive the read it was
+//   meant for and stop a later run;
+// - a name is removed by whoever created it when done with it; the shell
+//   cannot do so when it is killed, so this back end removes the name of a
+//   shell it ended (exit, destruction) or that was replaced by another.
+void CShellProcess::openBreakEvent(int processId)
+{
+    const std::string name = kBreakEventPrefix + std::to_string(processId);
+    // A name of an earlier shell (another process id) has no user left.
+    closeBreakEvent(breakEvent_.isOpen() && breakEvent_.name() != name);
+    breakEvent_.createOrOpen(name, true);
+}
+
+void CShellProcess::closeBreakEvent(bool forgetName)
+{
+    if (!breakEvent_.isOpen())
+        return;
+    const std::string name = breakEvent_.name();
+    const bool owner = breakEvent_.isOwner();
+    breakEvent_.close();
+    if (forgetName && !owner)
+        CNamedEvent::removeName(name);
+}
+
+bool CShellProcess::breakRun()
+{
+    if (!transport_.child().isRunning() || !transport_.child().isBusy())
+        return false;
+    breakEvent_.signal();
+    return true;
+}
+
+std::string CShellProcess::getWorkingDirectory()
+{
+    if (!transport_.child().isRunning())
+        return workingDirectory_;
+    std::string directory;
+    queryTrimmed("pwd", directory);
+    return directory;
+}
+
+bool CShellProcess::checkVersion()
+{
+    if (!ensureStarted())
+        return false;
+    std::string versions[3];
+    const char* const variables[3] = {"shell_version", "elwox_version", "kivhdl_version"};
+    for (int i = 0; i < 3; ++i) {
+        if (!queryTrimmed(variables[i], versions[i]))
+            return false;
+    }
+    const std::string& shell = versions[0];
+    const std::string& compiler = versions[1];
+    const std::string& simulator = versions[2];
+    const std::string expected = kExpectedVersion;
+    if (shell == compiler && compiler == expected && expected == simulator)
+        return true;
+    if (boost::shared_ptr<ITrelOutput> out = output()) {
+        out->writeError(2, "Detected incorrect versions");
+        out->writeError(2, "Shell version = " + shell);
+        out->writeError(2, "Simulator version = " + simulator);
+        out->writeError(2, "Compiler version = " + compiler);
+        out->writeError(2, "Virtual Simulator version = " + expected);
+    }
+    return true;
+}
+
+} // namespace NHdl

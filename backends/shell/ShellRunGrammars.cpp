@@ -1,0 +1,66 @@
+#include "backends/shell/ShellRunGrammars.h"
+
+#include "backends/shell/ShellGrammarSupport.h"
+
+namespace NHdl {
+
+using namespace boost::spirit::classic;
+using namespace shellgrammar;
+
+// Hit breakpoint at line 12 of c:/work/top.vhd, process p1
+SSourceLocation parseShellRunStop(const std::string& reply)
+{
+    SSourceLocation result;
+    const std::size_t at = reply.find("Hit breakpoint");
+    if (at == std::string::npos)
+        return result;
+    const std::string text = reply.substr(at);
+    result.valid = parseWhole(text,
+                              str_p("Hit breakpoint at line ") >> int_p[assign_a(result.line)] >> str_p(" of ")
+                                  >> (+chset_p(kBreakpointFileSet))[append_text(result.file)] >> ch_p(',')
+                                  >> rest());
+    return result;
+}
+
+// At line 7, file 'a.vhd' [Break at top:u1]
+SBoolStrIntStr parseShellLocation(const std::string& reply)
+{
+    SBoolStrIntStr result;
+    result.valid = parseWhole(reply,
+                              str_p("At line ") >> int_p[assign_a(result.line)] >> str_p(", file '")
+                                  >> (+chset_p(kFileSet))[append_text(result.file)] >> str_p("' [Break at ")
+                                  >> (+chset_p(kScopeSet))[append_text(result.scope)] >> ch_p(']') >> rest());
+    return result;
+}
+
+// At line 21, file 'c:/w/pkg.vhd' [Break at top:u1:p1:incr]
+// At line 14, file 'c:/w/top.vhd' [Break at top:u1:p1]
+std::vector<SBoolStrIntStr> parseShellCallStack(const std::string& reply)
+{
+    std::vector<SBoolStrIntStr> frames;
+    SBoolStrIntStr frame;
+    const auto frameLine = (str_p("At line ")[clear_a(frame.file)][clear_a(frame.scope)] >> int_p[assign_a(frame.line)]
+                            >> str_p(", file '") >> (+chset_p(kFileSet))[append_text(frame.file)]
+                            >> str_p("' [Break at ") >> (+chset_p(kScopeSet))[append_text(frame.scope)] >> ch_p(']')
+                            >> *space_p)[push_back_a(frames, frame)];
+    parsePrefix(reply, +frameLine);
+    return frames;
+}
+
+// Current Simulation Time is 100 ns. Current Simulation Cycle is {3}.
+SCurrentTime parseShellCurrentTime(const std::string& reply)
+{
+    SCurrentTime result;
+    const std::size_t at = reply.find("Current Simulation");
+    if (at == std::string::npos)
+        return result;
+    const std::string text = reply.substr(at);
+    result.valid = parseWhole(text,
+                              str_p("Current Simulation Time is ") >> (+chset_p(kTimeSet))[append_text(result.time)]
+                                  >> *space_p >> (+chset_p(kTimeSet))[append_text(result.unit)] >> ch_p('.')
+                                  >> *space_p >> str_p("Current Simulation Cycle is {")
+                                  >> (+chset_p(kTimeSet))[append_text(result.delta)] >> str_p("}.") >> rest());
+    return result;
+}
+
+} // namespace NHdl
