@@ -1,0 +1,135 @@
+// Back end A: construction, the command exchange and the small state
+// operations.
+
+#include "backends/corvane/CorvaneProcess.h"
+
+#include "backends/corvane/CorvaneParsers.h"
+#include "output/ITrelOutput.h"
+#include "plugin/IAccessor.h"
+
+namespace NHdl {
+
+const char* const CCorvaneProcess::kPrompt = "> ";
+// The program prints this instead of a prompt when a load fails badly.
+const char* const CCorvaneProcess::kSecondStopMarker = "Error loading design";
+const char* const CCorvaneProcess::kProgramArgument = "-c";
+
+namespace {
+
+const int kPane = 1;
+
+} // namespace
+
+CCorvaneProcess::CCorvaneProcess(IAccessor* accessor, const SSimulatorSettings& settings)
+    : executablePath_(settings.executablePath),
+      transport_(accessor, kPrompt, kSecondStopMarker),
+      accessor_(accessor),
+      workingDirectory_(settings.workingDirectory),
+      currentLibrary_("work"),
+      pathSeparator_(":")
+{
+}
+
+// The child process goes with the transport; a running program is killed
+// without "exit".
+CCorvaneProcess::~CCorvaneProcess() {}
+
+boost::shared_ptr<ITrelOutput> CCorvaneProcess::output()
+{
+    return accessor_ ? accessor_->getOutput() : boost::shared_ptr<ITrelOutput>();
+}
+
+void CCorvaneProcess::writePlain(const std::string& text)
+{
+    if (boost::shared_ptr<ITrelOutput> out = output())
+        out->write(kPane, text);
+}
+
+bool CCorvaneProcess::sendCommand(const std::string& text, bool echo)
+{
+    // admit refuses while busy, while the program does not run, and for a
+    // text that would make more than one command line.
+    if (!transport_.admit(text))
+        return false;
+    if (echo)
+        writePlain(text);
+    transport_.send(text);
+    return true;
+}
+
+std::string CCorvaneProcess::readReply(bool echo)
+{
+    const std::string reply = transport_.receive();
+    if (echo) {
+        // Neither the program's echo of the command nor the prompt line is
+        // shown.
+        std::vector<std::string> lines = corvane::replyLines(reply);
+        if (!lines.empty())
+            lines.pop_back();
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            writePlain(lines[i]);
+    }
+    return reply;
+}
+
+bool CCorvaneProcess::executeCommand(const std::string& text, bool echoCommand, bool echoReply)
+{
+    if (!sendCommand(text, echoCommand))
+        return false;
+    readReply(echoReply);
+    return true;
+}
+
+bool CCorvaneProcess::query(const std::string& command, std::string& reply)
+{
+    if (!sendCommand(command, false))
+        return false;
+    reply = readReply(false);
+    return true;
+}
+
+bool CCorvaneProcess::isStartPermitted() { return startPermitted_; }
+
+bool CCorvaneProcess::isRunning() { return transport_.child().isRunning(); }
+
+bool CCorvaneProcess::isSimulationLoaded() { return simulationLoaded_; }
+
+bool CCorvaneProcess::isBusy(bool reportIfBusy)
+{
+    const bool busy = transport_.child().isBusy();
+    if (busy && reportIfBusy) {
+        if (boost::shared_ptr<ITrelOutput> out = output())
+            out->writeBlue(kPane, "Simulator busy");
+    }
+    return busy;
+}
+
+bool CCorvaneProcess::setWorkingDirectory(const std::string& directory)
+{
+    workingDirectory_ = directory;
+    return true;
+}
+
+bool CCorvaneProcess::checkVersion() { return true; }
+
+std::string CCorvaneProcess::getPathSeparator() { return pathSeparator_; }
+
+std::string CCorvaneProcess::getTopInstanceName() { return topInstanceName_; }
+
+void CCorvaneProcess::setMessagePumpSuspended(bool suspended) { transport_.child().setMessagePumpSuspended(suspended); }
+
+SCurrentTime CCorvaneProcess::getCurrentTime() { return currentTime_; }
+
+SSourceLocation CCorvaneProcess::getCurrentLocation() { return currentLocation_; }
+
+SSourceLocation CCorvaneProcess::getStopLocation() { return stopLocation_; }
+
+bool CCorvaneProcess::setCurrentLibrary(const std::string& library)
+{
+    currentLibrary_ = library;
+    return true;
+}
+
+std::string CCorvaneProcess::getCurrentLibrary() { return currentLibrary_; }
+
+} // namespace NHdl

@@ -1,0 +1,138 @@
+#pragma once
+// Back end A. The Corvane simulator runs as a child process ("-c") that
+// reads one command per line and answers up to its prompt "> ". The
+// operations are spread over files by concern: CorvaneProcess.cpp
+// (transport and small state), CorvaneProcessSession.cpp (start, load,
+// stop, exit, break), CorvaneProcessRun.cpp, CorvaneProcessBreakpoints.cpp,
+// CorvaneProcessObjects.cpp, CorvaneProcessLibraries.cpp (libraries and
+// compilation) and CorvaneProcessWaveforms.cpp. The reply readers are
+// declared in CorvaneParsers.h.
+
+#include "backends/corvane/ICorvaneProcess.h"
+#include "host/Filesystem.h"
+#include "process/CommandTransport.h"
+#include "process/SimulatorSettings.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace NHdl {
+
+class IAccessor;
+class ITrelOutput;
+
+class CCorvaneProcess : public ICorvaneProcess {
+public:
+    CCorvaneProcess(IAccessor* accessor, const SSimulatorSettings& settings);
+    ~CCorvaneProcess() override;
+
+    CCorvaneProcess(const CCorvaneProcess&) = delete;
+    CCorvaneProcess& operator=(const CCorvaneProcess&) = delete;
+
+    bool startSimulation(const SDesignTop& design) override;
+    bool isStartPermitted() override;
+    bool isRunning() override;
+    bool isSimulationLoaded() override;
+    bool isBusy(bool reportIfBusy) override;
+    bool exit() override;
+    bool setWorkingDirectory(const std::string& directory) override;
+    std::string getWorkingDirectory() override;
+    bool stopSimulation() override;
+    bool breakRun() override;
+    bool run() override;
+    bool runFor(const std::string& time) override;
+    SCurrentTime getCurrentTime() override;
+    bool stepInto() override;
+    bool stepOut() override;
+    bool stepOver() override;
+    SSourceLocation getCurrentLocation() override;
+    std::vector<SLibraryUnit> getLibraryUnits(const std::string& library) override;
+    SLibraryUnitInfo getLibraryUnitInfo(const std::string& unit, const std::string& secondaryUnit,
+                                        const std::string& library) override;
+    std::vector<SBoolStrIntStr> getCallStack() override;
+    SBreakpointInfo setBreakpoint(const SFileLine& place) override;
+    bool deleteBreakpoint(int number) override;
+    std::vector<SObject> getCurrentScopeObjects() override;
+    std::vector<SObject> getScopeObjects(const std::string& scope) override;
+    std::vector<std::string> getChildScopes(const std::string& scope) override;
+    SObjectValue getObjectValue(std::string path) override;
+    SObjectValue resolveObjectName(const std::string& name) override;
+    SObjectType getObjectType(std::string path) override;
+    SLibraryUnitInfo getObjectDeclaration(const std::string& path) override;
+    SSourceLocation getStopLocation() override;
+    bool createLibrary(const std::string& library) override;
+    bool deleteLibrary(const std::string& library) override;
+    bool removeLibrary(const std::string& library) override;
+    bool mapLibrary(const std::string& library, const std::string& directory) override;
+    bool setCurrentLibrary(const std::string& library) override;
+    std::string getCurrentLibrary() override;
+    boost::shared_ptr<std::vector<SMapping> > getLibraryMappings() override;
+    int compileFile(const boost::shared_ptr<IHdlFile>& file) override;
+    bool traceAllSignals() override;
+    const std::set<std::string>& traceSignals(const std::vector<std::string>& names,
+                                              const std::string& fileBase) override;
+    bool isTracing() override;
+    bool checkVersion() override;
+    std::string getPathSeparator() override;
+    bool instanceExists(const std::string& path) override;
+    std::string getTopInstanceName() override;
+    void setMessagePumpSuspended(bool suspended) override;
+
+    void setEchoReplies(bool echo) { echoReplies_ = echo; }
+    void setEchoCommands(bool echo) { echoCommands_ = echo; }
+    bool echoCommands() const { return echoCommands_; }
+
+    static const char* const kPrompt;
+    static const char* const kSecondStopMarker;
+    static const char* const kProgramArgument;
+
+    // Whether the path names the installation's own copy of the program:
+    // $QTA_HOME/hdl/win32/sim/win32xk_stu/trel.exe or .../trel.
+    static bool isInstallationCopy(const std::string& executablePath);
+    // SYSTEMROOT, TMP and an empty PATH as an environment block: entries
+    // ended by NUL, one more NUL at the end.
+    static std::string startEnvironment();
+
+private:
+    // Transport, shared by every concern.
+    bool sendCommand(const std::string& text, bool echo);
+    std::string readReply(bool echo);
+    bool executeCommand(const std::string& text, bool echoCommand, bool echoReply);
+    bool ensureStarted();
+    // sendCommand without echo, then readReply without echo; false when
+    // the command was not sent.
+    bool query(const std::string& command, std::string& reply);
+
+    bool queryPathSeparator();
+    bool queryTopInstance();
+    void refreshCurrentTime();
+    void forgetWaveforms();
+    // One run or step: the command, its echoed reply, the parsed place.
+    bool runCommand(const std::string& command, SSourceLocation& place);
+
+    boost::shared_ptr<ITrelOutput> output();
+    void writePlain(const std::string& text);
+
+    kvr::filesystem::path executablePath_;
+    CCommandTransport transport_;
+    IAccessor* accessor_;
+    SSourceLocation stopLocation_;
+    SCurrentTime currentTime_;
+    SSourceLocation currentLocation_;
+    bool echoReplies_ = true;
+    bool echoCommands_ = true;
+    bool simulationLoaded_ = false;
+    std::string workingDirectory_;
+    std::string currentLibrary_;
+    std::map<std::string, std::string> tracedSignals_;
+    std::set<std::string> waveformFiles_;
+    std::string pathSeparator_;
+    std::string topInstanceName_;
+    bool startPermitted_ = true;
+};
+
+} // namespace NHdl

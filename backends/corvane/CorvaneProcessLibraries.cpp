@@ -1,0 +1,115 @@
+// Back end A: libraries, their mappings and units, and compilation. Every
+// operation here starts the program when it does not run yet.
+
+#include "backends/corvane/CorvaneProcess.h"
+
+#include "backends/corvane/CorvaneParsers.h"
+#include "host/HdlFile.h"
+#include "host/TrelUtils.h"
+#include "output/ITrelOutput.h"
+
+namespace NHdl {
+
+namespace {
+
+const int kCompilerPane = 0;
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+} // namespace
+
+bool CCorvaneProcess::createLibrary(const std::string& library)
+{
+    if (!ensureStarted())
+        return false;
+    const std::string name = escapeIdentifier(library);
+    executeCommand("pelk " + name, echoCommands_, echoReplies_);
+    return executeCommand("zund -c " + name + " " + name, echoCommands_, echoReplies_);
+}
+
+bool CCorvaneProcess::deleteLibrary(const std::string& library)
+{
+    if (!ensureStarted())
+        return false;
+    const std::string name = escapeIdentifier(library);
+    executeCommand("gorf -lib " + quoted(name) + " -all", echoCommands_, echoReplies_);
+    return executeCommand("zund -del " + name, echoCommands_, echoReplies_);
+}
+
+bool CCorvaneProcess::removeLibrary(const std::string& library)
+{
+    if (!ensureStarted())
+        return false;
+    return executeCommand("zund -del " + quoted(escapeIdentifier(library)), echoCommands_, echoReplies_);
+}
+
+bool CCorvaneProcess::mapLibrary(const std::string& library, const std::string& directory)
+{
+    if (!ensureStarted())
+        return false;
+    return executeCommand("zund " + escapeIdentifier(library) + " " + directory, echoCommands_, echoReplies_);
+}
+
+boost::shared_ptr<std::vector<SMapping> > CCorvaneProcess::getLibraryMappings()
+{
+    std::string reply;
+    if (ensureStarted())
+        query("zund", reply);
+    return boost::shared_ptr<std::vector<SMapping> >(
+        new std::vector<SMapping>(corvane::parseMappings(reply, currentLibrary_)));
+}
+
+std::vector<SLibraryUnit> CCorvaneProcess::getLibraryUnits(const std::string& library)
+{
+    std::string reply;
+    if (!ensureStarted() || !query("yast -r -lib " + escapeIdentifier(library), reply))
+        return std::vector<SLibraryUnit>();
+    return corvane::parseUnitList(reply);
+}
+
+SLibraryUnitInfo CCorvaneProcess::getLibraryUnitInfo(const std::string& unit, const std::string& secondaryUnit,
+                                                     const std::string& library)
+{
+    // Two blanks after "-lib", as the program has always been sent it.
+    const std::string command =
+        "yast -l -r -lib " + std::string(" ") + escapeIdentifier(library) + " " + escapeIdentifier(unit) + " ";
+    std::string reply;
+    if (!ensureStarted() || !query(command, reply))
+        return SLibraryUnitInfo();
+    return corvane::parseUnitDetails(reply, unit, secondaryUnit);
+}
+
+int CCorvaneProcess::compileFile(const boost::shared_ptr<IHdlFile>& file)
+{
+    if (!file || !ensureStarted())
+        return 0;
+    std::string command;
+    if (file->getProperty("HDL File Language") == "VHDL") {
+        command = "dask" + corvane::dialectOption(file->getProperty("HDL File Dialect"));
+    } else {
+        command = "mirv";
+        const std::string searchPath = file->getProperty("HDL Verilog Search Path");
+        if (!searchPath.empty())
+            command += " +incdir+" + searchPath;
+    }
+    const std::string path = file->getPath().string();
+    command += " -work " + quoted(escapeIdentifier(file->getLibraryName())) + " " + quoted(path);
+    if (!sendCommand(command, echoCommands_))
+        return 0;
+
+    const std::string reply = readReply(false);
+    const bool errors = corvane::compileReplyHasErrors(reply);
+    boost::shared_ptr<ITrelOutput> out = output();
+    if (out) {
+        const std::vector<corvane::SCompileOutputLine> lines = corvane::compileOutputLines(reply, path);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].style == corvane::SCompileOutputLine::error)
+                out->writeError(kCompilerPane, lines[i].text);
+            else
+                out->write(kCompilerPane, lines[i].text);
+        }
+    }
+    return errors ? 3 : 1;
+}
+
+} // namespace NHdl

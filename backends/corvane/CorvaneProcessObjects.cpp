@@ -1,0 +1,91 @@
+// Back end A: the objects of a scope, the hierarchy below it, values,
+// descriptions and the call stack. Nothing here starts the program.
+
+#include "backends/corvane/CorvaneProcess.h"
+
+#include "backends/corvane/CorvaneParsers.h"
+#include "host/TrelUtils.h"
+
+namespace NHdl {
+
+std::vector<SObject> CCorvaneProcess::getCurrentScopeObjects()
+{
+    std::string reply;
+    if (!query("Show", reply))
+        return std::vector<SObject>();
+    const std::vector<SObject> objects = corvane::parseObjectList(reply);
+    if (!objects.empty())
+        return objects;
+    // A scope of its own without objects (a subprogram, say): the enclosing
+    // one has what the user wants to see.
+    if (!query("Show ..", reply))
+        return std::vector<SObject>();
+    return corvane::parseObjectList(reply);
+}
+
+std::vector<SObject> CCorvaneProcess::getScopeObjects(const std::string& scope)
+{
+    std::string reply;
+    if (!query("Show {" + scope + " }", reply))
+        return std::vector<SObject>();
+    return prependObjectsWithHierarchy(scope, corvane::parseObjectList(reply), getPathSeparator());
+}
+
+std::vector<std::string> CCorvaneProcess::getChildScopes(const std::string& scope)
+{
+    const std::string pattern = scope.empty() ? std::string("{*}") : "{" + scope + pathSeparator_ + "*}";
+    std::string reply;
+    if (!query("find instances " + pattern, reply))
+        return std::vector<std::string>();
+    std::vector<std::string> scopes = corvane::parseInstanceList(reply);
+    if (!query("find blocks " + pattern, reply))
+        return std::vector<std::string>();
+    const std::vector<std::string> blocks = corvane::parseInstanceList(reply);
+    scopes.insert(scopes.end(), blocks.begin(), blocks.end());
+    return scopes;
+}
+
+// Pumping stays off afterwards; whoever wants it back turns it on.
+bool CCorvaneProcess::instanceExists(const std::string& path)
+{
+    transport_.child().setMessagePumpSuspended(true);
+    std::string reply;
+    if (!query("find instances {" + path + " }", reply))
+        return false;
+    return !corvane::parseInstanceList(reply).empty();
+}
+
+SObjectValue CCorvaneProcess::getObjectValue(std::string path)
+{
+    std::string reply;
+    if (!query("examine {" + path + " }", reply))
+        return SObjectValue();
+    return corvane::parseValue(reply);
+}
+
+SObjectValue CCorvaneProcess::resolveObjectName(const std::string& name)
+{
+    SObjectValue unresolved;
+    unresolved.text = name;
+    return unresolved;
+}
+
+SObjectType CCorvaneProcess::getObjectType(std::string path)
+{
+    std::string reply;
+    if (!query("describe {" + path + " }", reply))
+        return SObjectType();
+    return corvane::parseDescription(reply);
+}
+
+SLibraryUnitInfo CCorvaneProcess::getObjectDeclaration(const std::string&) { return SLibraryUnitInfo(); }
+
+std::vector<SBoolStrIntStr> CCorvaneProcess::getCallStack()
+{
+    std::string reply;
+    if (!query("tb", reply))
+        return std::vector<SBoolStrIntStr>();
+    return corvane::parseCallStack(reply);
+}
+
+} // namespace NHdl

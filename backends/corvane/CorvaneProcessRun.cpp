@@ -1,0 +1,30 @@
+// Back end A: runs and steps. Every one ends with a time reading; a run
+// stores where it stopped, a step where it now stands.
+
+#include "backends/corvane/CorvaneProcess.h"
+
+#include "backends/corvane/CorvaneParsers.h"
+
+namespace NHdl {
+
+bool CCorvaneProcess::runCommand(const std::string& command, SSourceLocation& place)
+{
+    if (!sendCommand(command, false))
+        return false;
+    const std::string reply = readReply(echoReplies_);
+    place = corvane::parseStopLocation(reply);
+    refreshCurrentTime();
+    return true;
+}
+
+bool CCorvaneProcess::run() { return runCommand("run -all", stopLocation_); }
+
+bool CCorvaneProcess::runFor(const std::string& time) { return runCommand("run " + time, stopLocation_); }
+
+bool CCorvaneProcess::stepInto() { return runCommand("step", currentLocation_); }
+
+bool CCorvaneProcess::stepOut() { return runCommand("step -out", currentLocation_); }
+
+bool CCorvaneProcess::stepOver() { return runCommand("step -over", currentLocation_); }
+
+} // namespace NHdl

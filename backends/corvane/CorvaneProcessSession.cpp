@@ -1,0 +1,193 @@
+// Back end A: finding and starting the program, loading a design, ending
+// the simulation and the program, interrupting a run.
+
+#include "backends/corvane/CorvaneProcess.h"
+
+#include "backends/corvane/CorvaneParsers.h"
+#include "host/TrelUtils.h"
+#include "output/ITrelOutput.h"
+
+#include <cstdlib>
+
+namespace NHdl {
+
+namespace {
+
+const int kPane = 1;
+
+std::string environmentValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+} // namespace
+
+bool CCorvaneProcess::isInstallationCopy(const std::string& executablePath)
+{
+    const std::string home = environmentValue("QTA_HOME");
+    if (home.empty())
+        return false;
+    const std::string folder = home + "/hdl" + "/win32" + "/sim" + "/win32xk_stu";
+    return filePathsEqual(executablePath, folder + "/trel.exe") || filePathsEqual(executablePath, folder + "/trel");
+}
+
+std::string CCorvaneProcess::startEnvironment()
+{
+    std::string block;
+    block += "SYSTEMROOT=" + environmentValue("SYSTEMROOT");
+    block += '\0';
+    block += "TMP=" + environmentValue("TMP");
+    block += '\0';
+    block += "PATH=";
+    block += '\0';
+    block += '\0';
+    return block;
+}
+
+bool CCorvaneProcess::ensureStarted()
+{
+    // One failed start is reported once; every later attempt stays silent.
+    if (!startPermitted_)
+        return false;
+    if (isRunning())
+        return true;
+
+    const std::string program = executablePath_.string();
+    const std::string environment = isInstallationCopy(program) ? startEnvironment() : std::string();
+    if (!transport_.child().start(program, kProgramArgument, environment)) {
+        startPermitted_ = false;
+        if (boost::shared_ptr<ITrelOutput> out = output()) {
+            out->writeError(kPane, program.empty() ? std::string("Cannot start Corvane")
+                                                   : "Cannot start Corvane '" + program + "'");
+            out->writeError(kPane, "Use Setup->Settings->HDL Simulation->Corvane Executable File to point to the trel.exe");
+        }
+        return false;
+    }
+    readReply(false); // the start-up banner up to the first prompt
+    if (!executeCommand("cd \"" + workingDirectory_ + "\"", false, false))
+        return false;
+    return queryPathSeparator();
+}
+
+bool CCorvaneProcess::queryPathSeparator()
+{
+    std::string reply;
+    if (!query("echo $PathSeparator", reply))
+        return false;
+    const std::string separator = corvane::parsePathSeparator(reply);
+    if (separator.empty())
+        return false;
+    pathSeparator_ = separator;
+    return true;
+}
+
+bool CCorvaneProcess::startSimulation(const SDesignTop& design)
+{
+    if (!ensureStarted())
+        return false;
+    stopSimulation();
+    if (design.topLevel.empty()) {
+        if (boost::shared_ptr<ITrelOutput> out = output())
+            out->writeBlue(kPane, "Please choose Top Level");
+        return false;
+    }
+    const std::string command =
+        "trel -noquib -t 1ns " + escapeIdentifier(design.library) + "." + escapeIdentifier(design.topLevel);
+    if (!sendCommand(command, echoCommands_))
+        return false;
+    simulationLoaded_ = true;
+
+    std::string reply = readReply(false);
+    // The log has the notice already; only the output window is spared it.
+    if (isInstallationCopy(executablePath_.string()))
+        reply = corvane::filterStartNotice(reply);
+    std::vector<std::string> lines = corvane::replyLines(reply);
+    if (!lines.empty())
+        lines.pop_back();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        writePlain(lines[i]);
+
+    // A read cut short by "Error loading design" is a failed load as well:
+    // the program never got as far as its prompt.
+    if (reply.empty() || reply.find("Cannot start simulation.") != std::string::npos
+        || reply.find(kSecondStopMarker) != std::string::npos || !isRunning()) {
+        simulationLoaded_ = false;
+        return false;
+    }
+    refreshCurrentTime();
+    if (!isRunning()) {
+        simulationLoaded_ = false;
+        return false;
+    }
+    queryTopInstance();
+    forgetWaveforms();
+    return true;
+}
+
+bool CCorvaneProcess::queryTopInstance()
+{
+    std::string reply;
+    if (!query("find instances {*}", reply))
+        return false;
+    const std::vector<std::string> names = corvane::parseInstanceList(reply);
+    if (names.empty())
+        return false;
+    topInstanceName_ = corvane::topInstanceFromEntry(names.front(), pathSeparator_);
+    return true;
+}
+
+void CCorvaneProcess::refreshCurrentTime()
+{
+    std::string reply;
+    if (query("echo $Now $delta", reply))
+        currentTime_ = corvane::parseTime(reply);
+    // Flushing goes on even when the time query could not be sent.
+    if (tracedSignals_.empty())
+        return;
+    for (std::set<std::string>::const_iterator file = waveformFiles_.begin(); file != waveformFiles_.end(); ++file)
+        executeCommand("vcd flush {" + *file + "}", false, false);
+}
+
+bool CCorvaneProcess::stopSimulation()
+{
+    if (!isRunning() || isBusy(false))
+        return false;
+    const bool wasLoaded = simulationLoaded_;
+    simulationLoaded_ = false;
+    if (!executeCommand("quit -sim", false, false)) {
+        simulationLoaded_ = wasLoaded;
+        return false;
+    }
+    forgetWaveforms();
+    refreshCurrentTime();
+    return true;
+}
+
+bool CCorvaneProcess::exit()
+{
+    sendCommand("exit", false);
+    forgetWaveforms();
+    return transport_.child().terminate();
+}
+
+std::string CCorvaneProcess::getWorkingDirectory()
+{
+    if (!isRunning())
+        return workingDirectory_;
+    std::string reply;
+    if (!query("pwd", reply))
+        return std::string();
+    return corvane::parseWorkingDirectory(reply);
+}
+
+// Meant for the one moment when a reply is awaited: the program gets Ctrl+C
+// and the pending read sees its answer.
+bool CCorvaneProcess::breakRun()
+{
+    if (!isRunning() || !isBusy(false))
+        return false;
+    return transport_.child().sendInterrupt();
+}
+
+} // namespace NHdl

@@ -1,0 +1,64 @@
+// Back end A: recording signals into VCD files. The new signals of one
+// request share one file; each later request that adds signals opens a
+// further numbered file. A request that cannot be sent at all (a reply is
+// awaited, or the program does not run) is refused whole: signals that
+// counted as traced without being recorded would make every later time
+// refresh flush a file the program never opened.
+
+#include "backends/corvane/CorvaneProcess.h"
+
+#include "host/TrelUtils.h"
+
+namespace NHdl {
+
+const std::set<std::string>& CCorvaneProcess::traceSignals(const std::vector<std::string>& names,
+                                                           const std::string& fileBase)
+{
+    if (isBusy(false) || !isRunning())
+        return waveformFiles_;
+    // Numbered files of an earlier simulation would be mistaken for this
+    // one's.
+    if (tracedSignals_.empty())
+        removeExistingNumeratedFileNames(fileBase, 1);
+
+    const std::string separator = getPathSeparator();
+    const char separatorChar = separator.empty() ? ':' : separator[0];
+    std::string file;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string fullName = waveNameStr2FullHierPathItem(names[i], separatorChar);
+        if (tracedSignals_.count(fullName))
+            continue;
+        if (file.empty()) {
+            file = tracedSignals_.empty()
+                ? fileBase
+                : genNumeratedFileName(fileBase, static_cast<int>(waveformFiles_.size()));
+            waveformFiles_.insert(file);
+            executeCommand("vcd files {" + file + "}", false, false);
+        }
+        executeCommand("vcd add -file {" + file + "} {" + fullName + " }", false, false);
+        tracedSignals_[fullName] = file;
+        executeCommand("vcd flush {" + file + "}", false, false);
+    }
+    return waveformFiles_;
+}
+
+bool CCorvaneProcess::traceAllSignals()
+{
+    const bool sent = executeCommand("vcd add -r :*", false, false);
+    executeCommand("vcd flush", false, false);
+    executeCommand("run -next", false, false);
+    executeCommand("run -next", false, false);
+    executeCommand("vcd flush", false, false);
+    refreshCurrentTime();
+    return sent;
+}
+
+bool CCorvaneProcess::isTracing() { return !tracedSignals_.empty(); }
+
+void CCorvaneProcess::forgetWaveforms()
+{
+    tracedSignals_.clear();
+    waveformFiles_.clear();
+}
+
+} // namespace NHdl

@@ -1,0 +1,215 @@
+// The syntax tree both readers produce: design units with their
+// declarations, processes and sequential statements. Names of VHDL are
+// kept in lower case (extended identifiers as written, with their
+// backslashes); Verilog names as written.
+#pragma once
+
+#include "substitutes/hdlmodel/Value.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hdlmodel {
+
+enum class Language { Vhdl, Verilog };
+
+struct Expr;
+using ExprPtr = std::shared_ptr<Expr>;
+
+enum class ExprKind {
+    Literal,     // literal
+    Name,        // name
+    Call,        // name(args): function call, index, slice or conversion
+    Attribute,   // prefix'attr [args]
+    Unary,       // op args[0]
+    Binary,      // args[0] op args[1]
+    Range,       // args[0] to/downto args[1] (op)
+    Aggregate,   // (others => args[0]) when `others`, else positional args
+    Concat,      // Verilog {a, b}
+    Conditional, // args[0] ? args[1] : args[2]  (VHDL: value when cond else ...)
+    Edge,        // posedge/negedge name (op)
+    Select,      // Verilog a[msb:lsb] (args[0] msb, args[1] lsb) or a[i] (one arg)
+    SystemCall   // Verilog $time and friends (name)
+};
+
+struct Expr {
+    ExprKind kind = ExprKind::Literal;
+    int line = 0;
+    std::string name; // Name, Call, Select: the identifier; Attribute: attribute name
+    std::string op;
+    Value literal;
+    std::vector<ExprPtr> args;
+    ExprPtr prefix; // Attribute
+    bool others = false;
+};
+
+struct Stmt;
+using StmtPtr = std::shared_ptr<Stmt>;
+using StmtList = std::vector<StmtPtr>;
+
+enum class StmtKind {
+    SignalAssign, // target <= value [after delay] {, value after delay}
+    VarAssign,    // target := value (Verilog blocking assignment too)
+    If,
+    Case,
+    For,
+    While,
+    Loop,
+    Exit,
+    Next,
+    Wait,
+    Report,
+    Assert,
+    Return,
+    Null,
+    ProcCall,
+    Block,  // Verilog begin ... end
+    Finish, // Verilog $finish
+    Display // Verilog $display / $write
+};
+
+struct Waveform {
+    ExprPtr value;
+    ExprPtr delay; // null: no delay
+};
+
+struct Stmt {
+    StmtKind kind = StmtKind::Null;
+    int line = 0;
+    std::string label;
+    ExprPtr target;
+    std::vector<Waveform> waveforms; // SignalAssign
+    ExprPtr value;                   // VarAssign value, Case selector, Return value, Report message
+    ExprPtr cond;                    // While, Exit/Next (when), Wait until, Assert
+    ExprPtr severity;
+    std::vector<ExprPtr> conds;      // If: conditions; branches.size() == conds.size() + 1 with else
+    std::vector<StmtList> branches;  // If, Case branches
+    std::vector<std::vector<ExprPtr>> choices; // Case: per branch; empty = others
+    std::string loopVar;             // For
+    ExprPtr range;                   // For: a Range or an 'range attribute
+    std::vector<ExprPtr> waitOn;     // Wait on
+    ExprPtr waitFor;                 // Wait for
+    bool waitForever = false;        // Wait without anything
+    bool waitAll = false;            // Verilog @*: waitOn holds every name the statement reads
+    std::string callee;              // ProcCall
+    std::vector<ExprPtr> args;       // ProcCall, Display
+    StmtList body;                   // For/While/Loop/Block
+    bool blocking = false;           // Verilog '=' on a reg
+};
+
+enum class ObjectClass { Signal, Variable, Constant, Port, Generic };
+enum class PortMode { None, In, Out, Inout, Buffer };
+enum class VerilogNetKind { None, Wire, Reg, Integer };
+
+struct TypeRef {
+    std::string name;  // type mark, lower case; Verilog: "logic" (reg/wire) or "integer"
+    ExprPtr range;     // (a downto b) / [msb:lsb] / range a to b
+    int line = 0;
+};
+
+struct ObjectDecl {
+    ObjectClass cls = ObjectClass::Signal;
+    std::string name;
+    TypeRef type;
+    ExprPtr init;
+    PortMode mode = PortMode::None;
+    VerilogNetKind netKind = VerilogNetKind::None;
+    int line = 0;
+};
+
+struct SubprogramDecl {
+    std::string name;
+    bool isFunction = false;
+    std::vector<ObjectDecl> params;
+    TypeRef returnType;
+    std::vector<ObjectDecl> locals;
+    StmtList body;
+    bool hasBody = false;
+    int line = 0;
+};
+using SubprogramPtr = std::shared_ptr<SubprogramDecl>;
+
+struct TypeDecl {
+    std::string name;
+    std::vector<std::string> literals; // enumeration
+    TypeRef base;                      // subtype / integer range
+    bool isSubtype = false;
+    int line = 0;
+};
+
+struct ComponentDecl {
+    std::string name;
+    std::vector<ObjectDecl> generics;
+    std::vector<ObjectDecl> ports;
+    int line = 0;
+};
+
+struct Association {
+    std::string formal; // empty: positional
+    ExprPtr actual;     // null: open
+};
+
+struct Instantiation {
+    std::string label;
+    bool isEntity = false;   // entity lib.name(arch)
+    std::string library;     // for entity instantiations
+    std::string unit;
+    std::string arch;
+    std::vector<Association> genericMap;
+    std::vector<Association> portMap;
+    int line = 0;
+};
+
+struct ProcessDecl {
+    std::string label;      // empty: named after its line
+    std::vector<ExprPtr> sensitivity;
+    bool hasSensitivity = false;
+    bool sensitiveToAll = false; // process (all) / always @(*): every signal read
+    std::vector<ObjectDecl> variables;
+    StmtList body;
+    bool runsOnce = false;  // Verilog initial
+    bool implicit = false;  // a concurrent assignment
+    int line = 0;
+};
+
+enum class UnitKind { Entity, Architecture, Package, PackageBody, Configuration, Module };
+
+struct DesignUnit {
+    UnitKind kind = UnitKind::Entity;
+    Language language = Language::Vhdl;
+    std::string name;
+    std::string entityName; // architecture, configuration: the entity
+    std::string configArch; // configuration: the architecture chosen by "for <arch>"
+    std::string file;
+    int line = 0;
+    std::vector<std::string> uses; // "lib.pkg" of use clauses
+    std::vector<ObjectDecl> generics;
+    std::vector<ObjectDecl> ports;
+    std::vector<ObjectDecl> objects;
+    std::vector<TypeDecl> types;
+    std::vector<SubprogramPtr> subprograms;
+    std::vector<ComponentDecl> components;
+    std::vector<Instantiation> instances;
+    std::vector<ProcessDecl> processes;
+    Time timeUnit = kNs; // Verilog `timescale unit for #delays
+};
+using UnitPtr = std::shared_ptr<DesignUnit>;
+
+struct Diagnostic {
+    std::string file;
+    int line = 0;
+    std::string message;
+    bool error = true;
+};
+
+struct SourceFile {
+    std::string path;
+    Language language = Language::Vhdl;
+    std::vector<UnitPtr> units;
+};
+
+// Kind word of a unit for messages: "entity", "architecture", ...
+const char* unitKindWord(UnitKind kind);
+
+} // namespace hdlmodel

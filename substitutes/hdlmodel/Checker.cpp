@@ -1,0 +1,350 @@
+#include "substitutes/hdlmodel/Checker.h"
+
+#include <map>
+#include <set>
+
+namespace hdlmodel {
+
+bool isPredefinedVhdlName(const std::string& name)
+{
+    static const std::set<std::string> names = {
+        "true", "false", "now", "rising_edge", "falling_edge", "to_unsigned", "to_signed", "to_integer",
+        "std_logic_vector", "std_ulogic_vector", "unsigned", "signed", "conv_integer", "conv_std_logic_vector",
+        "resize", "bit_vector", "integer", "natural", "positive", "boolean", "bit", "std_logic", "std_ulogic",
+        "time", "string", "character", "note", "warning", "error", "failure", "shift_left", "shift_right",
+        "to_01", "is_x", "minimum", "maximum", "to_string", "stop", "finish", "to_stdlogicvector",
+        "to_bitvector", "to_stdulogic", "to_bit", "nul", "severity_level", "endfile"};
+    return names.count(name) != 0;
+}
+
+namespace {
+
+enum class NameClass { Signal, Variable, Constant, InPort, Other };
+
+struct Scope {
+    std::map<std::string, NameClass> names;
+    const Scope* parent = nullptr;
+
+    const NameClass* find(const std::string& n) const
+    {
+        for (const Scope* s = this; s; s = s->parent) {
+            auto it = s->names.find(n);
+            if (it != s->names.end())
+                return &it->second;
+        }
+        return nullptr;
+    }
+};
+
+class Checker {
+public:
+    Checker(const SourceFile& file, const UnitFinder& find, std::vector<Diagnostic>& out)
+        : file_(file), find_(find), out_(out)
+    {
+    }
+
+    void run()
+    {
+        for (const UnitPtr& u : file_.units) {
+            if (u->language == Language::Verilog)
+                checkModule(*u);
+            else
+                checkVhdl(*u);
+        }
+    }
+
+private:
+    void error(int line, const std::string& message)
+    {
+        if (!reported_.insert(std::to_string(line) + message).second)
+            return;
+        Diagnostic d;
+        d.file = file_.path;
+        d.line = line;
+        d.message = message;
+        out_.push_back(d);
+    }
+
+    // Units of this file come first, then those compiled before.
+    UnitPtr findUnit(const std::string& lib, const std::string& name, UnitKind kind, const DesignUnit* before) const
+    {
+        if (lib == "work" || lib.empty()) {
+            for (const UnitPtr& u : file_.units) {
+                if (u.get() == before)
+                    break;
+                if (u->kind == kind && u->name == name)
+                    return u;
+            }
+        }
+        return find_ ? find_(lib.empty() ? "work" : lib, name, kind) : nullptr;
+    }
+
+    void addDecls(Scope& s, const std::vector<ObjectDecl>& decls)
+    {
+        for (const ObjectDecl& d : decls) {
+            NameClass c = NameClass::Other;
+            switch (d.cls) {
+            case ObjectClass::Signal: c = NameClass::Signal; break;
+            case ObjectClass::Variable: c = NameClass::Variable; break;
+            case ObjectClass::Constant:
+            case ObjectClass::Generic: c = NameClass::Constant; break;
+            case ObjectClass::Port: c = d.mode == PortMode::In ? NameClass::InPort : NameClass::Signal; break;
+            }
+            s.names[d.name] = c;
+        }
+    }
+
+    void addUnitItems(Scope& s, const DesignUnit& u)
+    {
+        addDecls(s, u.generics);
+        addDecls(s, u.ports);
+        addDecls(s, u.objects);
+        for (const TypeDecl& t : u.types) {
+            s.names[t.name] = NameClass::Other;
+            for (const std::string& lit : t.literals)
+                s.names[lit] = NameClass::Constant;
+        }
+        for (const SubprogramPtr& sp : u.subprograms)
+            s.names[sp->name] = NameClass::Other;
+        for (const ComponentDecl& c : u.components)
+            s.names[c.name] = NameClass::Other;
+    }
+
+    void addUses(Scope& s, const DesignUnit& u, std::set<std::string>& components)
+    {
+        for (const std::string& use : u.uses) {
+            const std::size_t dot = use.find('.');
+            if (dot == std::string::npos)
+                continue;
+            const std::string lib = use.substr(0, dot);
+            std::string rest = use.substr(dot + 1);
+            const std::size_t dot2 = rest.find('.');
+            const std::string pkg = dot2 == std::string::npos ? rest : rest.substr(0, dot2);
+            if (lib == "ieee" || lib == "std")
+                continue;
+            UnitPtr p = findUnit(lib, pkg, UnitKind::Package, &u);
+            if (!p) {
+                error(u.line, "Package \"" + lib + "." + pkg + "\" is not compiled.");
+                continue;
+            }
+            addUnitItems(s, *p);
+            for (const ComponentDecl& c : p->components)
+                components.insert(c.name);
+        }
+    }
+
+    void checkExpr(const ExprPtr& e, const Scope& s)
+    {
+        if (!e)
+            return;
+        switch (e->kind) {
+        case ExprKind::Name:
+        case ExprKind::Call:
+        case ExprKind::Select:
+            if (!s.find(e->name) && !isPredefined(e->name))
+                error(e->line, "Unknown identifier \"" + e->name + "\".");
+            break;
+        case ExprKind::Attribute:
+            checkExpr(e->prefix, s);
+            for (const ExprPtr& a : e->args)
+                checkExpr(a, s);
+            return;
+        default:
+            break;
+        }
+        if (e->kind != ExprKind::Call || !e->prefix)
+            for (const ExprPtr& a : e->args)
+                checkExpr(a, s);
+    }
+
+    bool isPredefined(const std::string& name) const
+    {
+        return verilog_ ? false : isPredefinedVhdlName(name);
+    }
+
+    void checkTarget(const ExprPtr& t, const Scope& s, bool signalAssign)
+    {
+        if (!t)
+            return;
+        const NameClass* c = s.find(t->name);
+        if (!c) {
+            error(t->line, "Unknown identifier \"" + t->name + "\" in the target of the assignment.");
+        } else if (!verilog_) {
+            if (*c == NameClass::InPort)
+                error(t->line, "Cannot assign to input port \"" + t->name + "\".");
+            else if (signalAssign && *c == NameClass::Variable)
+                error(t->line, "Variable \"" + t->name + "\" is assigned with '<='; use ':='.");
+            else if (!signalAssign && *c == NameClass::Signal)
+                error(t->line, "Signal \"" + t->name + "\" is assigned with ':='; use '<='.");
+            else if (*c == NameClass::Constant || *c == NameClass::Other)
+                error(t->line, "\"" + t->name + "\" cannot be assigned.");
+        }
+        for (const ExprPtr& a : t->args)
+            checkExpr(a, s);
+    }
+
+    void checkStmts(const StmtList& list, Scope& s)
+    {
+        for (const StmtPtr& st : list)
+            checkStmt(*st, s);
+    }
+
+    void checkStmt(const Stmt& st, Scope& s)
+    {
+        switch (st.kind) {
+        case StmtKind::SignalAssign:
+            checkTarget(st.target, s, true);
+            for (const Waveform& w : st.waveforms) {
+                checkExpr(w.value, s);
+                checkExpr(w.delay, s);
+            }
+            break;
+        case StmtKind::VarAssign:
+            checkTarget(st.target, s, false);
+            checkExpr(st.value, s);
+            break;
+        case StmtKind::For: {
+            checkExpr(st.range, s);
+            Scope inner;
+            inner.parent = &s;
+            inner.names[st.loopVar] = NameClass::Constant;
+            checkStmts(st.body, inner);
+            return;
+        }
+        case StmtKind::ProcCall:
+            if (!s.find(st.callee) && !isPredefined(st.callee))
+                error(st.line, "Unknown procedure \"" + st.callee + "\".");
+            for (const ExprPtr& a : st.args)
+                checkExpr(a, s);
+            break;
+        default:
+            checkExpr(st.value, s);
+            checkExpr(st.cond, s);
+            checkExpr(st.severity, s);
+            checkExpr(st.waitFor, s);
+            for (const ExprPtr& w : st.waitOn)
+                checkExpr(w, s);
+            for (const ExprPtr& a : st.args)
+                checkExpr(a, s);
+            break;
+        }
+        for (const ExprPtr& c : st.conds)
+            checkExpr(c, s);
+        for (const auto& ch : st.choices)
+            for (const ExprPtr& c : ch)
+                checkExpr(c, s);
+        for (const StmtList& b : st.branches)
+            checkStmts(b, s);
+        checkStmts(st.body, s);
+    }
+
+    void checkSubprograms(const DesignUnit& u, const Scope& unitScope)
+    {
+        for (const SubprogramPtr& sp : u.subprograms) {
+            if (!sp->hasBody)
+                continue;
+            Scope local;
+            local.parent = &unitScope;
+            for (const ObjectDecl& p : sp->params) {
+                local.names[p.name] = p.cls == ObjectClass::Signal ? NameClass::Signal
+                    : p.cls == ObjectClass::Variable                ? NameClass::Variable
+                    : (p.mode == PortMode::Out || p.mode == PortMode::Inout) ? NameClass::Variable
+                                                                             : NameClass::Constant;
+            }
+            for (const ObjectDecl& l : sp->locals)
+                checkExpr(l.init, local);
+            addDecls(local, sp->locals);
+            checkStmts(sp->body, local);
+        }
+    }
+
+    void checkVhdl(const DesignUnit& u)
+    {
+        verilog_ = false;
+        Scope scope;
+        std::set<std::string> components;
+        addUses(scope, u, components);
+        const DesignUnit* entity = nullptr;
+        UnitPtr entityHolder;
+        if (u.kind == UnitKind::Architecture || u.kind == UnitKind::Configuration) {
+            entityHolder = findUnit("work", u.entityName, UnitKind::Entity, &u);
+            if (!entityHolder) {
+                error(u.line, "Entity \"" + u.entityName + "\" is not compiled in library \"work\".");
+                return;
+            }
+            entity = entityHolder.get();
+            addUses(scope, *entity, components);
+            addUnitItems(scope, *entity);
+        }
+        if (u.kind == UnitKind::PackageBody) {
+            UnitPtr pkg = findUnit("work", u.name, UnitKind::Package, &u);
+            if (!pkg) {
+                error(u.line, "Package \"" + u.name + "\" is not compiled in library \"work\".");
+                return;
+            }
+            addUses(scope, *pkg, components);
+            addUnitItems(scope, *pkg);
+        }
+        if (u.kind == UnitKind::Configuration)
+            return;
+        addUnitItems(scope, u);
+        for (const ObjectDecl& o : u.objects)
+            checkExpr(o.init, scope);
+        for (const ComponentDecl& c : u.components)
+            components.insert(c.name);
+        checkSubprograms(u, scope);
+        for (const ProcessDecl& p : u.processes) {
+            Scope local;
+            local.parent = &scope;
+            for (const ExprPtr& e : p.sensitivity)
+                checkExpr(e, scope);
+            for (const ObjectDecl& v : p.variables)
+                checkExpr(v.init, local);
+            addDecls(local, p.variables);
+            checkStmts(p.body, local);
+        }
+        for (const Instantiation& inst : u.instances) {
+            if (inst.isEntity) {
+                if (!findUnit(inst.library, inst.unit, UnitKind::Entity, &u)
+                    && !findUnit(inst.library, inst.unit, UnitKind::Module, &u))
+                    error(inst.line, "Entity \"" + inst.unit + "\" is not compiled in library \"" + inst.library + "\".");
+            } else if (!components.count(inst.unit)) {
+                error(inst.line, "Component \"" + inst.unit + "\" is not declared.");
+            }
+            for (const Association& a : inst.portMap)
+                checkExpr(a.actual, scope);
+            for (const Association& a : inst.genericMap)
+                checkExpr(a.actual, scope);
+        }
+    }
+
+    void checkModule(const DesignUnit& u)
+    {
+        verilog_ = true;
+        Scope scope;
+        addUnitItems(scope, u);
+        for (const ProcessDecl& p : u.processes)
+            checkStmts(p.body, scope);
+        for (const Instantiation& inst : u.instances) {
+            for (const Association& a : inst.portMap)
+                checkExpr(a.actual, scope);
+            for (const Association& a : inst.genericMap)
+                checkExpr(a.actual, scope);
+        }
+    }
+
+    const SourceFile& file_;
+    const UnitFinder& find_;
+    std::vector<Diagnostic>& out_;
+    std::set<std::string> reported_;
+    bool verilog_ = false;
+};
+
+} // namespace
+
+void checkUnits(const SourceFile& file, const UnitFinder& find, std::vector<Diagnostic>& out)
+{
+    Checker(file, find, out).run();
+}
+
+} // namespace hdlmodel

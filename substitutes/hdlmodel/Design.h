@@ -1,0 +1,157 @@
+// The elaborated design: instances, nets, objects and processes.
+#pragma once
+
+#include "substitutes/hdlmodel/Ast.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace hdlmodel {
+
+struct ProcessInst;
+
+struct Transaction {
+    Time time = 0;
+    Value value;
+};
+
+// The storage of a signal; a port and the signal it is connected to share one.
+struct Net {
+    int id = 0;
+    std::string path; // the full name of the object that made it
+    const Type* type = nullptr;
+    Value value;
+    Value lastValue;
+    std::uint64_t eventCycle = ~static_cast<std::uint64_t>(0);
+    std::vector<Transaction> drivers; // projected transactions, in time order
+    std::vector<ProcessInst*> waiters;
+    bool immediatePending = false; // a Verilog blocking assignment changed it in this cycle
+    Value immediateOld;
+    bool traced = false;
+};
+
+enum class ScopeObjectKind { Port, Signal, Generic, Constant, Variable };
+
+struct ScopeObject {
+    std::string name;
+    ScopeObjectKind kind = ScopeObjectKind::Signal;
+    PortMode mode = PortMode::None;
+    VerilogNetKind netKind = VerilogNetKind::None;
+    const Type* type = nullptr;
+    Net* net = nullptr; // ports and signals
+    Value value;        // generics, constants, variables
+    std::string file;
+    int line = 0;
+};
+
+// Names visible in an instance, a package or a process.
+struct ScopeData {
+    std::vector<std::unique_ptr<ScopeObject>> objects;
+    std::unordered_map<std::string, ScopeObject*> byName;
+    std::unordered_map<std::string, const Type*> types;
+    std::unordered_map<std::string, std::pair<const Type*, std::int64_t>> literals;
+    std::unordered_map<std::string, SubprogramPtr> subprograms;
+    std::unordered_map<std::string, std::string> subprogramFiles;
+    std::vector<ScopeData*> uses;
+    Language language = Language::Vhdl;
+
+    ScopeObject* add(std::unique_ptr<ScopeObject> o)
+    {
+        ScopeObject* raw = o.get();
+        objects.push_back(std::move(o));
+        byName[raw->name] = raw;
+        return raw;
+    }
+};
+
+struct PackageInst : ScopeData {
+    std::string library;
+    std::string name;
+    UnitPtr decl;
+    UnitPtr body;
+};
+
+struct Instance : ScopeData {
+    std::string name; // the label; the root: the top unit's name
+    std::string path; // "/top/u1"
+    std::string library;
+    UnitPtr entity;   // entity or module
+    UnitPtr arch;     // architecture; the module again for Verilog
+    Instance* parent = nullptr;
+    std::vector<std::unique_ptr<Instance>> children;
+    std::vector<ProcessInst*> processes;
+    int line = 0;     // the instantiation line (root: the unit's line)
+    std::string file;
+
+    bool isVerilog() const { return language == Language::Verilog; }
+    std::string unitName() const { return entity ? entity->name : name; }
+};
+
+struct LocalVar {
+    std::string name;
+    ObjectClass cls = ObjectClass::Variable;
+    const Type* type = nullptr;
+    Value value;
+    Net* net = nullptr; // signal parameters
+    int line = 0;
+};
+
+struct Cursor {
+    const StmtList* list = nullptr;
+    std::size_t pc = 0;
+    const Stmt* loop = nullptr; // the loop statement whose body this is
+    std::int64_t loopValue = 0;
+    std::int64_t loopEnd = 0;
+    int step = 1;
+};
+
+struct Frame {
+    const SubprogramDecl* sub = nullptr; // null: the process body
+    ScopeData* scope = nullptr;          // where names not local are found
+    std::string file;
+    std::vector<Cursor> cursors;
+    std::map<std::string, LocalVar> locals;
+    std::vector<std::string> localOrder;
+    const Stmt* current = nullptr;
+    Value returnValue;
+    bool returned = false;
+    std::vector<std::pair<std::string, ExprPtr>> copyBack; // out parameters of procedures
+};
+
+struct ProcessInst {
+    int id = 0;
+    std::string name;
+    Instance* instance = nullptr;
+    const ProcessDecl* decl = nullptr;
+    std::string file;
+    std::vector<Net*> sensitivity;
+    std::vector<Frame> frames;
+    enum class State { Ready, Waiting, Done } state = State::Ready;
+    std::vector<Net*> waitNets;
+    const Expr* waitCond = nullptr;
+    Time timeout = -1;
+    std::uint64_t waitSeq = 0;
+    std::uint64_t activation = 0;
+    bool started = false;
+};
+
+struct SourceLines {
+    std::map<int, int> statements; // line → number of statements on it
+};
+
+struct Design {
+    std::unique_ptr<Instance> root;
+    std::vector<std::unique_ptr<ProcessInst>> processes;
+    std::deque<Net> nets;
+    std::deque<Type> types;
+    std::map<std::string, std::unique_ptr<PackageInst>> packages; // "lib.name"
+    std::map<std::string, SourceLines> sources;                   // file → lines with statements
+    std::vector<std::string> loadedUnits;                         // "work.counter(rtl)" in load order
+};
+
+} // namespace hdlmodel

@@ -1,0 +1,20 @@
+// The HDL model behind the stand-in simulators, in one include.
+//
+//   Reader.h      readVhdl / readVerilog / readSource: text → SourceFile (units) + diagnostics
+//   Checker.h     checkUnits: name checks against the library
+//   Library.h     Library (a folder with "_units.idx"), LibraryMap (corvane.ini + std-libraries.ini),
+//                 compileFile: read, check and store one file
+//   Simulation.h  Simulation::load (elaborate a top unit), run / step, breakpoints, call stack,
+//                 paths (findObject, findInstance), ISimulationHost (onStop, onMessage)
+//   Vcd.h         VcdRecorder: VCD files of chosen signals
+//   Design.h      the elaborated tree (Instance, Net, ScopeObject, ProcessInst)
+//   Value.h       types, values and their rules
+//
+// Nothing here prints a reply: each front end formats its own.
+#pragma once
+
+#include "substitutes/hdlmodel/Checker.h"
+#include "substitutes/hdlmodel/Library.h"
+#include "substitutes/hdlmodel/Reader.h"
+#include "substitutes/hdlmodel/Simulation.h"
+#include "substitutes/hdlmodel/Vcd.h"

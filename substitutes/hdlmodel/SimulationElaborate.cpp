@@ -1,0 +1,780 @@
+// Elaboration: from compiled units to the instance tree.
+#include "substitutes/hdlmodel/SimulationImpl.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace hdlmodel {
+
+namespace {
+
+std::string lineName(int line) { return "line__" + std::to_string(line); }
+
+void collectNames(const ExprPtr& e, std::vector<std::string>& out)
+{
+    if (!e)
+        return;
+    if (e->kind == ExprKind::Name || e->kind == ExprKind::Call || e->kind == ExprKind::Select || e->kind == ExprKind::Edge)
+        if (!e->name.empty() && std::find(out.begin(), out.end(), e->name) == out.end())
+            out.push_back(e->name);
+    for (const ExprPtr& a : e->args)
+        collectNames(a, out);
+    collectNames(e->prefix, out);
+}
+
+void collectStmtNames(const StmtList& list, std::vector<std::string>& out)
+{
+    for (const StmtPtr& s : list) {
+        for (const Waveform& w : s->waveforms)
+            collectNames(w.value, out);
+        if (s->target)
+            for (const ExprPtr& a : s->target->args)
+                collectNames(a, out);
+        collectNames(s->value, out);
+        collectNames(s->cond, out);
+        for (const ExprPtr& c : s->conds)
+            collectNames(c, out);
+        for (const auto& ch : s->choices)
+            for (const ExprPtr& c : ch)
+                collectNames(c, out);
+        for (const StmtList& b : s->branches)
+            collectStmtNames(b, out);
+        collectStmtNames(s->body, out);
+        for (const ExprPtr& a : s->args)
+            collectNames(a, out);
+    }
+}
+
+} // namespace
+
+Simulation::Simulation() = default;
+Simulation::~Simulation() = default;
+
+std::unique_ptr<Simulation> Simulation::load(const LibraryMap& map, const LoadOptions& options,
+                                             std::vector<Diagnostic>& errors)
+{
+    std::unique_ptr<Simulation> sim(new Simulation());
+    sim->design_ = std::make_unique<Design>();
+    sim->resolution_ = options.resolution > 0 ? options.resolution : kNs;
+    sim->vcd_ = std::make_unique<VcdRecorder>(sim->resolution_);
+    sim->impl_ = std::make_unique<Impl>(*sim, *sim->design_);
+    sim->impl_->map = &map;
+    sim->impl_->errors = &errors;
+    const std::size_t before = errors.size();
+    const bool ok = sim->impl_->elaborate(options);
+    sim->impl_->errors = nullptr;
+    if (!ok || errors.size() != before)
+        return nullptr;
+    sim->currentInstance_ = sim->design_->root.get();
+    sim->impl_->debugEnabled = true;
+    return sim;
+}
+
+void Simulation::Impl::elabError(const std::string& file, int line, const std::string& message)
+{
+    if (!errors)
+        return;
+    Diagnostic dg;
+    dg.file = file;
+    dg.line = line;
+    dg.message = message;
+    errors->push_back(dg);
+}
+
+Library* Simulation::Impl::library(const std::string& name)
+{
+    auto it = libraries.find(name);
+    if (it != libraries.end())
+        return it->second.get();
+    auto lib = std::make_unique<Library>();
+    std::string error;
+    if (!map->openLibrary(name, *lib, &error))
+        lib.reset();
+    return libraries.emplace(name, std::move(lib)).first->second.get();
+}
+
+Net* Simulation::Impl::newNet(const std::string& path, const Type* type, const Value& init)
+{
+    d.nets.emplace_back();
+    Net& n = d.nets.back();
+    n.id = static_cast<int>(d.nets.size());
+    n.path = path;
+    n.type = type;
+    n.value = init;
+    n.lastValue = init;
+    return &n;
+}
+
+const Type* Simulation::Impl::builtinType(TypeKind kind, const std::string& name)
+{
+    const std::string key = "#" + name;
+    auto it = derivedTypes.find(key);
+    if (it != derivedTypes.end())
+        return it->second;
+    d.types.emplace_back();
+    Type& t = d.types.back();
+    t.kind = kind;
+    t.name = name;
+    t.baseName = name;
+    if (name == "natural") t.low = 0;
+    if (name == "positive") t.low = 1;
+    if (name == "reg" || name == "wire" || name == "verilog integer") {
+        t.verilog = true;
+        t.numeric = true;
+        if (kind == TypeKind::Integer)
+            t.name = "integer";
+    }
+    derivedTypes[key] = &t;
+    return &t;
+}
+
+const Type* Simulation::Impl::vectorType(const std::string& base, int left, int right, bool downto)
+{
+    const std::string key = base + "(" + std::to_string(left) + (downto ? " downto " : " to ") + std::to_string(right) + ")";
+    auto it = derivedTypes.find(key);
+    if (it != derivedTypes.end())
+        return it->second;
+    d.types.emplace_back();
+    Type& t = d.types.back();
+    t.baseName = base;
+    t.left = left;
+    t.right = right;
+    t.downto = downto;
+    if (base == "reg" || base == "wire") {
+        t.kind = TypeKind::LogicVector;
+        t.verilog = true;
+        t.numeric = true;
+        t.name = base + " [" + std::to_string(left) + ":" + std::to_string(right) + "]";
+    } else {
+        t.kind = base == "bit_vector" ? TypeKind::BitVector : TypeKind::LogicVector;
+        t.numeric = base == "unsigned" || base == "signed";
+        t.isSigned = base == "signed";
+        t.name = key;
+    }
+    derivedTypes[key] = &t;
+    return &t;
+}
+
+const Type* Simulation::Impl::integerRange(const Type& base, const std::string& name, std::int64_t a, std::int64_t b,
+                                          bool downto)
+{
+    const std::string key = name + " range " + std::to_string(a) + (downto ? " downto " : " to ") + std::to_string(b);
+    auto it = derivedTypes.find(key);
+    if (it != derivedTypes.end())
+        return it->second;
+    d.types.push_back(base);
+    Type& t = d.types.back();
+    t.low = std::min(a, b);
+    t.high = std::max(a, b);
+    t.name = key;
+    derivedTypes[key] = &t;
+    return &t;
+}
+
+const Type* Simulation::Impl::resolveType(const TypeRef& ref, ProcessInst& p, VerilogNetKind netKind)
+{
+    const std::string& name = ref.name;
+    auto rangeBounds = [&](std::int64_t* a, std::int64_t* b, bool* downto) -> bool {
+        if (!ref.range)
+            return false;
+        if (ref.range->kind == ExprKind::Attribute && ref.range->prefix) {
+            Ref r = lookup(ref.range->prefix->name, p);
+            const Type* t = r.kind == Ref::Kind::Object ? r.object->type : r.kind == Ref::Kind::Local ? r.local->type : nullptr;
+            if (!t || !t->isVector())
+                return false;
+            *a = t->left;
+            *b = t->right;
+            *downto = t->downto;
+            return true;
+        }
+        if (ref.range->kind != ExprKind::Range || ref.range->args.size() != 2)
+            return false;
+        *a = toInteger(eval(*ref.range->args[0], p));
+        *b = toInteger(eval(*ref.range->args[1], p));
+        *downto = ref.range->op == "downto";
+        return true;
+    };
+    if (name == "logic") {
+        const std::string word = netKind == VerilogNetKind::Reg ? "reg" : "wire";
+        std::int64_t a = 0, b = 0;
+        bool downto = true;
+        if (rangeBounds(&a, &b, &downto))
+            return vectorType(word, static_cast<int>(a), static_cast<int>(b), a >= b);
+        return builtinType(TypeKind::Logic, word);
+    }
+    if (name == "integer" && (netKind == VerilogNetKind::Integer || (p.instance && p.instance->isVerilog())))
+        return builtinType(TypeKind::Integer, "verilog integer");
+    Ref user = lookup(name, p);
+    if (user.kind == Ref::Kind::Type && user.type) {
+        std::int64_t a = 0, b = 0;
+        bool downto = true;
+        if (ref.range && user.type->kind == TypeKind::Integer && rangeBounds(&a, &b, &downto))
+            return integerRange(*user.type, user.type->name, a, b, downto);
+        if (ref.range && user.type->isVector() && rangeBounds(&a, &b, &downto))
+            return vectorType(user.type->baseName, static_cast<int>(a), static_cast<int>(b), downto);
+        return user.type;
+    }
+    if (name == "integer" || name == "natural" || name == "positive") {
+        std::int64_t a = 0, b = 0;
+        bool downto = false;
+        const Type* base = builtinType(TypeKind::Integer, name);
+        if (!rangeBounds(&a, &b, &downto))
+            return base;
+        return integerRange(*base, name, a, b, downto);
+    }
+    if (name == "boolean") return builtinType(TypeKind::Boolean, "boolean");
+    if (name == "bit") return builtinType(TypeKind::Bit, "bit");
+    if (name == "std_logic" || name == "std_ulogic" || name == "character") return builtinType(TypeKind::Logic, name);
+    if (name == "time" || name == "delay_length") return builtinType(TypeKind::Time, "time");
+    if (name == "string") return builtinType(TypeKind::String, "string");
+    if (name == "std_logic_vector" || name == "std_ulogic_vector" || name == "unsigned" || name == "signed"
+        || name == "bit_vector") {
+        std::int64_t a = 0, b = 0;
+        bool downto = true;
+        if (rangeBounds(&a, &b, &downto))
+            return vectorType(name, static_cast<int>(a), static_cast<int>(b), downto);
+        const std::string key = "#unconstrained " + name;
+        auto it = derivedTypes.find(key);
+        if (it != derivedTypes.end())
+            return it->second;
+        d.types.emplace_back();
+        Type& t = d.types.back();
+        t.kind = name == "bit_vector" ? TypeKind::BitVector : TypeKind::LogicVector;
+        t.name = name;
+        t.baseName = name;
+        t.numeric = name == "unsigned" || name == "signed";
+        t.isSigned = name == "signed";
+        t.unconstrained = true;
+        t.left = -1;
+        t.right = 0;
+        derivedTypes[key] = &t;
+        return &t;
+    }
+    elabError(p.file, ref.line, "Unknown type \"" + name + "\".");
+    return builtinType(TypeKind::Integer, "integer");
+}
+
+Value Simulation::Impl::evalStatic(const ExprPtr& e, ScopeData& scope, const Type* expected)
+{
+    if (!e)
+        return expected ? defaultValue(*expected) : Value();
+    elabProcess.frames.resize(1);
+    elabProcess.frames[0].scope = &scope;
+    Value v = eval(*e, elabProcess, expected);
+    return expected ? convertTo(v, *expected) : v;
+}
+
+void Simulation::Impl::registerLines(const std::string& file, const StmtList& list)
+{
+    for (const StmtPtr& s : list) {
+        if (s->kind != StmtKind::Block)
+            d.sources[file].statements[s->line] += 1;
+        for (const StmtList& b : s->branches)
+            registerLines(file, b);
+        registerLines(file, s->body);
+    }
+}
+
+PackageInst* Simulation::Impl::package(const std::string& lib, const std::string& name, int line, const std::string& file)
+{
+    if (lib == "ieee" || lib == "std")
+        return nullptr;
+    const std::string key = lib + "." + name;
+    auto it = d.packages.find(key);
+    if (it != d.packages.end())
+        return it->second.get();
+    Library* l = library(lib);
+    const StoredUnit* su = l ? l->find(UnitKind::Package, name) : nullptr;
+    UnitPtr decl = su ? l->parsed(*su) : nullptr;
+    if (!decl) {
+        elabError(file, line, "Package \"" + key + "\" not found.");
+        return nullptr;
+    }
+    auto pkg = std::make_unique<PackageInst>();
+    PackageInst* raw = pkg.get();
+    d.packages[key] = std::move(pkg);
+    raw->library = lib;
+    raw->name = name;
+    raw->decl = decl;
+    const StoredUnit* sb = l->find(UnitKind::PackageBody, name);
+    raw->body = sb ? l->parsed(*sb) : nullptr;
+    d.loadedUnits.push_back(key);
+    addUses(*raw, *decl, lib);
+    addTypes(*raw, *decl);
+    addSubprograms(*raw, *decl);
+    auto addConstants = [&](const DesignUnit& u) {
+        for (const ObjectDecl& o : u.objects) {
+            if (o.cls != ObjectClass::Constant || !o.init)
+                continue;
+            elabProcess.instance = nullptr;
+            elabProcess.file = u.file;
+            elabProcess.frames.resize(1);
+            elabProcess.frames[0].scope = raw;
+            auto obj = std::make_unique<ScopeObject>();
+            obj->name = o.name;
+            obj->kind = ScopeObjectKind::Constant;
+            obj->type = resolveType(o.type, elabProcess);
+            obj->value = evalStatic(o.init, *raw, obj->type);
+            obj->file = u.file;
+            obj->line = o.line;
+            raw->add(std::move(obj));
+        }
+    };
+    addConstants(*decl);
+    if (raw->body) {
+        addTypes(*raw, *raw->body);
+        addSubprograms(*raw, *raw->body);
+        addConstants(*raw->body);
+    }
+    return raw;
+}
+
+void Simulation::Impl::addUses(ScopeData& scope, const DesignUnit& unit, const std::string& lib)
+{
+    for (const std::string& use : unit.uses) {
+        const std::size_t dot = use.find('.');
+        if (dot == std::string::npos)
+            continue;
+        std::string libName = use.substr(0, dot);
+        std::string rest = use.substr(dot + 1);
+        const std::size_t dot2 = rest.find('.');
+        const std::string pkg = dot2 == std::string::npos ? rest : rest.substr(0, dot2);
+        if (libName == "work")
+            libName = lib;
+        PackageInst* p = package(libName, pkg, unit.line, unit.file);
+        if (p && std::find(scope.uses.begin(), scope.uses.end(), p) == scope.uses.end())
+            scope.uses.push_back(p);
+    }
+}
+
+void Simulation::Impl::addTypes(ScopeData& scope, const DesignUnit& unit)
+{
+    for (const TypeDecl& td : unit.types) {
+        if (!td.literals.empty()) {
+            d.types.emplace_back();
+            Type& t = d.types.back();
+            t.kind = TypeKind::Enum;
+            t.name = td.name;
+            t.baseName = td.name;
+            t.literals = td.literals;
+            scope.types[td.name] = &t;
+            for (std::size_t k = 0; k < td.literals.size(); ++k)
+                scope.literals[td.literals[k]] = {&t, static_cast<std::int64_t>(k)};
+            continue;
+        }
+        elabProcess.frames.resize(1);
+        elabProcess.frames[0].scope = &scope;
+        elabProcess.file = unit.file;
+        const Type* base = resolveType(td.base, elabProcess);
+        d.types.push_back(*base);
+        Type& t = d.types.back();
+        if (!td.isSubtype || t.kind == TypeKind::Integer)
+            t.name = td.name;
+        scope.types[td.name] = &t;
+    }
+}
+
+void Simulation::Impl::addSubprograms(ScopeData& scope, const DesignUnit& unit)
+{
+    for (const SubprogramPtr& sp : unit.subprograms) {
+        auto it = scope.subprograms.find(sp->name);
+        if (it == scope.subprograms.end() || sp->hasBody) {
+            scope.subprograms[sp->name] = sp;
+            scope.subprogramFiles[sp->name] = unit.file;
+        }
+        if (sp->hasBody)
+            registerLines(unit.file, sp->body);
+    }
+}
+
+void Simulation::Impl::addProcesses(Instance& inst, const DesignUnit& unit)
+{
+    for (const ProcessDecl& pd : unit.processes) {
+        auto p = std::make_unique<ProcessInst>();
+        p->id = static_cast<int>(d.processes.size());
+        p->name = pd.label.empty() ? lineName(pd.line) : pd.label;
+        p->instance = &inst;
+        p->decl = &pd;
+        p->file = unit.file;
+        p->frames.resize(1);
+        p->frames[0].scope = &inst;
+        p->frames[0].file = unit.file;
+        for (const ObjectDecl& v : pd.variables) {
+            LocalVar lv;
+            lv.name = v.name;
+            lv.cls = v.cls;
+            lv.line = v.line;
+            lv.type = resolveType(v.type, *p);
+            lv.value = v.init ? convertTo(eval(*v.init, *p, lv.type), *lv.type) : defaultValue(*lv.type);
+            p->frames[0].locals[v.name] = lv;
+            p->frames[0].localOrder.push_back(v.name);
+        }
+        if (pd.hasSensitivity) {
+            if (pd.sensitiveToAll) {
+                std::vector<std::string> names;
+                collectStmtNames(pd.body, names);
+                for (const std::string& n : names) {
+                    Ref r = lookup(n, *p);
+                    Net* net = r.kind == Ref::Kind::Object ? r.object->net : nullptr;
+                    if (net && std::find(p->sensitivity.begin(), p->sensitivity.end(), net) == p->sensitivity.end())
+                        p->sensitivity.push_back(net);
+                }
+            } else {
+                for (const ExprPtr& e : pd.sensitivity) {
+                    Net* net = netOf(*e, *p);
+                    if (!net)
+                        elabError(unit.file, e->line, "\"" + e->name + "\" in the sensitivity list is not a signal.");
+                    else
+                        p->sensitivity.push_back(net);
+                }
+            }
+        }
+        registerLines(unit.file, pd.body);
+        inst.processes.push_back(p.get());
+        d.processes.push_back(std::move(p));
+    }
+}
+
+std::unique_ptr<Instance> Simulation::Impl::elaborateVhdl(const std::string& lib, UnitPtr entity, UnitPtr arch,
+                                                          const std::string& name, Instance* parent,
+                                                          const std::map<std::string, Value>& generics,
+                                                          const std::map<std::string, Net*>& ports, int line,
+                                                          const std::string& file)
+{
+    auto inst = std::make_unique<Instance>();
+    inst->name = name;
+    inst->path = (parent ? parent->path : std::string()) + "/" + name;
+    inst->library = lib;
+    inst->entity = entity;
+    inst->arch = arch;
+    inst->parent = parent;
+    inst->language = Language::Vhdl;
+    inst->line = line;
+    inst->file = file;
+    d.loadedUnits.push_back(lib + "." + entity->name + "(" + arch->name + ")");
+    addUses(*inst, *entity, lib);
+    addUses(*inst, *arch, lib);
+    addTypes(*inst, *entity);
+    addTypes(*inst, *arch);
+    addSubprograms(*inst, *entity);
+    addSubprograms(*inst, *arch);
+    auto prepare = [&]() {
+        elabProcess.instance = inst.get();
+        elabProcess.file = entity->file;
+        elabProcess.frames.resize(1);
+        elabProcess.frames[0].scope = inst.get();
+    };
+    for (const ObjectDecl& g : entity->generics) {
+        prepare();
+        auto o = std::make_unique<ScopeObject>();
+        o->name = g.name;
+        o->kind = ScopeObjectKind::Generic;
+        o->type = resolveType(g.type, elabProcess);
+        o->file = entity->file;
+        o->line = g.line;
+        auto it = generics.find(g.name);
+        if (it != generics.end())
+            o->value = convertTo(it->second, *o->type);
+        else if (g.init)
+            o->value = evalStatic(g.init, *inst, o->type);
+        else
+            elabError(entity->file, g.line, "Generic \"" + g.name + "\" of \"" + entity->name + "\" has no value.");
+        inst->add(std::move(o));
+    }
+    for (const ObjectDecl& pt : entity->ports) {
+        prepare();
+        auto o = std::make_unique<ScopeObject>();
+        o->name = pt.name;
+        o->kind = ScopeObjectKind::Port;
+        o->mode = pt.mode;
+        o->type = resolveType(pt.type, elabProcess);
+        o->file = entity->file;
+        o->line = pt.line;
+        auto it = ports.find(pt.name);
+        if (it != ports.end() && it->second) {
+            o->net = it->second;
+            if (!o->net->type) {
+                o->net->type = o->type;
+                o->net->value = convertTo(o->net->value, *o->type);
+                o->net->lastValue = o->net->value;
+            } else if (o->net->type->width() != o->type->width()) {
+                elabError(file, line, "Port \"" + pt.name + "\" of width " + std::to_string(o->type->width())
+                                          + " is connected to a signal of width " + std::to_string(o->net->type->width()) + ".");
+            }
+        } else {
+            const Value init = pt.init ? evalStatic(pt.init, *inst, o->type) : defaultValue(*o->type);
+            o->net = newNet(inst->path + "/" + pt.name, o->type, init);
+        }
+        inst->add(std::move(o));
+    }
+    for (const ObjectDecl& od : arch->objects) {
+        prepare();
+        auto o = std::make_unique<ScopeObject>();
+        o->name = od.name;
+        o->type = resolveType(od.type, elabProcess);
+        o->file = arch->file;
+        o->line = od.line;
+        const Value init = od.init ? evalStatic(od.init, *inst, o->type) : defaultValue(*o->type);
+        if (od.cls == ObjectClass::Signal) {
+            o->kind = ScopeObjectKind::Signal;
+            o->net = newNet(inst->path + "/" + od.name, o->type, init);
+        } else {
+            o->kind = od.cls == ObjectClass::Variable ? ScopeObjectKind::Variable : ScopeObjectKind::Constant;
+            o->value = init;
+        }
+        inst->add(std::move(o));
+    }
+    addProcesses(*inst, *arch);
+    for (const Instantiation& i : arch->instances)
+        instantiate(*inst, *arch, i);
+    return inst;
+}
+
+std::unique_ptr<Instance> Simulation::Impl::elaborateModule(const std::string& lib, UnitPtr module, const std::string& name,
+                                                            Instance* parent, const std::map<std::string, Value>& generics,
+                                                            const std::map<std::string, Net*>& ports, int line,
+                                                            const std::string& file)
+{
+    auto inst = std::make_unique<Instance>();
+    inst->name = name;
+    inst->path = (parent ? parent->path : std::string()) + "/" + name;
+    inst->library = lib;
+    inst->entity = module;
+    inst->arch = module;
+    inst->parent = parent;
+    inst->language = Language::Verilog;
+    inst->line = line;
+    inst->file = file;
+    d.loadedUnits.push_back(lib + "." + module->name);
+    auto prepare = [&]() {
+        elabProcess.instance = inst.get();
+        elabProcess.file = module->file;
+        elabProcess.frames.resize(1);
+        elabProcess.frames[0].scope = inst.get();
+    };
+    const Type* integer = builtinType(TypeKind::Integer, "verilog integer");
+    for (const ObjectDecl& g : module->generics) {
+        prepare();
+        auto o = std::make_unique<ScopeObject>();
+        o->name = g.name;
+        o->kind = ScopeObjectKind::Generic;
+        o->type = integer;
+        o->file = module->file;
+        o->line = g.line;
+        auto it = generics.find(g.name);
+        o->value = it != generics.end() ? it->second : evalStatic(g.init, *inst, nullptr);
+        if (o->value.kind == Value::Kind::Vector)
+            o->value = Value::integer(toInteger(o->value));
+        inst->add(std::move(o));
+    }
+    for (const ObjectDecl& od : module->objects) { // localparams before the ports that use them
+        if (od.cls != ObjectClass::Constant)
+            continue;
+        prepare();
+        auto o = std::make_unique<ScopeObject>();
+        o->name = od.name;
+        o->kind = ScopeObjectKind::Constant;
+        o->type = integer;
+        o->file = module->file;
+        o->line = od.line;
+        o->value = evalStatic(od.init, *inst, nullptr);
+        inst->add(std::move(o));
+    }
+    for (const ObjectDecl& pt : module->ports) {
+        prepare();
+        auto o = std::make_unique<ScopeObject>();
+        o->name = pt.name;
+        o->kind = ScopeObjectKind::Port;
+        o->mode = pt.mode;
+        o->netKind = pt.netKind;
+        o->type = resolveType(pt.type, elabProcess, pt.netKind);
+        o->file = module->file;
+        o->line = pt.line;
+        auto it = ports.find(pt.name);
+        if (it != ports.end() && it->second) {
+            o->net = it->second;
+            if (!o->net->type) {
+                o->net->type = o->type;
+                o->net->value = convertTo(o->net->value, *o->type);
+                o->net->lastValue = o->net->value;
+            } else if (o->net->type->width() != o->type->width()) {
+                elabError(file, line, "Port \"" + pt.name + "\" of width " + std::to_string(o->type->width())
+                                          + " is connected to a signal of width " + std::to_string(o->net->type->width()) + ".");
+            }
+        } else {
+            const Value init = pt.init ? evalStatic(pt.init, *inst, o->type) : defaultValue(*o->type);
+            o->net = newNet(inst->path + "/" + pt.name, o->type, init);
+        }
+        inst->add(std::move(o));
+    }
+    for (const ObjectDecl& od : module->objects) {
+        if (od.cls == ObjectClass::Constant)
+            continue;
+        prepare();
+        auto o = std::make_unique<ScopeObject>();
+        o->name = od.name;
+        o->kind = ScopeObjectKind::Signal;
+        o->netKind = od.netKind;
+        o->type = resolveType(od.type, elabProcess, od.netKind);
+        o->file = module->file;
+        o->line = od.line;
+        const Value init = od.init ? evalStatic(od.init, *inst, o->type) : defaultValue(*o->type);
+        o->net = newNet(inst->path + "/" + od.name, o->type, init);
+        inst->add(std::move(o));
+    }
+    addProcesses(*inst, *module);
+    for (const Instantiation& i : module->instances)
+        instantiate(*inst, *module, i);
+    return inst;
+}
+
+bool Simulation::Impl::instantiate(Instance& parent, const DesignUnit& unit, const Instantiation& inst)
+{
+    const std::string libName = inst.isEntity && inst.library != "work" ? inst.library : parent.library;
+    Library* lib = library(libName);
+    const std::string vhdlName = normaliseVhdlName(inst.unit);
+    UnitPtr entity, arch, module;
+    if (lib) {
+        if (const StoredUnit* e = lib->find(UnitKind::Entity, vhdlName)) {
+            entity = lib->parsed(*e);
+            const StoredUnit* a = inst.arch.empty() ? lib->latestArchitecture(vhdlName)
+                                                    : lib->find(UnitKind::Architecture, inst.arch, vhdlName);
+            arch = a ? lib->parsed(*a) : nullptr;
+            if (!arch) {
+                elabError(unit.file, inst.line, "No architecture " + (inst.arch.empty() ? std::string() : "\"" + inst.arch + "\" ")
+                                                    + "of entity \"" + vhdlName + "\" is compiled in library \"" + libName + "\".");
+                return false;
+            }
+        } else if (const StoredUnit* m = lib->find(UnitKind::Module, inst.unit)) {
+            module = lib->parsed(*m);
+        }
+    }
+    if (!entity && !module) {
+        elabError(unit.file, inst.line, "Instance \"" + inst.label + "\": no entity or module \"" + inst.unit
+                                            + "\" in library \"" + libName + "\".");
+        return false;
+    }
+    // Formals in declaration order, for positional association.
+    std::vector<std::string> genericOrder, portOrder;
+    const ComponentDecl* comp = nullptr;
+    for (const ComponentDecl& c : unit.components)
+        if (c.name == inst.unit)
+            comp = &c;
+    const DesignUnit& bound = entity ? *entity : *module;
+    if (comp && !inst.isEntity) {
+        for (const ObjectDecl& g : comp->generics) genericOrder.push_back(g.name);
+        for (const ObjectDecl& p : comp->ports) portOrder.push_back(p.name);
+    } else {
+        for (const ObjectDecl& g : bound.generics) genericOrder.push_back(g.name);
+        for (const ObjectDecl& p : bound.ports) portOrder.push_back(p.name);
+    }
+    auto formalKnown = [&](const std::vector<ObjectDecl>& list, const std::string& n) {
+        for (const ObjectDecl& o : list)
+            if (o.name == n || (module && normaliseVhdlName(o.name) == n))
+                return o.name;
+        return std::string();
+    };
+    std::map<std::string, Value> generics;
+    bool ok = true;
+    for (std::size_t k = 0; k < inst.genericMap.size(); ++k) {
+        const Association& a = inst.genericMap[k];
+        std::string formal = a.formal.empty() ? (k < genericOrder.size() ? genericOrder[k] : "") : a.formal;
+        const std::string known = formalKnown(bound.generics, formal);
+        if (known.empty()) {
+            elabError(unit.file, inst.line, "\"" + formal + "\" is not a generic of \"" + bound.name + "\".");
+            ok = false;
+            continue;
+        }
+        if (a.actual)
+            generics[known] = evalStatic(a.actual, parent, nullptr);
+    }
+    std::map<std::string, Net*> ports;
+    for (std::size_t k = 0; k < inst.portMap.size(); ++k) {
+        const Association& a = inst.portMap[k];
+        std::string formal = a.formal.empty() ? (k < portOrder.size() ? portOrder[k] : "") : a.formal;
+        const std::string known = formalKnown(bound.ports, formal);
+        if (known.empty()) {
+            elabError(unit.file, inst.line, "\"" + formal + "\" is not a port of \"" + bound.name + "\".");
+            ok = false;
+            continue;
+        }
+        if (!a.actual)
+            continue;
+        elabProcess.frames.resize(1);
+        elabProcess.frames[0].scope = &parent;
+        elabProcess.instance = &parent;
+        if (a.actual->kind == ExprKind::Name) {
+            Ref r = lookup(a.actual->name, elabProcess);
+            if (r.kind == Ref::Kind::Object && r.object->net) {
+                ports[known] = r.object->net;
+                continue;
+            }
+        }
+        if (a.actual->kind == ExprKind::Call || a.actual->kind == ExprKind::Select) {
+            Ref r = lookup(a.actual->name, elabProcess);
+            if (r.kind == Ref::Kind::Object && r.object->net) {
+                elabError(unit.file, inst.line, "Port \"" + known + "\": connecting a part of a signal is not supported.");
+                ok = false;
+                continue;
+            }
+        }
+        // A static expression drives the port with a constant value.
+        Net* n = newNet(parent.path + "/" + inst.label + "/" + known, nullptr, evalStatic(a.actual, parent, nullptr));
+        ports[known] = n;
+    }
+    if (!ok)
+        return false;
+    std::unique_ptr<Instance> child = entity
+        ? elaborateVhdl(libName, entity, arch, inst.label, &parent, generics, ports, inst.line, unit.file)
+        : elaborateModule(libName, module, inst.label, &parent, generics, ports, inst.line, unit.file);
+    parent.children.push_back(std::move(child));
+    return true;
+}
+
+bool Simulation::Impl::elaborate(const LoadOptions& options)
+{
+    Library* lib = library(options.library);
+    if (!lib) {
+        elabError("", 0, "Library \"" + options.library + "\" not found.");
+        return false;
+    }
+    const std::string top = normaliseVhdlName(options.top);
+    UnitPtr entity, arch, module;
+    if (const StoredUnit* e = lib->find(UnitKind::Entity, top)) {
+        entity = lib->parsed(*e);
+        const StoredUnit* a = options.arch.empty() ? lib->latestArchitecture(top)
+                                                   : lib->find(UnitKind::Architecture, normaliseVhdlName(options.arch), top);
+        arch = a ? lib->parsed(*a) : nullptr;
+        if (!arch) {
+            elabError("", 0, "No architecture of entity \"" + top + "\" is compiled in library \"" + options.library + "\".");
+            return false;
+        }
+    } else if (const StoredUnit* c = lib->find(UnitKind::Configuration, top)) {
+        const StoredUnit* e2 = lib->find(UnitKind::Entity, c->entityName);
+        UnitPtr conf = lib->parsed(*c);
+        entity = e2 ? lib->parsed(*e2) : nullptr;
+        const StoredUnit* a = conf ? lib->find(UnitKind::Architecture, conf->configArch, c->entityName) : nullptr;
+        arch = a ? lib->parsed(*a) : nullptr;
+        if (!entity || !arch) {
+            elabError("", 0, "Configuration \"" + top + "\" names a unit that is not compiled.");
+            return false;
+        }
+    } else if (const StoredUnit* m = lib->find(UnitKind::Module, options.top)) {
+        module = lib->parsed(*m);
+    }
+    if (!entity && !module) {
+        elabError("", 0, "Design unit \"" + options.library + "." + options.top + "\" not found.");
+        return false;
+    }
+    if (entity && !arch)
+        return false;
+    std::map<std::string, Value> noGenerics;
+    std::map<std::string, Net*> noPorts;
+    if (entity)
+        d.root = elaborateVhdl(options.library, entity, arch, entity->name, nullptr, noGenerics, noPorts, entity->line, entity->file);
+    else if (module)
+        d.root = elaborateModule(options.library, module, module->name, nullptr, noGenerics, noPorts, module->line, module->file);
+    return d.root != nullptr;
+}
+
+} // namespace hdlmodel

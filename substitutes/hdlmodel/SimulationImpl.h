@@ -1,0 +1,131 @@
+// State and helpers shared by the elaborator, the interpreter and the
+// kernel of Simulation (internal).
+#pragma once
+
+#include "substitutes/hdlmodel/Simulation.h"
+#include "substitutes/hdlmodel/Vcd.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace hdlmodel {
+
+enum class ExecStatus { Suspended, Done, Returned, Finished, Aborted };
+
+struct Ref {
+    enum class Kind { None, Local, Object, Literal, Subprogram, Type } kind = Kind::None;
+    LocalVar* local = nullptr;
+    ScopeObject* object = nullptr;
+    const Type* type = nullptr;
+    std::int64_t pos = 0;
+    SubprogramPtr sub;
+    ScopeData* subScope = nullptr;
+    std::string subFile;
+};
+
+struct Simulation::Impl {
+    Simulation& sim;
+    Design& d;
+    const LibraryMap* map = nullptr;
+    std::vector<Diagnostic>* errors = nullptr;
+    std::map<std::string, std::unique_ptr<Library>> libraries;
+
+    std::uint64_t cycle = 0;
+    std::map<Time, std::vector<Net*>> txQueue;
+    std::map<Time, std::vector<std::pair<ProcessInst*, std::uint64_t>>> timeouts;
+    std::vector<Net*> immediateNets;
+    bool initialized = false;
+    bool finished = false;
+    bool aborted = false;
+    Time limit = 0;
+    bool debugEnabled = false;
+
+    Resume::Kind stepKind = Resume::Kind::Continue;
+    const ProcessInst* stepProc = nullptr;
+    std::size_t stepDepth = 0;
+    std::uint64_t stepActivation = 0;
+    const ProcessInst* suppressProc = nullptr;
+    int suppressLine = 0;
+    std::uint64_t suppressActivation = 0;
+    std::uint64_t statementsThisActivation = 0;
+    std::set<std::string> reportedRuntimeErrors;
+
+    Value lastReturn;        // the value of the function that returned last
+    ProcessInst elabProcess; // evaluates generics, constants and initial values
+    std::map<std::string, const Type*> derivedTypes;
+
+    Impl(Simulation& s, Design& design) : sim(s), d(design) {}
+
+    // --- elaboration (SimulationElaborate.cpp) ---
+    bool elaborate(const LoadOptions& options);
+    Library* library(const std::string& name);
+    PackageInst* package(const std::string& lib, const std::string& name, int line, const std::string& file);
+    void addUses(ScopeData& scope, const DesignUnit& unit, const std::string& lib);
+    void addTypes(ScopeData& scope, const DesignUnit& unit);
+    void addSubprograms(ScopeData& scope, const DesignUnit& unit);
+    std::unique_ptr<Instance> elaborateVhdl(const std::string& lib, UnitPtr entity, UnitPtr arch, const std::string& name,
+                                            Instance* parent, const std::map<std::string, Value>& generics,
+                                            const std::map<std::string, Net*>& ports, int line, const std::string& file);
+    std::unique_ptr<Instance> elaborateModule(const std::string& lib, UnitPtr module, const std::string& name,
+                                              Instance* parent, const std::map<std::string, Value>& generics,
+                                              const std::map<std::string, Net*>& ports, int line, const std::string& file);
+    bool instantiate(Instance& parent, const DesignUnit& unit, const Instantiation& inst);
+    void addProcesses(Instance& inst, const DesignUnit& unit);
+    void registerLines(const std::string& file, const StmtList& list);
+    Net* newNet(const std::string& path, const Type* type, const Value& init);
+    void elabError(const std::string& file, int line, const std::string& message);
+    Value evalStatic(const ExprPtr& e, ScopeData& scope, const Type* expected);
+
+    // --- types ---
+    const Type* resolveType(const TypeRef& ref, ProcessInst& p, VerilogNetKind netKind = VerilogNetKind::None);
+    const Type* vectorType(const std::string& base, int left, int right, bool downto);
+    const Type* builtinType(TypeKind kind, const std::string& name);
+    const Type* integerRange(const Type& base, const std::string& name, std::int64_t a, std::int64_t b, bool downto);
+
+    // --- interpreter (SimulationInterpret.cpp) ---
+    Ref lookup(const std::string& name, ProcessInst& p);
+    Value eval(const Expr& e, ProcessInst& p, const Type* expected = nullptr);
+    Value evalName(const Expr& e, ProcessInst& p, const Type* expected);
+    Value evalCall(const Expr& e, ProcessInst& p, const Type* expected);
+    Value evalAttribute(const Expr& e, ProcessInst& p);
+    Value evalBinary(const std::string& op, const Value& a, const Value& b, const Expr& where, ProcessInst& p);
+    Value evalUnary(const std::string& op, const Value& a, const Expr& where, ProcessInst& p);
+    Value callFunction(const SubprogramPtr& sub, ScopeData* scope, const std::string& file, const Expr& call,
+                       ProcessInst& p);
+    bool bindParameters(const SubprogramDecl& sub, const std::vector<ExprPtr>& args, Frame& frame, ProcessInst& p,
+                        bool procedure);
+    Value indexValue(const Value& base, const Type* type, const Value& index, const Expr& where, ProcessInst& p);
+    Value sliceValue(const Value& base, const Type* type, std::int64_t a, std::int64_t b);
+    bool elementRange(const Type* type, const Value& base, std::int64_t index, std::size_t* pos);
+    Net* netOf(const Expr& e, ProcessInst& p);
+    void collectNets(const Expr& e, ProcessInst& p, std::vector<Net*>& out);
+    void runtimeError(ProcessInst& p, int line, const std::string& message);
+    void report(ProcessInst& p, Severity severity, const std::string& text, int line);
+    std::string displayText(const Stmt& s, ProcessInst& p);
+
+    ExecStatus runProcess(ProcessInst& p, std::size_t minDepth);
+    ExecStatus execute(const Stmt& s, ProcessInst& p);
+    void assignSignal(const Stmt& s, ProcessInst& p);
+    void assignVariable(const Expr& target, const Value& value, ProcessInst& p);
+    void schedule(Net& net, const std::vector<Transaction>& transactions);
+    void setImmediate(Net& net, const Value& value);
+    Value projected(const Net& net, Time at) const;
+    void popFrame(ProcessInst& p);
+    bool checkpoint(ProcessInst& p, const Stmt& s);
+
+    // --- kernel (SimulationKernel.cpp) ---
+    RunEnd runKernel();
+    void startProcess(ProcessInst& p);
+    void resumeProcess(ProcessInst& p);
+    void suspendOn(ProcessInst& p, const std::vector<Net*>& nets, const Expr* cond, Time timeout);
+    void clearWait(ProcessInst& p);
+    Time roundDelay(Time delay) const;
+    void notifyChange(Net& net);
+};
+
+Value stdLogicAnd(const Value& a, const Value& b);
+
+} // namespace hdlmodel

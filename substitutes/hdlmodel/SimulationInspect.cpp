@@ -1,0 +1,384 @@
+// Inspection of a loaded simulation: paths, objects, breakpoints, stack.
+#include "substitutes/hdlmodel/SimulationImpl.h"
+
+#include <filesystem>
+
+namespace hdlmodel {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> splitPath(const std::string& path)
+{
+    std::vector<std::string> out;
+    std::string cur;
+    bool inside = false;
+    for (char c : path) {
+        if (c == '\\')
+            inside = !inside;
+        if (!inside && (c == '/' || c == ':')) {
+            out.push_back(cur);
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    out.push_back(cur);
+    return out;
+}
+
+namespace {
+
+bool sameName(const std::string& declared, const std::string& given, bool verilog)
+{
+    if (declared == given)
+        return true;
+    if (verilog)
+        return false;
+    return declared == normaliseVhdlName(given);
+}
+
+ObjectView viewOf(const ScopeObject& o, const Instance* inst)
+{
+    ObjectView v;
+    v.found = true;
+    v.instance = inst;
+    v.name = o.name;
+    v.path = inst ? inst->path + "/" + o.name : o.name;
+    v.kind = o.kind;
+    v.netKind = o.netKind;
+    v.mode = o.mode;
+    v.type = o.type;
+    v.value = o.net ? o.net->value : o.value;
+    v.file = o.file;
+    v.line = o.line;
+    return v;
+}
+
+ObjectView viewOf(const LocalVar& l, const ProcessInst* p, const std::string& scopePath, const std::string& file)
+{
+    ObjectView v;
+    v.found = true;
+    v.instance = p ? p->instance : nullptr;
+    v.process = p;
+    v.name = l.name;
+    v.path = scopePath + "/" + l.name;
+    v.kind = l.net ? ScopeObjectKind::Signal : l.cls == ObjectClass::Constant ? ScopeObjectKind::Constant : ScopeObjectKind::Variable;
+    v.type = l.type;
+    v.value = l.net ? l.net->value : l.value;
+    v.file = file;
+    v.line = l.line;
+    return v;
+}
+
+std::vector<ObjectView> frameObjects(const Frame& f, const ProcessInst* p)
+{
+    std::vector<ObjectView> out;
+    const std::string scope = p ? p->instance->path + "/" + (f.sub ? f.sub->name : p->name) : "";
+    for (const std::string& n : f.localOrder) {
+        auto it = f.locals.find(n);
+        if (it != f.locals.end())
+            out.push_back(viewOf(it->second, p, scope, f.file));
+    }
+    for (const auto& kv : f.locals) { // loop variables
+        bool listed = false;
+        for (const std::string& n : f.localOrder)
+            listed = listed || n == kv.first;
+        if (!listed)
+            out.push_back(viewOf(kv.second, p, scope, f.file));
+    }
+    return out;
+}
+
+} // namespace
+
+const Instance* Simulation::findInstance(const std::string& path) const
+{
+    std::vector<std::string> parts = splitPath(path);
+    const Instance* inst = nullptr;
+    std::size_t i = 0;
+    if (!parts.empty() && parts[0].empty()) {
+        if (parts.size() < 2 || !sameName(design_->root->name, parts[1], design_->root->isVerilog()))
+            return nullptr;
+        inst = design_->root.get();
+        i = 2;
+    } else {
+        inst = currentInstance();
+    }
+    for (; i < parts.size(); ++i) {
+        if (parts[i].empty() || parts[i] == ".")
+            continue;
+        if (parts[i] == "..") {
+            if (!inst->parent)
+                return nullptr;
+            inst = inst->parent;
+            continue;
+        }
+        const Instance* next = nullptr;
+        for (const auto& c : inst->children)
+            if (sameName(c->name, parts[i], c->isVerilog()))
+                next = c.get();
+        if (!next)
+            return nullptr;
+        inst = next;
+    }
+    return inst;
+}
+
+const ProcessInst* Simulation::findProcess(const Instance& instance, const std::string& name) const
+{
+    for (const ProcessInst* p : instance.processes)
+        if (sameName(p->name, name, instance.isVerilog()))
+            return p;
+    return nullptr;
+}
+
+ObjectView Simulation::findObject(const std::string& path) const
+{
+    ObjectView none;
+    std::vector<std::string> parts = splitPath(path);
+    while (!parts.empty() && parts.back().empty())
+        parts.pop_back();
+    if (parts.empty())
+        return none;
+    const Instance* inst = nullptr;
+    std::size_t i = 0;
+    if (parts[0].empty()) {
+        if (parts.size() < 2 || !sameName(design_->root->name, parts[1], design_->root->isVerilog()))
+            return none;
+        inst = design_->root.get();
+        i = 2;
+        if (i == parts.size()) {
+            ObjectView v;
+            v.found = true;
+            v.isScope = true;
+            v.instance = inst;
+            v.name = inst->name;
+            v.path = inst->path;
+            return v;
+        }
+    } else {
+        // A bare name is first a local of the stopped frame or process.
+        if (parts.size() == 1 && stopped_) {
+            const Frame& f = stopped_->frames.back();
+            for (const ObjectView& v : frameObjects(f, stopped_))
+                if (sameName(v.name, parts[0], stopped_->instance->isVerilog()))
+                    return v;
+        }
+        inst = currentInstance();
+    }
+    for (; i + 1 < parts.size(); ++i) {
+        const Instance* next = nullptr;
+        if (parts[i] == "..")
+            next = inst->parent;
+        for (const auto& c : inst->children)
+            if (!next && sameName(c->name, parts[i], c->isVerilog()))
+                next = c.get();
+        if (next) {
+            inst = next;
+            continue;
+        }
+        const ProcessInst* p = findProcess(*inst, parts[i]);
+        if (p && i + 2 == parts.size()) {
+            for (const ObjectView& v : processObjects(*p))
+                if (sameName(v.name, parts[i + 1], inst->isVerilog()))
+                    return v;
+        }
+        return none;
+    }
+    const std::string& last = parts.back();
+    for (const auto& o : inst->objects)
+        if (sameName(o->name, last, inst->isVerilog()))
+            return viewOf(*o, inst);
+    for (const auto& c : inst->children)
+        if (sameName(c->name, last, c->isVerilog())) {
+            ObjectView v;
+            v.found = true;
+            v.isScope = true;
+            v.instance = c.get();
+            v.name = c->name;
+            v.path = c->path;
+            return v;
+        }
+    if (const ProcessInst* p = findProcess(*inst, last)) {
+        ObjectView v;
+        v.found = true;
+        v.isScope = true;
+        v.instance = inst;
+        v.process = p;
+        v.name = p->name;
+        v.path = inst->path + "/" + p->name;
+        v.file = p->file;
+        v.line = p->decl->line;
+        return v;
+    }
+    return none;
+}
+
+std::vector<ObjectView> Simulation::instanceObjects(const Instance& instance) const
+{
+    std::vector<ObjectView> out;
+    for (const auto& o : instance.objects)
+        out.push_back(viewOf(*o, &instance));
+    return out;
+}
+
+std::vector<ObjectView> Simulation::processObjects(const ProcessInst& p) const
+{
+    if (p.frames.empty())
+        return {};
+    return frameObjects(p.frames[0], &p);
+}
+
+std::vector<ObjectView> Simulation::currentFrameObjects() const
+{
+    if (!stopped_ || stopped_->frames.empty())
+        return {};
+    return frameObjects(stopped_->frames.back(), stopped_);
+}
+
+const Instance* Simulation::currentInstance() const
+{
+    if (stopped_)
+        return stopped_->instance;
+    return currentInstance_ ? currentInstance_ : design_->root.get();
+}
+
+bool Simulation::setCurrentInstance(const std::string& path)
+{
+    const Instance* inst = findInstance(path);
+    if (!inst)
+        return false;
+    currentInstance_ = inst;
+    return true;
+}
+
+std::vector<StackFrame> Simulation::callStack() const
+{
+    std::vector<StackFrame> out;
+    if (!stopped_)
+        return out;
+    for (std::size_t k = stopped_->frames.size(); k > 0; --k) {
+        const Frame& f = stopped_->frames[k - 1];
+        StackFrame s;
+        s.file = f.file;
+        s.line = f.current ? f.current->line : 0;
+        s.kind = f.sub ? (f.sub->isFunction ? "Function" : "Procedure") : "Process";
+        s.name = f.sub ? f.sub->name : stopped_->name;
+        s.address = reinterpret_cast<std::uintptr_t>(f.current);
+        out.push_back(s);
+    }
+    return out;
+}
+
+std::string Simulation::resolveSourceFile(const std::string& given) const
+{
+    if (design_->sources.count(given))
+        return given;
+    std::error_code ec;
+    const std::string absolute = fs::absolute(given, ec).lexically_normal().string();
+    if (design_->sources.count(absolute))
+        return absolute;
+    std::string match;
+    int count = 0;
+    for (const auto& kv : design_->sources)
+        if (fs::path(kv.first).filename().string() == fs::path(given).filename().string()) {
+            match = kv.first;
+            ++count;
+        }
+    return count == 1 ? match : "";
+}
+
+bool Simulation::hasStatement(const std::string& file, int line) const
+{
+    const std::string f = resolveSourceFile(file);
+    auto it = design_->sources.find(f);
+    return it != design_->sources.end() && it->second.statements.count(line) != 0;
+}
+
+int Simulation::addBreakpoint(const std::string& file, int line, std::string* error)
+{
+    const std::string f = resolveSourceFile(file);
+    if (f.empty()) {
+        *error = "No source file \"" + file + "\" in the loaded design.";
+        return 0;
+    }
+    if (!hasStatement(f, line)) {
+        *error = "No statement at line " + std::to_string(line) + " of \"" + file + "\".";
+        return 0;
+    }
+    for (const Breakpoint& b : breakpoints_)
+        if (b.file == f && b.line == line)
+            return b.number;
+    Breakpoint b;
+    b.number = nextBreakpoint_++;
+    b.file = f;
+    b.line = line;
+    breakpoints_.push_back(b);
+    return b.number;
+}
+
+bool Simulation::removeBreakpoint(int number)
+{
+    for (auto it = breakpoints_.begin(); it != breakpoints_.end(); ++it)
+        if (it->number == number) {
+            breakpoints_.erase(it);
+            return true;
+        }
+    return false;
+}
+
+bool Simulation::removeBreakpointAt(const std::string& file, int line)
+{
+    const Breakpoint* b = findBreakpoint(file, line);
+    return b && removeBreakpoint(b->number);
+}
+
+const Breakpoint* Simulation::findBreakpoint(const std::string& file, int line) const
+{
+    const std::string f = resolveSourceFile(file);
+    for (const Breakpoint& b : breakpoints_)
+        if (b.file == f && b.line == line)
+            return &b;
+    return nullptr;
+}
+
+bool Simulation::traceObject(const std::string& file, const std::string& path, std::string* error)
+{
+    const ObjectView v = findObject(path);
+    if (!v.found || v.isScope || !v.instance || (v.kind != ScopeObjectKind::Port && v.kind != ScopeObjectKind::Signal)) {
+        *error = "No signal named \"" + path + "\".";
+        return false;
+    }
+    auto it = v.instance->byName.find(v.name);
+    if (it == v.instance->byName.end() || !it->second->net) {
+        *error = "No signal named \"" + path + "\".";
+        return false;
+    }
+    return vcd_->addSignal(file, v.instance->path, v.name, *it->second->net, it->second->netKind, now_, error);
+}
+
+int Simulation::traceScope(const std::string& file, const std::string& scopePath, bool recursive, std::string* error)
+{
+    const Instance* start = scopePath.empty() || scopePath == "/" ? design_->root.get() : findInstance(scopePath);
+    if (!start) {
+        *error = "No scope named \"" + scopePath + "\".";
+        return -1;
+    }
+    if (!vcd_->openFile(file, now_, error))
+        return -1;
+    int count = 0;
+    std::vector<const Instance*> todo{start};
+    while (!todo.empty()) {
+        const Instance* inst = todo.front();
+        todo.erase(todo.begin());
+        for (const auto& o : inst->objects)
+            if (o->net && vcd_->addSignal(file, inst->path, o->name, *o->net, o->netKind, now_, error))
+                ++count;
+        if (recursive)
+            for (const auto& c : inst->children)
+                todo.push_back(c.get());
+    }
+    return count;
+}
+
+} // namespace hdlmodel

@@ -1,0 +1,1469 @@
+// The interpreter: names, expressions and sequential statements.
+#include "substitutes/hdlmodel/SimulationImpl.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace hdlmodel {
+
+namespace {
+
+Value xVector(std::size_t width, const Type* type) { return Value::vector(std::string(width, 'X'), type); }
+
+bool allBits(const std::string& s)
+{
+    for (char c : s) {
+        const char b = normaliseBit(c);
+        if (b != '0' && b != '1')
+            return false;
+    }
+    return true;
+}
+
+std::string bitsOf(const Value& v)
+{
+    switch (v.kind) {
+    case Value::Kind::Vector:
+    case Value::Kind::Logic:
+    case Value::Kind::String:
+        return v.s;
+    case Value::Kind::Bool:
+        return v.i ? "1" : "0";
+    case Value::Kind::Int:
+        return integerToBits(v.i, 32);
+    default:
+        return "";
+    }
+}
+
+char logicNot(char a)
+{
+    const char x = normaliseBit(a);
+    return x == '0' ? '1' : x == '1' ? '0' : 'X';
+}
+
+char logicOp(const std::string& op, char a, char b)
+{
+    const char x = normaliseBit(a), y = normaliseBit(b);
+    if (op == "and" || op == "nand" || op == "v&" || op == "v~&") {
+        char r = (x == '0' || y == '0') ? '0' : (x == '1' && y == '1') ? '1' : 'X';
+        return (op == "nand" || op == "v~&") ? logicNot(r) : r;
+    }
+    if (op == "or" || op == "nor" || op == "v|" || op == "v~|") {
+        char r = (x == '1' || y == '1') ? '1' : (x == '0' && y == '0') ? '0' : 'X';
+        return (op == "nor" || op == "v~|") ? logicNot(r) : r;
+    }
+    // xor / xnor
+    if ((x != '0' && x != '1') || (y != '0' && y != '1'))
+        return 'X';
+    char r = x != y ? '1' : '0';
+    return (op == "xnor" || op == "v~^" || op == "v^~") ? logicNot(r) : r;
+}
+
+bool isLogicalOp(const std::string& op)
+{
+    return op == "and" || op == "or" || op == "xor" || op == "nand" || op == "nor" || op == "xnor" || op == "v&"
+        || op == "v|" || op == "v^" || op == "v~&" || op == "v~|" || op == "v~^" || op == "v^~";
+}
+
+bool isVectorish(const Value& v) { return v.kind == Value::Kind::Vector; }
+
+std::string padLeft(const std::string& bits, std::size_t w, char fill)
+{
+    if (bits.size() >= w)
+        return bits.substr(bits.size() - w);
+    return std::string(w - bits.size(), fill) + bits;
+}
+
+Time asTime(const Value& v, Time resolution)
+{
+    if (v.kind == Value::Kind::Time)
+        return v.i;
+    return toInteger(v) * resolution;
+}
+
+} // namespace
+
+Value stdLogicAnd(const Value& a, const Value& b)
+{
+    if (a.s.empty() || b.s.empty())
+        return Value::logic('X');
+    return Value::logic(logicOp("and", a.s[0], b.s[0]));
+}
+
+void Simulation::Impl::runtimeError(ProcessInst& p, int line, const std::string& message)
+{
+    const std::string key = p.file + ":" + std::to_string(line) + ":" + message;
+    if (!reportedRuntimeErrors.insert(key).second)
+        return;
+    if (errors) { // during elaboration the message is a load error
+        elabError(p.file, line, message);
+        return;
+    }
+    report(p, Severity::Error, message, line);
+}
+
+void Simulation::Impl::report(ProcessInst& p, Severity severity, const std::string& text, int line)
+{
+    if (severity == Severity::Failure)
+        finished = true;
+    if (!sim.host_)
+        return;
+    ReportMessage m;
+    m.severity = severity;
+    m.text = text;
+    m.time = sim.now_;
+    m.delta = sim.delta_;
+    m.instancePath = p.instance ? p.instance->path : "";
+    m.file = p.frames.empty() ? p.file : p.frames.back().file;
+    m.line = line;
+    sim.host_->onMessage(m);
+}
+
+Ref Simulation::Impl::lookup(const std::string& name, ProcessInst& p)
+{
+    Ref r;
+    if (p.frames.empty())
+        return r;
+    Frame& f = p.frames.back();
+    auto lit = f.locals.find(name);
+    if (lit != f.locals.end()) {
+        r.kind = Ref::Kind::Local;
+        r.local = &lit->second;
+        return r;
+    }
+    auto search = [&](ScopeData* s) -> bool {
+        auto o = s->byName.find(name);
+        if (o != s->byName.end()) {
+            r.kind = Ref::Kind::Object;
+            r.object = o->second;
+            return true;
+        }
+        auto l = s->literals.find(name);
+        if (l != s->literals.end()) {
+            r.kind = Ref::Kind::Literal;
+            r.type = l->second.first;
+            r.pos = l->second.second;
+            return true;
+        }
+        auto t = s->types.find(name);
+        if (t != s->types.end()) {
+            r.kind = Ref::Kind::Type;
+            r.type = t->second;
+            return true;
+        }
+        auto sp = s->subprograms.find(name);
+        if (sp != s->subprograms.end()) {
+            r.kind = Ref::Kind::Subprogram;
+            r.sub = sp->second;
+            r.subScope = s;
+            r.subFile = s->subprogramFiles[name];
+            return true;
+        }
+        return false;
+    };
+    ScopeData* s = f.scope;
+    if (!s)
+        return r;
+    if (search(s))
+        return r;
+    for (ScopeData* u : s->uses)
+        if (search(u))
+            return r;
+    return r;
+}
+
+Net* Simulation::Impl::netOf(const Expr& e, ProcessInst& p)
+{
+    if (e.kind == ExprKind::Attribute && e.prefix)
+        return netOf(*e.prefix, p);
+    if (e.name.empty())
+        return nullptr;
+    Ref r = lookup(e.name, p);
+    if (r.kind == Ref::Kind::Object)
+        return r.object->net;
+    if (r.kind == Ref::Kind::Local)
+        return r.local->net;
+    return nullptr;
+}
+
+void Simulation::Impl::collectNets(const Expr& e, ProcessInst& p, std::vector<Net*>& out)
+{
+    if (e.kind == ExprKind::Name || e.kind == ExprKind::Call || e.kind == ExprKind::Select || e.kind == ExprKind::Edge) {
+        if (Net* n = netOf(e, p))
+            if (std::find(out.begin(), out.end(), n) == out.end())
+                out.push_back(n);
+    }
+    for (const ExprPtr& a : e.args)
+        if (a)
+            collectNets(*a, p, out);
+    if (e.prefix)
+        collectNets(*e.prefix, p, out);
+}
+
+bool Simulation::Impl::elementRange(const Type* type, const Value& base, std::int64_t index, std::size_t* pos)
+{
+    const std::int64_t width = static_cast<std::int64_t>(base.s.size());
+    std::int64_t k;
+    if (type && type->isVector() && !type->unconstrained)
+        k = type->downto ? type->left - index : index - type->left;
+    else if (base.type && base.type->isVector() && !base.type->unconstrained)
+        k = base.type->downto ? base.type->left - index : index - base.type->left;
+    else
+        k = width - 1 - index;
+    if (k < 0 || k >= width)
+        return false;
+    *pos = static_cast<std::size_t>(k);
+    return true;
+}
+
+Value Simulation::Impl::indexValue(const Value& base, const Type* type, const Value& index, const Expr& where, ProcessInst& p)
+{
+    if (base.kind != Value::Kind::Vector) {
+        if (base.kind == Value::Kind::Int) { // Verilog integer bit select
+            const std::int64_t i = toInteger(index);
+            return Value::logic(((base.i >> (i & 63)) & 1) ? '1' : '0');
+        }
+        runtimeError(p, where.line, "\"" + where.name + "\" cannot be indexed.");
+        return Value::logic('X');
+    }
+    bool ok = true;
+    const std::int64_t i = toInteger(index, &ok);
+    std::size_t pos = 0;
+    if (!ok || !elementRange(type, base, i, &pos)) {
+        if (type && type->verilog)
+            return Value::logic('X');
+        runtimeError(p, where.line, "Index " + formatValue(index) + " is out of the range of \"" + where.name + "\".");
+        return Value::logic('X');
+    }
+    return Value::logic(base.s[pos]);
+}
+
+Value Simulation::Impl::sliceValue(const Value& base, const Type* type, std::int64_t a, std::int64_t b)
+{
+    std::size_t pa = 0, pb = 0;
+    if (!elementRange(type, base, a, &pa) || !elementRange(type, base, b, &pb))
+        return xVector(static_cast<std::size_t>(std::llabs(a - b) + 1), nullptr);
+    const std::size_t lo = std::min(pa, pb), n = (pa > pb ? pa - pb : pb - pa) + 1;
+    const std::string base2 = type && !type->baseName.empty() ? type->baseName : "std_logic_vector";
+    return Value::vector(base.s.substr(lo, n), vectorType(base2, static_cast<int>(a), static_cast<int>(b), a >= b));
+}
+
+Value Simulation::Impl::eval(const Expr& e, ProcessInst& p, const Type* expected)
+{
+    if (aborted)
+        return Value();
+    switch (e.kind) {
+    case ExprKind::Literal:
+        if (expected && e.literal.kind == Value::Kind::String && expected->isVector())
+            return convertTo(e.literal, *expected);
+        if (expected && expected->kind == TypeKind::Integer && e.literal.kind == Value::Kind::Vector && expected->verilog)
+            return Value::integer(toInteger(e.literal));
+        return e.literal;
+    case ExprKind::Name:
+        return evalName(e, p, expected);
+    case ExprKind::Call:
+        return evalCall(e, p, expected);
+    case ExprKind::Attribute:
+        return evalAttribute(e, p);
+    case ExprKind::Unary:
+        return evalUnary(e.op, eval(*e.args[0], p, expected), e, p);
+    case ExprKind::Binary: {
+        Value a = eval(*e.args[0], p);
+        if ((e.op == "and" && a.kind == Value::Kind::Bool && !a.i) || (e.op == "or" && a.kind == Value::Kind::Bool && a.i))
+            return a;
+        if (e.op == "&&" && !toCondition(a))
+            return Value::boolean(false);
+        if (e.op == "||" && toCondition(a))
+            return Value::boolean(true);
+        const Type* hint = nullptr;
+        if (a.kind == Value::Kind::Vector && (e.op == "=" || e.op == "/=" || isLogicalOp(e.op)))
+            hint = a.type;
+        Value b = eval(*e.args[1], p, hint);
+        return evalBinary(e.op, a, b, e, p);
+    }
+    case ExprKind::Range:
+        runtimeError(p, e.line, "A range is not a value.");
+        return Value();
+    case ExprKind::Aggregate: {
+        if (e.others) {
+            const Value elem = eval(*e.args[0], p);
+            if (!expected || !expected->isVector() || expected->unconstrained) {
+                runtimeError(p, e.line, "The width of (others => ...) is not known here.");
+                return Value();
+            }
+            const char c = elem.kind == Value::Kind::Logic && !elem.s.empty() ? elem.s[0] : 'X';
+            return Value::vector(std::string(static_cast<std::size_t>(expected->width()), c), expected);
+        }
+        std::string bits;
+        for (const ExprPtr& a : e.args)
+            bits += bitsOf(eval(*a, p));
+        return expected && expected->isVector() ? convertTo(Value::vector(bits), *expected) : Value::vector(bits);
+    }
+    case ExprKind::Concat: {
+        if (e.op == "rep") {
+            const std::int64_t n = toInteger(eval(*e.args[0], p));
+            const std::string inner = bitsOf(eval(*e.args[1], p));
+            std::string out;
+            for (std::int64_t k = 0; k < n && k < 4096; ++k)
+                out += inner;
+            return Value::vector(out);
+        }
+        std::string bits;
+        for (const ExprPtr& a : e.args)
+            bits += bitsOf(eval(*a, p));
+        return Value::vector(bits);
+    }
+    case ExprKind::Conditional:
+        return toCondition(eval(*e.args[0], p)) ? eval(*e.args[1], p, expected) : eval(*e.args[2], p, expected);
+    case ExprKind::Edge: {
+        Net* n = netOf(*e.args[0], p);
+        if (!n)
+            return Value::boolean(false);
+        if (n->eventCycle != cycle)
+            return Value::boolean(false);
+        const std::string nowBits = bitsOf(n->value), oldBits = bitsOf(n->lastValue);
+        const char now = nowBits.empty() ? 'X' : normaliseBit(nowBits.back());
+        const char old = oldBits.empty() ? 'X' : normaliseBit(oldBits.back());
+        if (e.op == "posedge")
+            return Value::boolean(now != old && (now == '1' || old == '0'));
+        return Value::boolean(now != old && (now == '0' || old == '1'));
+    }
+    case ExprKind::Select: {
+        Ref r = lookup(e.name, p);
+        Value base;
+        const Type* type = nullptr;
+        if (r.kind == Ref::Kind::Object) {
+            base = r.object->net ? r.object->net->value : r.object->value;
+            type = r.object->type;
+        } else if (r.kind == Ref::Kind::Local) {
+            base = r.local->net ? r.local->net->value : r.local->value;
+            type = r.local->type;
+        } else {
+            runtimeError(p, e.line, "Unknown identifier \"" + e.name + "\".");
+            return Value::logic('X');
+        }
+        if (e.args.size() == 2)
+            return sliceValue(base, type, toInteger(eval(*e.args[0], p)), toInteger(eval(*e.args[1], p)));
+        return indexValue(base, type, eval(*e.args[0], p), e, p);
+    }
+    case ExprKind::SystemCall:
+        if (e.name == "$time" || e.name == "$stime" || e.name == "$realtime")
+            return Value::integer(sim.now_ / (p.instance && p.instance->entity ? p.instance->entity->timeUnit : kNs));
+        if (e.name == "$random")
+            return Value::integer(std::rand());
+        return Value::integer(0);
+    }
+    return Value();
+}
+
+Value Simulation::Impl::evalName(const Expr& e, ProcessInst& p, const Type* expected)
+{
+    Ref r = lookup(e.name, p);
+    switch (r.kind) {
+    case Ref::Kind::Local:
+        return r.local->net ? r.local->net->value : r.local->value;
+    case Ref::Kind::Object:
+        return r.object->net ? r.object->net->value : r.object->value;
+    case Ref::Kind::Literal:
+        return Value::enumeration(r.pos, r.type);
+    case Ref::Kind::Subprogram:
+        if (r.sub->isFunction) {
+            Expr call = e;
+            call.kind = ExprKind::Call;
+            return callFunction(r.sub, r.subScope, r.subFile, call, p);
+        }
+        break;
+    default:
+        break;
+    }
+    if (e.name == "true") return Value::boolean(true);
+    if (e.name == "false") return Value::boolean(false);
+    if (e.name == "now") return Value::time(sim.now_);
+    (void)expected;
+    runtimeError(p, e.line, "Unknown identifier \"" + e.name + "\".");
+    return Value();
+}
+
+Value Simulation::Impl::evalCall(const Expr& e, ProcessInst& p, const Type* expected)
+{
+    Ref r = lookup(e.name, p);
+    if (r.kind == Ref::Kind::Object || r.kind == Ref::Kind::Local) {
+        const Value base = r.kind == Ref::Kind::Object ? (r.object->net ? r.object->net->value : r.object->value)
+                                                       : (r.local->net ? r.local->net->value : r.local->value);
+        const Type* type = r.kind == Ref::Kind::Object ? r.object->type : r.local->type;
+        if (e.args.size() == 1 && e.args[0]->kind == ExprKind::Range) {
+            const Expr& rg = *e.args[0];
+            return sliceValue(base, type, toInteger(eval(*rg.args[0], p)), toInteger(eval(*rg.args[1], p)));
+        }
+        if (e.args.size() == 1)
+            return indexValue(base, type, eval(*e.args[0], p), e, p);
+        runtimeError(p, e.line, "\"" + e.name + "\" takes one index.");
+        return Value();
+    }
+    if (r.kind == Ref::Kind::Subprogram) {
+        if (!r.sub->isFunction) {
+            runtimeError(p, e.line, "Procedure \"" + e.name + "\" is used as a function.");
+            return Value();
+        }
+        return callFunction(r.sub, r.subScope, r.subFile, e, p);
+    }
+    if (r.kind == Ref::Kind::Type && e.args.size() == 1) {
+        const Value v = eval(*e.args[0], p, r.type);
+        if (r.type->isVector() && v.kind == Value::Kind::Vector && r.type->unconstrained)
+            return Value::vector(v.s, vectorType(r.type->baseName, static_cast<int>(v.s.size()) - 1, 0, true));
+        return convertTo(v, *r.type);
+    }
+    const std::string& n = e.name;
+    auto arg = [&](std::size_t k, const Type* t = nullptr) { return k < e.args.size() ? eval(*e.args[k], p, t) : Value(); };
+    if (n == "rising_edge" || n == "falling_edge") {
+        if (e.args.empty())
+            return Value::boolean(false);
+        Net* net = netOf(*e.args[0], p);
+        if (!net || net->eventCycle != cycle)
+            return Value::boolean(false);
+        const char now = normaliseBit(bitsOf(net->value).empty() ? 'X' : bitsOf(net->value)[0]);
+        const char old = normaliseBit(bitsOf(net->lastValue).empty() ? 'X' : bitsOf(net->lastValue)[0]);
+        return Value::boolean(n == "rising_edge" ? (now == '1' && old == '0') : (now == '0' && old == '1'));
+    }
+    if (n == "to_unsigned" || n == "to_signed" || n == "conv_std_logic_vector" || n == "to_stdlogicvector_int") {
+        const std::int64_t v = toInteger(arg(0));
+        const std::int64_t w = toInteger(arg(1));
+        if (w <= 0 || w > 4096) {
+            runtimeError(p, e.line, "Bad width in " + n + ".");
+            return Value();
+        }
+        const std::string base = n == "to_signed" ? "signed" : n == "to_unsigned" ? "unsigned" : "std_logic_vector";
+        return Value::vector(integerToBits(v, static_cast<int>(w)), vectorType(base, static_cast<int>(w) - 1, 0, true));
+    }
+    if (n == "to_integer" || n == "conv_integer" || n == "integer" || n == "natural" || n == "positive") {
+        const Value v = arg(0);
+        bool ok = true;
+        const std::int64_t i = toInteger(v, &ok);
+        if (!ok)
+            report(p, Severity::Warning, "The value of " + n + "(" + formatValue(v) + ") has metavalues; 0 is used.", e.line);
+        return Value::integer(i);
+    }
+    if (n == "std_logic_vector" || n == "std_ulogic_vector" || n == "unsigned" || n == "signed" || n == "bit_vector"
+        || n == "to_stdlogicvector" || n == "to_bitvector" || n == "to_01") {
+        Value v = arg(0);
+        if (v.kind == Value::Kind::Int && expected && expected->isVector())
+            v = convertTo(v, *expected);
+        if (v.kind != Value::Kind::Vector) {
+            runtimeError(p, e.line, n + " needs a vector.");
+            return Value();
+        }
+        std::string bits = v.s;
+        if (n == "to_01")
+            for (char& c : bits)
+                c = normaliseBit(c) == '1' ? '1' : '0';
+        const std::string base = (n == "to_stdlogicvector" || n == "to_01") ? "std_logic_vector" : n == "to_bitvector" ? "bit_vector" : n;
+        const Type* vt = v.type;
+        const int left = vt && vt->isVector() && !vt->unconstrained ? vt->left : static_cast<int>(bits.size()) - 1;
+        const int right = vt && vt->isVector() && !vt->unconstrained ? vt->right : 0;
+        const bool downto = vt && vt->isVector() && !vt->unconstrained ? vt->downto : true;
+        return Value::vector(bits, vectorType(n == "to_01" && vt ? vt->baseName : base, left, right, downto));
+    }
+    if (n == "resize") {
+        const Value v = arg(0);
+        const std::int64_t w = toInteger(arg(1));
+        if (v.kind != Value::Kind::Vector || w <= 0 || w > 4096) {
+            runtimeError(p, e.line, "Bad arguments of resize.");
+            return Value();
+        }
+        const bool isSigned = v.type && v.type->isSigned;
+        const std::string bits = padLeft(v.s, static_cast<std::size_t>(w), isSigned && !v.s.empty() ? v.s[0] : '0');
+        return Value::vector(bits, vectorType(v.type ? v.type->baseName : "unsigned", static_cast<int>(w) - 1, 0, true));
+    }
+    if (n == "shift_left" || n == "shift_right") {
+        const Value v = arg(0);
+        const std::int64_t k = toInteger(arg(1));
+        if (v.kind != Value::Kind::Vector)
+            return v;
+        std::string bits = v.s;
+        const std::size_t w = bits.size();
+        const std::size_t s = static_cast<std::size_t>(std::min<std::int64_t>(std::max<std::int64_t>(k, 0), static_cast<std::int64_t>(w)));
+        if (n == "shift_left")
+            bits = bits.substr(s) + std::string(s, '0');
+        else
+            bits = std::string(s, v.type && v.type->isSigned && w ? bits[0] : '0') + bits.substr(0, w - s);
+        return Value::vector(bits, v.type);
+    }
+    if (n == "is_x") {
+        const Value v = arg(0);
+        return Value::boolean(!allBits(bitsOf(v)));
+    }
+    if (n == "minimum" || n == "maximum") {
+        const Value a = arg(0), b = arg(1);
+        const bool less = toInteger(a) < toInteger(b);
+        return (n == "minimum") == less ? a : b;
+    }
+    if (n == "to_string")
+        return Value::string(formatValue(arg(0)));
+    runtimeError(p, e.line, "Unknown function \"" + n + "\".");
+    return Value();
+}
+
+Value Simulation::Impl::evalAttribute(const Expr& e, ProcessInst& p)
+{
+    const std::string& a = e.name;
+    const Type* type = nullptr;
+    Value value;
+    Net* net = nullptr;
+    if (e.prefix) {
+        if (e.prefix->kind == ExprKind::Name) {
+            Ref r = lookup(e.prefix->name, p);
+            if (r.kind == Ref::Kind::Object) {
+                type = r.object->type;
+                net = r.object->net;
+                value = net ? net->value : r.object->value;
+            } else if (r.kind == Ref::Kind::Local) {
+                type = r.local->type;
+                net = r.local->net;
+                value = net ? net->value : r.local->value;
+            } else if (r.kind == Ref::Kind::Type) {
+                type = r.type;
+            } else {
+                const std::string& tn = e.prefix->name;
+                if (tn == "integer" || tn == "natural" || tn == "positive")
+                    type = builtinType(TypeKind::Integer, tn);
+                else if (tn == "time")
+                    type = builtinType(TypeKind::Time, "time");
+                else if (tn == "boolean")
+                    type = builtinType(TypeKind::Boolean, "boolean");
+                else if (tn == "std_logic" || tn == "std_ulogic" || tn == "bit" || tn == "character")
+                    type = builtinType(TypeKind::Logic, tn);
+                else {
+                    runtimeError(p, e.line, "Unknown identifier \"" + tn + "\".");
+                    return Value();
+                }
+            }
+        } else {
+            value = eval(*e.prefix, p);
+            type = value.type;
+        }
+    }
+    if (a == "event")
+        return Value::boolean(net && net->eventCycle == cycle);
+    if (a == "last_value")
+        return net ? net->lastValue : value;
+    if (a == "image" || a == "to_string") {
+        if (e.args.empty())
+            return Value::string(formatValue(value));
+        Value v = eval(*e.args[0], p, type);
+        if (type && type->kind == TypeKind::Enum && v.kind == Value::Kind::Enum)
+            v.type = type;
+        return Value::string(formatValue(v));
+    }
+    if (a == "pos" && !e.args.empty())
+        return Value::integer(toInteger(eval(*e.args[0], p)));
+    if (a == "val" && !e.args.empty() && type && type->kind == TypeKind::Enum)
+        return Value::enumeration(toInteger(eval(*e.args[0], p)), type);
+    const bool vector = (type && type->isVector() && !type->unconstrained);
+    const int width = vector ? type->width() : static_cast<int>(value.s.size());
+    if (a == "length")
+        return Value::integer(type && type->isVector() ? width : static_cast<std::int64_t>(value.s.size()));
+    if (a == "left" || a == "right" || a == "high" || a == "low") {
+        if (type && type->kind == TypeKind::Integer)
+            return Value::integer(a == "left" || a == "low" ? type->low : type->high);
+        if (type && type->kind == TypeKind::Enum) {
+            const std::int64_t last = static_cast<std::int64_t>(type->literals.size()) - 1;
+            return Value::enumeration(a == "left" || a == "low" ? 0 : last, type);
+        }
+        int left = vector ? type->left : width - 1, right = vector ? type->right : 0;
+        if (a == "left") return Value::integer(left);
+        if (a == "right") return Value::integer(right);
+        if (a == "high") return Value::integer(std::max(left, right));
+        return Value::integer(std::min(left, right));
+    }
+    runtimeError(p, e.line, "Attribute '" + a + " is not supported here.");
+    return Value();
+}
+
+Value Simulation::Impl::evalUnary(const std::string& op, const Value& a, const Expr& where, ProcessInst& p)
+{
+    if (op == "not" || op == "v~") {
+        if (a.kind == Value::Kind::Bool)
+            return Value::boolean(!a.i);
+        if (a.kind == Value::Kind::Logic)
+            return Value::logic(logicNot(a.s.empty() ? 'X' : a.s[0]));
+        if (a.kind == Value::Kind::Vector) {
+            std::string bits = a.s;
+            for (char& c : bits)
+                c = logicNot(c);
+            return Value::vector(bits, a.type);
+        }
+        if (a.kind == Value::Kind::Int)
+            return Value::integer(~a.i);
+    }
+    if (op == "!")
+        return Value::boolean(!toCondition(a));
+    if (op == "-" || op == "+" || op == "abs") {
+        if (a.kind == Value::Kind::Int || a.kind == Value::Kind::Time) {
+            Value r = a;
+            if (op == "-") r.i = -a.i;
+            if (op == "abs") r.i = std::llabs(a.i);
+            return r;
+        }
+        if (a.kind == Value::Kind::Vector) {
+            if (op == "+")
+                return a;
+            bool ok = true;
+            const std::int64_t n = toInteger(a, &ok);
+            if (!ok)
+                return xVector(a.s.size(), a.type);
+            return Value::vector(integerToBits(op == "-" ? -n : std::llabs(n), static_cast<int>(a.s.size())), a.type);
+        }
+    }
+    if (op == "v&" || op == "v|" || op == "v^" || op == "v~&" || op == "v~|" || op == "v~^") {
+        const std::string bits = bitsOf(a);
+        if (bits.empty())
+            return Value::logic('X');
+        const std::string base = op.size() == 3 ? "v" + op.substr(2) : op;
+        char r = bits[0];
+        for (std::size_t k = 1; k < bits.size(); ++k)
+            r = logicOp(base == "v&" ? "and" : base == "v|" ? "or" : "xor", r, bits[k]);
+        if (op.size() == 3)
+            r = logicNot(r);
+        return Value::logic(normaliseBit(r));
+    }
+    runtimeError(p, where.line, "Operator " + op + " cannot be applied to " + formatValue(a) + ".");
+    return Value();
+}
+
+Value Simulation::Impl::evalBinary(const std::string& op, const Value& a0, const Value& b0, const Expr& where, ProcessInst& p)
+{
+    Value a = a0, b = b0;
+    // Strings of element characters meet vectors as vectors.
+    if (a.kind == Value::Kind::String && (b.kind == Value::Kind::Vector || b.kind == Value::Kind::Logic) && op != "&")
+        a = Value::vector(a.s, b.type);
+    if (b.kind == Value::Kind::String && (a.kind == Value::Kind::Vector || a.kind == Value::Kind::Logic) && op != "&")
+        b = Value::vector(b.s, a.type);
+    const bool verilog = op.size() > 1 && op[0] == 'v';
+    if (op == "&") {
+        if (a.kind == Value::Kind::String && b.kind == Value::Kind::String)
+            return Value::string(a.s + b.s);
+        if (a.kind == Value::Kind::String || b.kind == Value::Kind::String)
+            return Value::string(formatValue(a) + formatValue(b));
+        return Value::vector(bitsOf(a) + bitsOf(b));
+    }
+    if (isLogicalOp(op)) {
+        if (a.kind == Value::Kind::Bool && b.kind == Value::Kind::Bool) {
+            bool r = false;
+            if (op == "and") r = a.i && b.i;
+            else if (op == "or") r = a.i || b.i;
+            else if (op == "xor") r = (a.i != 0) != (b.i != 0);
+            else if (op == "nand") r = !(a.i && b.i);
+            else if (op == "nor") r = !(a.i || b.i);
+            else r = (a.i != 0) == (b.i != 0);
+            return Value::boolean(r);
+        }
+        if (a.kind == Value::Kind::Logic && b.kind == Value::Kind::Logic)
+            return Value::logic(logicOp(op, a.s[0], b.s[0]));
+        if (a.kind == Value::Kind::Int && b.kind == Value::Kind::Int && verilog) {
+            if (op == "v&") return Value::integer(a.i & b.i);
+            if (op == "v|") return Value::integer(a.i | b.i);
+            if (op == "v^") return Value::integer(a.i ^ b.i);
+        }
+        std::string x = bitsOf(a), y = bitsOf(b);
+        if (x.empty() || y.empty()) {
+            runtimeError(p, where.line, "Operator " + op + " needs logic values.");
+            return Value();
+        }
+        const std::size_t w = std::max(x.size(), y.size());
+        x = padLeft(x, w, '0');
+        y = padLeft(y, w, '0');
+        std::string r(w, 'X');
+        for (std::size_t k = 0; k < w; ++k)
+            r[k] = logicOp(op, x[k], y[k]);
+        return Value::vector(r, a.kind == Value::Kind::Vector ? a.type : b.type);
+    }
+    if (op == "=" || op == "/=" || op == "==" || op == "!=") {
+        const bool negate = op == "/=" || op == "!=";
+        bool eq = false;
+        if (a.kind == Value::Kind::Logic && b.kind == Value::Kind::Logic)
+            eq = a.s == b.s || (op == "==" && normaliseBit(a.s[0]) == normaliseBit(b.s[0]));
+        else if (isVectorish(a) && isVectorish(b) && !(a.type && a.type->numeric) && !(b.type && b.type->numeric)
+                 && op == "=")
+            eq = a.s == b.s;
+        else if (isVectorish(a) || isVectorish(b) || a.kind == Value::Kind::Logic || b.kind == Value::Kind::Logic) {
+            bool okA = true, okB = true;
+            const std::int64_t x = toInteger(a, &okA), y = toInteger(b, &okB);
+            if (!okA || !okB)
+                return op == "==" || op == "!=" ? Value::boolean(false) : Value::boolean(negate ? a.s != b.s : a.s == b.s);
+            eq = x == y;
+        } else if (a.kind == Value::Kind::String && b.kind == Value::Kind::String)
+            eq = a.s == b.s;
+        else
+            eq = a.i == b.i && (a.kind == b.kind || (a.kind != Value::Kind::Enum && b.kind != Value::Kind::Enum));
+        return Value::boolean(negate ? !eq : eq);
+    }
+    if (op == "<" || op == "<=" || op == ">" || op == ">=") {
+        bool okA = true, okB = true;
+        const std::int64_t x = toInteger(a, &okA), y = toInteger(b, &okB);
+        if (!okA || !okB)
+            return Value::boolean(false);
+        bool r = op == "<" ? x < y : op == "<=" ? x <= y : op == ">" ? x > y : x >= y;
+        return Value::boolean(r);
+    }
+    if (op == "+" || op == "-" || op == "*" || op == "/" || op == "mod" || op == "rem" || op == "%" || op == "**"
+        || op == "<<" || op == ">>" || op == "sll" || op == "srl") {
+        // time arithmetic
+        if (a.kind == Value::Kind::Time || b.kind == Value::Kind::Time) {
+            const std::int64_t x = a.i, y = b.i;
+            if (op == "+" && a.kind == b.kind) return Value::time(x + y);
+            if (op == "-" && a.kind == b.kind) return Value::time(x - y);
+            if (op == "*") return Value::time(x * y);
+            if (op == "/" && b.kind == Value::Kind::Time) return Value::integer(y ? x / y : 0);
+            if (op == "/") return Value::time(y ? x / y : 0);
+            runtimeError(p, where.line, "Operator " + op + " cannot be applied to times.");
+            return Value();
+        }
+        const bool vec = isVectorish(a) || isVectorish(b);
+        const bool logic1 = a.kind == Value::Kind::Logic || b.kind == Value::Kind::Logic;
+        bool okA = true, okB = true;
+        const std::int64_t x = toInteger(a, &okA), y = toInteger(b, &okB);
+        std::size_t width = 0;
+        const Type* type = nullptr;
+        if (vec || logic1) {
+            if (a.kind == Value::Kind::Vector) { width = a.s.size(); type = a.type; }
+            else if (a.kind == Value::Kind::Logic) width = 1;
+            if (b.kind == Value::Kind::Vector) { width = std::max(width, b.s.size()); if (!type) type = b.type; }
+            else if (b.kind == Value::Kind::Logic) width = std::max<std::size_t>(width, 1);
+            if (type && type->width() != static_cast<int>(width))
+                type = nullptr;
+            if (!okA || !okB)
+                return xVector(width, type);
+        }
+        std::int64_t r = 0;
+        if (op == "+") r = x + y;
+        else if (op == "-") r = x - y;
+        else if (op == "*") r = x * y;
+        else if (op == "/" || op == "mod" || op == "rem" || op == "%") {
+            if (y == 0) {
+                runtimeError(p, where.line, "Division by zero.");
+                return vec ? xVector(width, type) : Value::integer(0);
+            }
+            if (op == "/") r = x / y;
+            else if (op == "rem" || op == "%") r = x % y;
+            else { r = x % y; if (r != 0 && ((r < 0) != (y < 0))) r += y; }
+        } else if (op == "**") {
+            r = 1;
+            for (std::int64_t k = 0; k < y && k < 64; ++k) r *= x;
+        } else if (op == "<<" || op == "sll") r = y >= 64 ? 0 : static_cast<std::int64_t>(static_cast<std::uint64_t>(x) << y);
+        else r = y >= 64 ? 0 : static_cast<std::int64_t>(static_cast<std::uint64_t>(x) >> y);
+        if (vec || logic1) {
+            if ((op == "sll" || op == "srl") && a.kind == Value::Kind::Vector)
+                return Value::vector(integerToBits(r, static_cast<int>(a.s.size())), a.type);
+            return Value::vector(integerToBits(r, static_cast<int>(width)), type);
+        }
+        return Value::integer(r);
+    }
+    runtimeError(p, where.line, "Operator " + op + " is not supported.");
+    return Value();
+}
+
+bool Simulation::Impl::bindParameters(const SubprogramDecl& sub, const std::vector<ExprPtr>& args, Frame& frame,
+                                      ProcessInst& p, bool procedure)
+{
+    for (std::size_t k = 0; k < sub.params.size(); ++k) {
+        const ObjectDecl& prm = sub.params[k];
+        const ExprPtr actual = k < args.size() ? args[k] : prm.init;
+        if (!actual) {
+            runtimeError(p, sub.line, "No value for parameter \"" + prm.name + "\" of \"" + sub.name + "\".");
+            return false;
+        }
+        LocalVar lv;
+        lv.name = prm.name;
+        lv.cls = prm.cls;
+        lv.line = prm.line;
+        lv.type = resolveType(prm.type, p);
+        if (prm.cls == ObjectClass::Signal) {
+            lv.net = netOf(*actual, p);
+            if (!lv.net) {
+                runtimeError(p, actual->line, "Parameter \"" + prm.name + "\" needs a signal.");
+                return false;
+            }
+            if (lv.type->unconstrained)
+                lv.type = lv.net->type;
+        } else {
+            const bool out = procedure && (prm.mode == PortMode::Out || prm.mode == PortMode::Inout);
+            if (prm.mode == PortMode::Out && procedure) {
+                Value cur = eval(*actual, p);
+                lv.value = lv.type->unconstrained ? cur : defaultValue(*lv.type);
+            } else {
+                lv.value = eval(*actual, p, lv.type->unconstrained ? nullptr : lv.type);
+                if (!lv.type->unconstrained)
+                    lv.value = convertTo(lv.value, *lv.type);
+            }
+            if (lv.type->unconstrained && lv.value.kind == Value::Kind::Vector) {
+                const Type* vt = lv.value.type;
+                lv.type = vt && vt->isVector() && !vt->unconstrained
+                    ? vt
+                    : vectorType(lv.type->baseName, static_cast<int>(lv.value.s.size()) - 1, 0, true);
+                lv.value.type = lv.type;
+            }
+            if (out)
+                frame.copyBack.push_back({prm.name, actual});
+        }
+        frame.locals[prm.name] = lv;
+        frame.localOrder.push_back(prm.name);
+    }
+    return true;
+}
+
+Value Simulation::Impl::callFunction(const SubprogramPtr& sub, ScopeData* scope, const std::string& file, const Expr& call,
+                                     ProcessInst& p)
+{
+    if (!sub->hasBody) {
+        runtimeError(p, call.line, "Function \"" + sub->name + "\" has no body (is the package body compiled?).");
+        return Value();
+    }
+    Frame f;
+    f.sub = sub.get();
+    f.scope = scope;
+    f.file = file;
+    if (!bindParameters(*sub, call.args, f, p, false))
+        return Value();
+    p.frames.push_back(std::move(f));
+    for (const ObjectDecl& l : sub->locals) {
+        LocalVar lv;
+        lv.name = l.name;
+        lv.cls = l.cls;
+        lv.line = l.line;
+        lv.type = resolveType(l.type, p);
+        lv.value = l.init ? convertTo(eval(*l.init, p, lv.type), *lv.type) : defaultValue(*lv.type);
+        p.frames.back().locals[l.name] = lv;
+        p.frames.back().localOrder.push_back(l.name);
+    }
+    p.frames.back().cursors.push_back(Cursor{&sub->body, 0, nullptr, 0, 0, 1});
+    const std::size_t depth = p.frames.size();
+    const ExecStatus st = runProcess(p, depth);
+    if (st != ExecStatus::Returned) {
+        while (p.frames.size() >= depth)
+            p.frames.pop_back();
+        if (st == ExecStatus::Suspended)
+            runtimeError(p, call.line, "Function \"" + sub->name + "\" contains a wait statement.");
+        return Value();
+    }
+    Value r = lastReturn;
+    lastReturn = Value();
+    return r;
+}
+
+void Simulation::Impl::popFrame(ProcessInst& p)
+{
+    Frame f = std::move(p.frames.back());
+    p.frames.pop_back();
+    for (const auto& cb : f.copyBack) {
+        auto it = f.locals.find(cb.first);
+        if (it != f.locals.end() && cb.second)
+            assignVariable(*cb.second, it->second.value, p);
+    }
+}
+
+Value Simulation::Impl::projected(const Net& net, Time at) const
+{
+    const Value* v = &net.value;
+    for (const Transaction& t : net.drivers)
+        if (t.time <= at)
+            v = &t.value;
+    return *v;
+}
+
+void Simulation::Impl::schedule(Net& net, const std::vector<Transaction>& txs)
+{
+    if (txs.empty())
+        return;
+    const Time first = txs.front().time;
+    net.drivers.erase(std::remove_if(net.drivers.begin(), net.drivers.end(), [&](const Transaction& t) { return t.time >= first; }),
+                      net.drivers.end());
+    for (const Transaction& t : txs) {
+        net.drivers.push_back(t);
+        std::vector<Net*>& at = txQueue[t.time];
+        if (at.empty() || at.back() != &net)
+            at.push_back(&net);
+    }
+}
+
+void Simulation::Impl::setImmediate(Net& net, const Value& value)
+{
+    if (!net.immediatePending) {
+        net.immediatePending = true;
+        net.immediateOld = net.value;
+        immediateNets.push_back(&net);
+    }
+    if (!net.value.sameAs(value)) {
+        net.value = value;
+        notifyChange(net);
+    }
+}
+
+namespace {
+
+// Replaces the selected element or slice of `base`.
+bool replacePart(Simulation::Impl& impl, const Expr& target, ProcessInst& p, const Type* type, Value& base, const Value& part)
+{
+    if (base.kind != Value::Kind::Vector)
+        return false;
+    std::int64_t a = 0, b = 0;
+    bool slice = false;
+    if (target.kind == ExprKind::Select) {
+        a = toInteger(impl.eval(*target.args[0], p));
+        if (target.args.size() == 2) {
+            b = toInteger(impl.eval(*target.args[1], p));
+            slice = true;
+        }
+    } else if (target.args.size() == 1 && target.args[0]->kind == ExprKind::Range) {
+        a = toInteger(impl.eval(*target.args[0]->args[0], p));
+        b = toInteger(impl.eval(*target.args[0]->args[1], p));
+        slice = true;
+    } else if (target.args.size() == 1) {
+        a = toInteger(impl.eval(*target.args[0], p));
+    } else {
+        return false;
+    }
+    std::size_t pa = 0, pb = 0;
+    if (!impl.elementRange(type, base, a, &pa))
+        return false;
+    if (!slice) {
+        std::string bits = bitsOf(part);
+        base.s[pa] = bits.empty() ? 'X' : bits.back();
+        return true;
+    }
+    if (!impl.elementRange(type, base, b, &pb))
+        return false;
+    const std::size_t lo = std::min(pa, pb), n = (pa > pb ? pa - pb : pb - pa) + 1;
+    base.s.replace(lo, n, padLeft(bitsOf(part), n, '0'));
+    return true;
+}
+
+} // namespace
+
+void Simulation::Impl::assignSignal(const Stmt& s, ProcessInst& p)
+{
+    const Expr& target = *s.target;
+    Ref r = lookup(target.name, p);
+    Net* net = r.kind == Ref::Kind::Object ? r.object->net : r.kind == Ref::Kind::Local ? r.local->net : nullptr;
+    const Type* type = r.kind == Ref::Kind::Object ? r.object->type : r.kind == Ref::Kind::Local ? r.local->type : nullptr;
+    if (!net) {
+        runtimeError(p, s.line, "\"" + target.name + "\" is not a signal.");
+        return;
+    }
+    if (!type)
+        type = net->type;
+    const bool part = target.kind == ExprKind::Select || (target.kind == ExprKind::Call && !target.args.empty());
+    std::vector<Transaction> txs;
+    for (const Waveform& w : s.waveforms) {
+        const Value v = eval(*w.value, p, part ? nullptr : type);
+        Time delay = 0;
+        if (w.delay)
+            delay = asTime(eval(*w.delay, p), sim.resolution_);
+        if (delay < 0) {
+            runtimeError(p, s.line, "Negative delay.");
+            delay = 0;
+        }
+        const Time at = sim.now_ + roundDelay(delay);
+        Value nv;
+        if (part) {
+            nv = txs.empty() ? projected(*net, at) : txs.back().value;
+            if (!replacePart(*this, target, p, type, nv, v)) {
+                runtimeError(p, s.line, "Index out of the range of \"" + target.name + "\".");
+                return;
+            }
+        } else {
+            nv = type ? convertTo(v, *type) : v;
+        }
+        txs.push_back(Transaction{at, nv});
+    }
+    schedule(*net, txs);
+}
+
+void Simulation::Impl::assignVariable(const Expr& target, const Value& value, ProcessInst& p)
+{
+    Ref r = lookup(target.name, p);
+    const bool part = target.kind == ExprKind::Select || (target.kind == ExprKind::Call && !target.args.empty());
+    if (r.kind == Ref::Kind::Local && !r.local->net) {
+        LocalVar& lv = *r.local;
+        if (part) {
+            if (!replacePart(*this, target, p, lv.type, lv.value, value))
+                runtimeError(p, target.line, "Index out of the range of \"" + target.name + "\".");
+        } else {
+            lv.value = lv.type ? convertTo(value, *lv.type) : value;
+        }
+        return;
+    }
+    if (r.kind == Ref::Kind::Object && !r.object->net) {
+        if (r.object->kind != ScopeObjectKind::Variable) {
+            runtimeError(p, target.line, "\"" + target.name + "\" cannot be assigned.");
+            return;
+        }
+        if (part)
+            replacePart(*this, target, p, r.object->type, r.object->value, value);
+        else
+            r.object->value = convertTo(value, *r.object->type);
+        return;
+    }
+    Net* net = r.kind == Ref::Kind::Object ? r.object->net : r.kind == Ref::Kind::Local ? r.local->net : nullptr;
+    if (!net) {
+        runtimeError(p, target.line, "Unknown identifier \"" + target.name + "\".");
+        return;
+    }
+    const Type* type = r.kind == Ref::Kind::Object ? r.object->type : net->type;
+    Value nv = net->value;
+    if (part) {
+        if (!replacePart(*this, target, p, type, nv, value)) {
+            runtimeError(p, target.line, "Index out of the range of \"" + target.name + "\".");
+            return;
+        }
+    } else {
+        nv = type ? convertTo(value, *type) : value;
+    }
+    setImmediate(*net, nv);
+}
+
+std::string Simulation::Impl::displayText(const Stmt& s, ProcessInst& p)
+{
+    std::string out;
+    std::size_t next = 0;
+    auto value = [&]() -> Value { return next < s.args.size() ? eval(*s.args[next++], p) : Value(); };
+    if (!s.args.empty() && s.args[0]->kind == ExprKind::Literal && s.args[0]->literal.kind == Value::Kind::String) {
+        const std::string fmt = s.args[0]->literal.s;
+        next = 1;
+        for (std::size_t k = 0; k < fmt.size(); ++k) {
+            if (fmt[k] != '%' || k + 1 >= fmt.size()) {
+                out += fmt[k];
+                continue;
+            }
+            ++k;
+            while (k < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[k])))
+                ++k;
+            const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(fmt[k])));
+            if (c == '%') { out += '%'; continue; }
+            if (c == 'm') { out += p.instance ? p.instance->path : ""; continue; }
+            const Value v = value();
+            bool ok = true;
+            const std::int64_t n = toInteger(v, &ok);
+            if (c == 'd' || c == 't')
+                out += ok ? std::to_string(n) : "x";
+            else if (c == 'b')
+                out += v.kind == Value::Kind::Int ? integerToBits(v.i, 32) : bitsOf(v);
+            else if (c == 'h' || c == 'x') {
+                if (!ok) { out += "x"; continue; }
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%llx", static_cast<unsigned long long>(n));
+                out += buf;
+            } else
+                out += formatValue(v);
+        }
+    }
+    while (next < s.args.size())
+        out += formatValue(value());
+    return out;
+}
+
+bool Simulation::Impl::checkpoint(ProcessInst& p, const Stmt& s)
+{
+    Frame& f = p.frames.back();
+    f.current = &s;
+    if (!debugEnabled)
+        return true;
+    const int line = s.line;
+    bool stop = false;
+    StopReason reason = StopReason::Step;
+    int number = 0;
+    if (sim.interrupt_ && sim.interrupt_->exchange(false)) {
+        stop = true;
+        reason = StopReason::Interrupt;
+    } else if (stepKind != Resume::Kind::Continue) {
+        const std::size_t depth = p.frames.size();
+        const bool elsewhere = &p != stepProc || p.activation != stepActivation;
+        if (stepKind == Resume::Kind::StepInto)
+            stop = true;
+        else if (stepKind == Resume::Kind::StepOver)
+            stop = elsewhere || depth <= stepDepth;
+        else
+            stop = elsewhere || depth < stepDepth;
+    }
+    if (!stop && !sim.breakpoints_.empty()) {
+        if (&p == suppressProc && line == suppressLine && p.activation == suppressActivation) {
+            // the statements after a stop on the same line do not stop again
+        } else {
+            if (&p == suppressProc)
+                suppressProc = nullptr;
+            for (Breakpoint& b : sim.breakpoints_)
+                if (b.enabled && b.line == line && b.file == f.file) {
+                    ++b.hits;
+                    stop = true;
+                    reason = StopReason::Breakpoint;
+                    number = b.number;
+                    break;
+                }
+        }
+    }
+    if (!stop)
+        return true;
+    stepKind = Resume::Kind::Continue;
+    suppressProc = &p;
+    suppressLine = line;
+    suppressActivation = p.activation;
+    StopEvent ev;
+    ev.reason = reason;
+    ev.file = f.file;
+    ev.line = line;
+    ev.breakpoint = number;
+    ev.process = &p;
+    sim.stopped_ = &p;
+    Resume r;
+    if (sim.host_)
+        r = sim.host_->onStop(ev);
+    sim.stopped_ = nullptr;
+    if (r.limit >= 0)
+        limit = r.limit;
+    switch (r.kind) {
+    case Resume::Kind::Abort:
+        aborted = true;
+        return false;
+    case Resume::Kind::StepInto:
+    case Resume::Kind::StepOver:
+    case Resume::Kind::StepOut:
+        stepKind = r.kind;
+        stepProc = &p;
+        stepDepth = p.frames.size();
+        stepActivation = p.activation;
+        break;
+    case Resume::Kind::Continue:
+        break;
+    }
+    return true;
+}
+
+ExecStatus Simulation::Impl::runProcess(ProcessInst& p, std::size_t minDepth)
+{
+    while (true) {
+        if (aborted)
+            return ExecStatus::Aborted;
+        if (finished)
+            return ExecStatus::Finished;
+        if (p.frames.size() < minDepth)
+            return ExecStatus::Returned;
+        Frame& f = p.frames.back();
+        if (f.cursors.empty()) {
+            if (f.sub) {
+                if (f.sub->isFunction) {
+                    runtimeError(p, f.sub->line, "Function \"" + f.sub->name + "\" ends without a return statement.");
+                    lastReturn = Value();
+                }
+                popFrame(p);
+                continue;
+            }
+            if (p.decl->runsOnce) {
+                p.state = ProcessInst::State::Done;
+                return ExecStatus::Done;
+            }
+            if (p.decl->hasSensitivity) {
+                suspendOn(p, p.sensitivity, nullptr, -1);
+                return ExecStatus::Suspended;
+            }
+            f.cursors.push_back(Cursor{&p.decl->body, 0, nullptr, 0, 0, 1});
+            continue;
+        }
+        Cursor& c = f.cursors.back();
+        if (c.pc >= c.list->size()) {
+            const Stmt* loop = c.loop;
+            if (!loop) {
+                f.cursors.pop_back();
+                continue;
+            }
+            if (loop->kind == StmtKind::For) {
+                if (c.loopValue == c.loopEnd) {
+                    f.locals.erase(loop->loopVar);
+                    f.cursors.pop_back();
+                    continue;
+                }
+                c.loopValue += c.step;
+                f.locals[loop->loopVar].value = Value::integer(c.loopValue);
+                c.pc = 0;
+                continue;
+            }
+            if (loop->kind == StmtKind::While) {
+                const std::size_t depth = p.frames.size();
+                const bool again = toCondition(eval(*loop->cond, p));
+                if (p.frames.size() != depth || p.frames.back().cursors.empty())
+                    continue;
+                Cursor& c2 = p.frames.back().cursors.back();
+                if (again)
+                    c2.pc = 0;
+                else
+                    p.frames.back().cursors.pop_back();
+                continue;
+            }
+            c.pc = 0;
+            continue;
+        }
+        const Stmt& s = *(*c.list)[c.pc];
+        ++c.pc;
+        if (s.kind != StmtKind::Block && !checkpoint(p, s))
+            return ExecStatus::Aborted;
+        if (++statementsThisActivation > 20000000) {
+            runtimeError(p, s.line, "Process \"" + p.name + "\" runs without waiting; the simulation is stopped.");
+            finished = true;
+            return ExecStatus::Finished;
+        }
+        const ExecStatus st = execute(s, p);
+        if (st == ExecStatus::Suspended || st == ExecStatus::Finished || st == ExecStatus::Aborted || st == ExecStatus::Done)
+            return st;
+    }
+}
+
+namespace {
+
+Severity severityOf(const ExprPtr& e, Severity fallback)
+{
+    if (!e || e->kind != ExprKind::Name)
+        return fallback;
+    if (e->name == "note") return Severity::Note;
+    if (e->name == "warning") return Severity::Warning;
+    if (e->name == "error") return Severity::Error;
+    if (e->name == "failure") return Severity::Failure;
+    return fallback;
+}
+
+} // namespace
+
+ExecStatus Simulation::Impl::execute(const Stmt& s, ProcessInst& p)
+{
+    switch (s.kind) {
+    case StmtKind::SignalAssign:
+        assignSignal(s, p);
+        break;
+    case StmtKind::VarAssign: {
+        Ref r = lookup(s.target->name, p);
+        const Type* type = nullptr;
+        const bool part = s.target->kind == ExprKind::Select || (s.target->kind == ExprKind::Call && !s.target->args.empty());
+        if (!part)
+            type = r.kind == Ref::Kind::Local ? r.local->type : r.kind == Ref::Kind::Object ? r.object->type : nullptr;
+        const Value v = eval(*s.value, p, type);
+        assignVariable(*s.target, v, p);
+        break;
+    }
+    case StmtKind::If: {
+        for (std::size_t k = 0; k < s.conds.size(); ++k) {
+            const Value c = eval(*s.conds[k], p);
+            if (aborted)
+                return ExecStatus::Aborted;
+            if (toCondition(c)) {
+                p.frames.back().cursors.push_back(Cursor{&s.branches[k], 0, nullptr, 0, 0, 1});
+                return ExecStatus::Returned;
+            }
+        }
+        if (s.branches.size() > s.conds.size())
+            p.frames.back().cursors.push_back(Cursor{&s.branches.back(), 0, nullptr, 0, 0, 1});
+        break;
+    }
+    case StmtKind::Case: {
+        const Value sel = eval(*s.value, p);
+        for (std::size_t k = 0; k < s.branches.size(); ++k) {
+            bool match = s.choices[k].empty();
+            for (const ExprPtr& ch : s.choices[k]) {
+                if (ch->kind == ExprKind::Range) {
+                    const std::int64_t a = toInteger(eval(*ch->args[0], p)), b = toInteger(eval(*ch->args[1], p));
+                    const std::int64_t v = toInteger(sel);
+                    match = v >= std::min(a, b) && v <= std::max(a, b);
+                } else {
+                    const Value cv = eval(*ch, p, sel.type);
+                    match = toCondition(evalBinary(p.instance && p.instance->isVerilog() ? "==" : "=", sel, cv, *ch, p));
+                }
+                if (match)
+                    break;
+            }
+            if (match) {
+                p.frames.back().cursors.push_back(Cursor{&s.branches[k], 0, nullptr, 0, 0, 1});
+                break;
+            }
+        }
+        break;
+    }
+    case StmtKind::For: {
+        std::int64_t lo = 0, hi = 0;
+        int step = 1;
+        if (s.range->kind == ExprKind::Range) {
+            lo = toInteger(eval(*s.range->args[0], p));
+            hi = toInteger(eval(*s.range->args[1], p));
+            step = s.range->op == "downto" ? -1 : 1;
+        } else if (s.range->kind == ExprKind::Attribute && s.range->prefix) {
+            Expr left = *s.range;
+            left.name = "left";
+            Expr right = *s.range;
+            right.name = "right";
+            lo = toInteger(evalAttribute(left, p));
+            hi = toInteger(evalAttribute(right, p));
+            step = lo > hi ? -1 : 1;
+            if (s.range->name == "reverse_range") {
+                std::swap(lo, hi);
+                step = -step;
+            }
+        }
+        if ((step > 0 && lo > hi) || (step < 0 && lo < hi))
+            break;
+        Frame& f = p.frames.back();
+        LocalVar lv;
+        lv.name = s.loopVar;
+        lv.cls = ObjectClass::Constant;
+        lv.type = builtinType(TypeKind::Integer, "integer");
+        lv.value = Value::integer(lo);
+        lv.line = s.line;
+        f.locals[s.loopVar] = lv;
+        f.cursors.push_back(Cursor{&s.body, 0, &s, lo, hi, step});
+        break;
+    }
+    case StmtKind::While: {
+        const bool go = toCondition(eval(*s.cond, p));
+        if (go)
+            p.frames.back().cursors.push_back(Cursor{&s.body, 0, &s, 0, 0, 1});
+        break;
+    }
+    case StmtKind::Loop:
+        p.frames.back().cursors.push_back(Cursor{&s.body, 0, &s, 0, 0, 1});
+        break;
+    case StmtKind::Exit:
+    case StmtKind::Next: {
+        if (s.cond && !toCondition(eval(*s.cond, p)))
+            break;
+        std::vector<Cursor>& cs = p.frames.back().cursors;
+        std::size_t k = cs.size();
+        while (k > 0) {
+            const Cursor& c = cs[k - 1];
+            if (c.loop && (c.loop->kind == StmtKind::For || c.loop->kind == StmtKind::While || c.loop->kind == StmtKind::Loop)
+                && (s.label.empty() || c.loop->label == s.label))
+                break;
+            --k;
+        }
+        if (k == 0) {
+            runtimeError(p, s.line, std::string(s.kind == StmtKind::Exit ? "exit" : "next") + " outside a loop.");
+            break;
+        }
+        if (s.kind == StmtKind::Exit) {
+            if (cs[k - 1].loop->kind == StmtKind::For)
+                p.frames.back().locals.erase(cs[k - 1].loop->loopVar);
+            cs.resize(k - 1);
+        } else {
+            cs.resize(k);
+            cs.back().pc = cs.back().list->size();
+        }
+        break;
+    }
+    case StmtKind::Wait: {
+        if (p.frames.back().sub && p.frames.back().sub->isFunction) {
+            runtimeError(p, s.line, "A function cannot wait.");
+            return ExecStatus::Suspended;
+        }
+        std::vector<Net*> nets;
+        for (const ExprPtr& e : s.waitOn)
+            if (Net* n = netOf(*e, p))
+                if (std::find(nets.begin(), nets.end(), n) == nets.end())
+                    nets.push_back(n);
+        if (s.waitOn.empty() && s.cond)
+            collectNets(*s.cond, p, nets);
+        Time timeout = -1;
+        if (s.waitFor) {
+            Time t = asTime(eval(*s.waitFor, p), sim.resolution_);
+            timeout = sim.now_ + roundDelay(t < 0 ? 0 : t);
+        }
+        suspendOn(p, nets, s.cond.get(), timeout);
+        return ExecStatus::Suspended;
+    }
+    case StmtKind::Report: {
+        const Value m = eval(*s.value, p);
+        report(p, severityOf(s.severity, Severity::Note), formatValue(m), s.line);
+        if (finished)
+            return ExecStatus::Finished;
+        break;
+    }
+    case StmtKind::Assert: {
+        if (!toCondition(eval(*s.cond, p))) {
+            const std::string text = s.value ? formatValue(eval(*s.value, p)) : "Assertion violation.";
+            report(p, severityOf(s.severity, Severity::Error), text, s.line);
+            if (finished)
+                return ExecStatus::Finished;
+        }
+        break;
+    }
+    case StmtKind::Return: {
+        Frame& f = p.frames.back();
+        if (!f.sub) {
+            runtimeError(p, s.line, "return outside a subprogram.");
+            break;
+        }
+        if (f.sub->isFunction) {
+            const SubprogramDecl* sub = f.sub;
+            const Type* rt = resolveType(sub->returnType, p);
+            Value v = s.value ? eval(*s.value, p, rt->unconstrained ? nullptr : rt) : Value();
+            if (!rt->unconstrained)
+                v = convertTo(v, *rt);
+            lastReturn = v;
+        }
+        popFrame(p);
+        break;
+    }
+    case StmtKind::Null:
+        break;
+    case StmtKind::ProcCall: {
+        Ref r = lookup(s.callee, p);
+        if (r.kind != Ref::Kind::Subprogram) {
+            if (s.callee == "stop" || s.callee == "finish") {
+                finished = true;
+                return ExecStatus::Finished;
+            }
+            runtimeError(p, s.line, "Unknown procedure \"" + s.callee + "\".");
+            break;
+        }
+        if (r.sub->isFunction || !r.sub->hasBody) {
+            runtimeError(p, s.line, "\"" + s.callee + "\" cannot be called here.");
+            break;
+        }
+        Frame f;
+        f.sub = r.sub.get();
+        f.scope = r.subScope;
+        f.file = r.subFile;
+        if (!bindParameters(*r.sub, s.args, f, p, true))
+            break;
+        p.frames.push_back(std::move(f));
+        for (const ObjectDecl& l : r.sub->locals) {
+            LocalVar lv;
+            lv.name = l.name;
+            lv.cls = l.cls;
+            lv.line = l.line;
+            lv.type = resolveType(l.type, p);
+            lv.value = l.init ? convertTo(eval(*l.init, p, lv.type), *lv.type) : defaultValue(*lv.type);
+            p.frames.back().locals[l.name] = lv;
+            p.frames.back().localOrder.push_back(l.name);
+        }
+        p.frames.back().cursors.push_back(Cursor{&r.sub->body, 0, nullptr, 0, 0, 1});
+        break;
+    }
+    case StmtKind::Block:
+        p.frames.back().cursors.push_back(Cursor{&s.body, 0, nullptr, 0, 0, 1});
+        break;
+    case StmtKind::Finish:
+        finished = true;
+        return ExecStatus::Finished;
+    case StmtKind::Display:
+        if (sim.host_) {
+            ReportMessage m;
+            m.severity = Severity::Note;
+            m.plain = true;
+            m.text = displayText(s, p);
+            m.time = sim.now_;
+            m.delta = sim.delta_;
+            m.instancePath = p.instance ? p.instance->path : "";
+            m.file = p.frames.back().file;
+            m.line = s.line;
+            sim.host_->onMessage(m);
+        }
+        break;
+    }
+    return aborted ? ExecStatus::Aborted : ExecStatus::Returned;
+}
+
+} // namespace hdlmodel

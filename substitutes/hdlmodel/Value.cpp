@@ -1,0 +1,268 @@
+#include "substitutes/hdlmodel/Value.h"
+
+#include <cctype>
+
+namespace hdlmodel {
+
+Time timeUnitFactor(const std::string& unit)
+{
+    if (unit == "fs") return kFs;
+    if (unit == "ps") return kPs;
+    if (unit == "ns") return kNs;
+    if (unit == "us") return kUs;
+    if (unit == "ms") return kMs;
+    if (unit == "sec" || unit == "s") return kSec;
+    return 0;
+}
+
+std::string formatTime(Time t)
+{
+    static const struct { Time factor; const char* unit; } units[] = {
+        {kSec, "sec"}, {kMs, "ms"}, {kUs, "us"}, {kNs, "ns"}, {kPs, "ps"}, {kFs, "fs"}};
+    if (t == 0)
+        return "0 ns";
+    for (const auto& u : units)
+        if (t % u.factor == 0)
+            return std::to_string(t / u.factor) + " " + u.unit;
+    return std::to_string(t) + " fs";
+}
+
+Value Value::integer(std::int64_t v) { Value r; r.kind = Kind::Int; r.i = v; return r; }
+Value Value::boolean(bool v) { Value r; r.kind = Kind::Bool; r.i = v ? 1 : 0; return r; }
+Value Value::logic(char c) { Value r; r.kind = Kind::Logic; r.s = std::string(1, c); return r; }
+Value Value::vector(const std::string& bits, const Type* type)
+{
+    Value r;
+    r.kind = Kind::Vector;
+    r.s = bits;
+    r.type = type;
+    return r;
+}
+Value Value::time(Time t) { Value r; r.kind = Kind::Time; r.i = t; return r; }
+Value Value::enumeration(std::int64_t pos, const Type* type)
+{
+    Value r;
+    r.kind = Kind::Enum;
+    r.i = pos;
+    r.type = type;
+    return r;
+}
+Value Value::string(const std::string& text) { Value r; r.kind = Kind::String; r.s = text; return r; }
+
+bool Value::sameAs(const Value& o) const
+{
+    if (kind != o.kind)
+        return false;
+    switch (kind) {
+    case Kind::Logic:
+    case Kind::Vector:
+    case Kind::String:
+        return s == o.s;
+    case Kind::None:
+        return true;
+    default:
+        return i == o.i;
+    }
+}
+
+std::string formatValue(const Value& v)
+{
+    switch (v.kind) {
+    case Value::Kind::Int: return std::to_string(v.i);
+    case Value::Kind::Bool: return v.i ? "true" : "false";
+    case Value::Kind::Logic:
+    case Value::Kind::Vector:
+    case Value::Kind::String: return v.s;
+    case Value::Kind::Time: return formatTime(v.i);
+    case Value::Kind::Enum:
+        if (v.type && v.i >= 0 && v.i < static_cast<std::int64_t>(v.type->literals.size()))
+            return v.type->literals[static_cast<std::size_t>(v.i)];
+        return std::to_string(v.i);
+    case Value::Kind::None: break;
+    }
+    return "";
+}
+
+Value defaultValue(const Type& type)
+{
+    switch (type.kind) {
+    case TypeKind::Integer: return Value::integer(type.verilog ? 0 : (type.low == INT32_MIN ? INT32_MIN : type.low));
+    case TypeKind::Boolean: return Value::boolean(false);
+    case TypeKind::Bit: return Value::logic('0');
+    case TypeKind::Logic: return Value::logic(type.verilog ? 'X' : 'U');
+    case TypeKind::BitVector: return Value::vector(std::string(static_cast<std::size_t>(type.width()), '0'), &type);
+    case TypeKind::LogicVector:
+        return Value::vector(std::string(static_cast<std::size_t>(type.width()), type.verilog ? 'X' : 'U'), &type);
+    case TypeKind::Time: return Value::time(0);
+    case TypeKind::Enum: return Value::enumeration(0, &type);
+    case TypeKind::String: return Value::string("");
+    }
+    return Value();
+}
+
+char normaliseBit(char c)
+{
+    switch (c) {
+    case '0': case 'L': case 'l': return '0';
+    case '1': case 'H': case 'h': return '1';
+    case 'Z': case 'z': return 'Z';
+    default: return 'X';
+    }
+}
+
+std::string integerToBits(std::int64_t n, int width)
+{
+    std::string bits(static_cast<std::size_t>(width > 0 ? width : 0), '0');
+    for (int k = 0; k < width; ++k) {
+        const bool one = k < 64 ? ((static_cast<std::uint64_t>(n) >> k) & 1u) : (n < 0);
+        bits[static_cast<std::size_t>(width - 1 - k)] = one ? '1' : '0';
+    }
+    return bits;
+}
+
+std::int64_t toInteger(const Value& v, bool* ok)
+{
+    if (ok)
+        *ok = true;
+    switch (v.kind) {
+    case Value::Kind::Int:
+    case Value::Kind::Bool:
+    case Value::Kind::Time:
+    case Value::Kind::Enum:
+        return v.i;
+    case Value::Kind::Logic: {
+        const char b = normaliseBit(v.s.empty() ? 'X' : v.s[0]);
+        if (b != '0' && b != '1' && ok)
+            *ok = false;
+        return b == '1' ? 1 : 0;
+    }
+    case Value::Kind::Vector:
+    case Value::Kind::String: {
+        std::uint64_t n = 0;
+        for (char c : v.s) {
+            const char b = normaliseBit(c);
+            if (b != '0' && b != '1') {
+                if (ok)
+                    *ok = false;
+                return 0;
+            }
+            n = (n << 1) | (b == '1' ? 1u : 0u);
+        }
+        if (v.type && v.type->isSigned && !v.s.empty() && v.s.size() < 64 && normaliseBit(v.s[0]) == '1')
+            return static_cast<std::int64_t>(n) - (static_cast<std::int64_t>(1) << v.s.size());
+        return static_cast<std::int64_t>(n);
+    }
+    case Value::Kind::None: break;
+    }
+    if (ok)
+        *ok = false;
+    return 0;
+}
+
+bool toCondition(const Value& v)
+{
+    switch (v.kind) {
+    case Value::Kind::Bool:
+    case Value::Kind::Int:
+        return v.i != 0;
+    case Value::Kind::Logic:
+        return !v.s.empty() && normaliseBit(v.s[0]) == '1';
+    case Value::Kind::Vector: {
+        bool ok = true;
+        const std::int64_t n = toInteger(v, &ok);
+        return ok && n != 0;
+    }
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+bool isElementText(const std::string& s)
+{
+    for (char c : s)
+        if (std::string("UX01ZWLH-uxzwlh").find(c) == std::string::npos)
+            return false;
+    return true;
+}
+
+std::string resizeBits(const std::string& bits, int width, bool isSigned)
+{
+    const std::size_t w = static_cast<std::size_t>(width > 0 ? width : 0);
+    if (bits.size() == w)
+        return bits;
+    if (bits.size() > w)
+        return bits.substr(bits.size() - w);
+    const char fill = (isSigned && !bits.empty()) ? bits[0] : '0';
+    return std::string(w - bits.size(), fill) + bits;
+}
+
+} // namespace
+
+Value convertTo(const Value& v, const Type& type)
+{
+    switch (type.kind) {
+    case TypeKind::Integer:
+        if (v.kind == Value::Kind::Int)
+            return v;
+        if (v.kind == Value::Kind::Vector || v.kind == Value::Kind::Logic) {
+            bool ok = true;
+            const std::int64_t n = toInteger(v, &ok);
+            return Value::integer(ok ? n : 0);
+        }
+        return v;
+    case TypeKind::Boolean:
+        if (v.kind == Value::Kind::Bool)
+            return v;
+        if (type.verilog)
+            return Value::boolean(toCondition(v));
+        return v;
+    case TypeKind::Bit:
+    case TypeKind::Logic:
+        if (v.kind == Value::Kind::Logic)
+            return v;
+        if (v.kind == Value::Kind::Vector && !v.s.empty())
+            return Value::logic(v.s[v.s.size() - 1]);
+        if (v.kind == Value::Kind::Int)
+            return Value::logic((v.i & 1) ? '1' : '0');
+        if (v.kind == Value::Kind::Bool)
+            return Value::logic(v.i ? '1' : '0');
+        if (v.kind == Value::Kind::String && v.s.size() == 1 && isElementText(v.s))
+            return Value::logic(v.s[0]);
+        return v;
+    case TypeKind::BitVector:
+    case TypeKind::LogicVector: {
+        std::string bits;
+        if (v.kind == Value::Kind::Vector)
+            bits = v.s;
+        else if (v.kind == Value::Kind::Logic)
+            bits = v.s;
+        else if (v.kind == Value::Kind::Int)
+            bits = integerToBits(v.i, type.width());
+        else if (v.kind == Value::Kind::Bool)
+            bits = v.i ? "1" : "0";
+        else if (v.kind == Value::Kind::String && isElementText(v.s))
+            bits = v.s;
+        else
+            return v;
+        for (char& c : bits)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const bool isSigned = v.type ? v.type->isSigned : false;
+        return Value::vector(resizeBits(bits, type.width(), isSigned), &type);
+    }
+    case TypeKind::Time:
+        if (v.kind == Value::Kind::Int)
+            return Value::time(v.i);
+        return v;
+    case TypeKind::Enum:
+        if (v.kind == Value::Kind::Enum)
+            return Value::enumeration(v.i, &type);
+        return v;
+    case TypeKind::String:
+        return v;
+    }
+    return v;
+}
+
+} // namespace hdlmodel

@@ -1,0 +1,1073 @@
+#include "substitutes/hdlmodel/ParserBase.h"
+
+#include <set>
+
+namespace hdlmodel {
+
+bool ReadResult::hasErrors() const
+{
+    for (const Diagnostic& d : diagnostics)
+        if (d.error)
+            return true;
+    return false;
+}
+
+const char* unitKindWord(UnitKind kind)
+{
+    switch (kind) {
+    case UnitKind::Entity: return "entity";
+    case UnitKind::Architecture: return "architecture";
+    case UnitKind::Package: return "package";
+    case UnitKind::PackageBody: return "package body";
+    case UnitKind::Configuration: return "configuration";
+    case UnitKind::Module: return "module";
+    }
+    return "unit";
+}
+
+namespace {
+
+using detail::SyntaxError;
+
+ExprPtr makeExpr(ExprKind kind, int line)
+{
+    auto e = std::make_shared<Expr>();
+    e->kind = kind;
+    e->line = line;
+    return e;
+}
+
+bool isTimeUnit(const std::string& w)
+{
+    return w == "fs" || w == "ps" || w == "ns" || w == "us" || w == "ms" || w == "sec";
+}
+
+class VhdlParser : public detail::ParserBase {
+public:
+    using ParserBase::ParserBase;
+
+    void run()
+    {
+        std::vector<std::string> uses;
+        while (!atEnd()) {
+            try {
+                if (acceptWord("library")) {
+                    do expectIdent("a library name"); while (acceptOp(","));
+                    expectSemicolon();
+                    continue;
+                }
+                if (acceptWord("use")) {
+                    do uses.push_back(selectedName()); while (acceptOp(","));
+                    expectSemicolon();
+                    continue;
+                }
+                UnitPtr unit = std::make_shared<DesignUnit>();
+                unit->file = path_;
+                unit->line = tok().line;
+                unit->uses = uses;
+                uses.clear();
+                if (acceptWord("entity"))
+                    entity(*unit);
+                else if (acceptWord("architecture"))
+                    architecture(*unit);
+                else if (acceptWord("package")) {
+                    if (acceptWord("body"))
+                        packageBody(*unit);
+                    else
+                        package(*unit);
+                } else if (acceptWord("configuration"))
+                    configuration(*unit);
+                else
+                    fail("a design unit (entity, architecture, package or configuration)");
+                result_.file.units.push_back(unit);
+            } catch (const SyntaxError& e) {
+                error(e.line, e.message);
+                result_.complete = false;
+                return; // the rest of the file is not read after a syntax error
+            }
+        }
+    }
+
+private:
+    std::string selectedName()
+    {
+        std::string name = expectIdent("a name");
+        while (acceptOp(".")) {
+            if (acceptWord("all"))
+                name += ".all";
+            else
+                name += "." + expectIdent("a name");
+        }
+        return name;
+    }
+
+    // end [keyword [keyword2]] [name] ;
+    void endOf(const char* kw, const char* kw2, const std::string& name)
+    {
+        expectWord("end");
+        if (kw && acceptWord(kw) && kw2)
+            expectWord(kw2);
+        if (tok().kind == TokKind::Ident && !isOp(";", 0)) {
+            const Token& t = take();
+            if (!name.empty() && t.text != name)
+                error(t.line, "Name \"" + t.text + "\" at the end does not match \"" + name + "\".");
+        }
+        expectSemicolon();
+    }
+
+    // --- declarations ---
+
+    TypeRef subtypeIndication()
+    {
+        TypeRef t;
+        t.line = tok().line;
+        t.name = expectIdent("a type name");
+        while (acceptOp(".")) // ieee.std_logic_1164.std_logic
+            t.name = expectIdent("a type name");
+        if (acceptWord("range")) {
+            t.range = range();
+        } else if (isOp("(")) {
+            take();
+            if (acceptOp("<>")) {
+            } else {
+                t.range = range();
+            }
+            expectOp(")");
+        }
+        return t;
+    }
+
+    ExprPtr range()
+    {
+        const int line = tok().line;
+        ExprPtr lo = expression();
+        if (lo->kind == ExprKind::Attribute && (lo->name == "range" || lo->name == "reverse_range"))
+            return lo;
+        auto r = makeExpr(ExprKind::Range, line);
+        if (acceptWord("downto"))
+            r->op = "downto";
+        else if (acceptWord("to"))
+            r->op = "to";
+        else
+            fail("\"to\" or \"downto\"");
+        r->args.push_back(lo);
+        r->args.push_back(expression());
+        return r;
+    }
+
+    PortMode mode()
+    {
+        if (acceptWord("in")) return PortMode::In;
+        if (acceptWord("out")) return PortMode::Out;
+        if (acceptWord("inout")) return PortMode::Inout;
+        if (acceptWord("buffer")) return PortMode::Buffer;
+        return PortMode::None;
+    }
+
+    // ( a, b : in type := init; ... )
+    void interfaceList(std::vector<ObjectDecl>& out, ObjectClass cls, bool procedure)
+    {
+        expectOp("(");
+        do {
+            ObjectClass c = cls;
+            bool explicitClass = false;
+            if (acceptWord("signal")) { c = ObjectClass::Signal; explicitClass = true; }
+            else if (acceptWord("variable")) { c = ObjectClass::Variable; explicitClass = true; }
+            else if (acceptWord("constant")) { c = ObjectClass::Constant; explicitClass = true; }
+            std::vector<std::pair<std::string, int>> names;
+            do {
+                const int line = tok().line;
+                names.push_back({expectIdent("a name"), line});
+            } while (acceptOp(","));
+            expectOp(":");
+            const PortMode m = mode();
+            if (procedure && !explicitClass && (m == PortMode::Out || m == PortMode::Inout))
+                c = ObjectClass::Variable;
+            TypeRef type = subtypeIndication();
+            ExprPtr init;
+            if (acceptOp(":="))
+                init = expression();
+            for (const auto& n : names) {
+                ObjectDecl d;
+                d.cls = c;
+                d.name = n.first;
+                d.line = n.second;
+                d.type = type;
+                d.init = init;
+                d.mode = (cls == ObjectClass::Port && m == PortMode::None) ? PortMode::In : m;
+                out.push_back(d);
+            }
+        } while (acceptOp(";"));
+        expectOp(")");
+    }
+
+    void objectDecl(std::vector<ObjectDecl>& out, ObjectClass cls)
+    {
+        std::vector<std::pair<std::string, int>> names;
+        do {
+            const int line = tok().line;
+            names.push_back({expectIdent("a name"), line});
+        } while (acceptOp(","));
+        expectOp(":");
+        TypeRef type = subtypeIndication();
+        ExprPtr init;
+        if (acceptOp(":="))
+            init = expression();
+        expectSemicolon();
+        for (const auto& n : names) {
+            ObjectDecl d;
+            d.cls = cls;
+            d.name = n.first;
+            d.line = n.second;
+            d.type = type;
+            d.init = init;
+            out.push_back(d);
+        }
+    }
+
+    void typeDecl(DesignUnit& u, bool isSubtype)
+    {
+        TypeDecl t;
+        t.line = tok().line;
+        t.name = expectIdent("a type name");
+        t.isSubtype = isSubtype;
+        expectWord("is");
+        if (isSubtype) {
+            t.base = subtypeIndication();
+        } else if (acceptOp("(")) {
+            do {
+                if (tok().kind == TokKind::Char)
+                    t.literals.push_back("'" + take().text + "'");
+                else
+                    t.literals.push_back(expectIdent("an enumeration literal"));
+            } while (acceptOp(","));
+            expectOp(")");
+        } else if (acceptWord("range")) {
+            t.base.name = "integer";
+            t.base.line = t.line;
+            t.base.range = range();
+        } else {
+            throw SyntaxError{tok().line, "Only enumeration and integer range types are supported."};
+        }
+        expectSemicolon();
+        u.types.push_back(t);
+    }
+
+    void component(DesignUnit& u)
+    {
+        ComponentDecl c;
+        c.line = prev().line;
+        c.name = expectIdent("a component name");
+        acceptWord("is");
+        if (acceptWord("generic")) {
+            interfaceList(c.generics, ObjectClass::Generic, false);
+            expectSemicolon();
+        }
+        if (acceptWord("port")) {
+            interfaceList(c.ports, ObjectClass::Port, false);
+            expectSemicolon();
+        }
+        endOf("component", nullptr, c.name);
+        u.components.push_back(c);
+    }
+
+    SubprogramPtr subprogram(bool isFunction)
+    {
+        auto s = std::make_shared<SubprogramDecl>();
+        s->line = prev().line;
+        s->isFunction = isFunction;
+        if (tok().kind == TokKind::String) // operator functions are read but never called
+            s->name = "\"" + take().text + "\"";
+        else
+            s->name = expectIdent("a subprogram name");
+        if (isOp("("))
+            interfaceList(s->params, isFunction ? ObjectClass::Constant : ObjectClass::Constant, !isFunction);
+        if (isFunction) {
+            expectWord("return");
+            s->returnType = subtypeIndication();
+        }
+        if (acceptOp(";"))
+            return s;
+        expectWord("is");
+        while (!isWord("begin")) {
+            if (acceptWord("variable"))
+                objectDecl(s->locals, ObjectClass::Variable);
+            else if (acceptWord("constant"))
+                objectDecl(s->locals, ObjectClass::Constant);
+            else
+                fail("a variable or constant declaration or \"begin\"");
+        }
+        take();
+        s->body = sequence({"end"});
+        s->hasBody = true;
+        endOf(isFunction ? "function" : "procedure", nullptr, s->name);
+        return s;
+    }
+
+    // Declarations of an architecture, package or package body; false at
+    // the word that ends the declarative part.
+    bool declaration(DesignUnit& u, bool inPackage)
+    {
+        if (acceptWord("signal")) { objectDecl(u.objects, ObjectClass::Signal); return true; }
+        if (acceptWord("constant")) {
+            // Deferred constants of a package have no value here.
+            std::vector<std::pair<std::string, int>> names;
+            do {
+                const int line = tok().line;
+                names.push_back({expectIdent("a name"), line});
+            } while (acceptOp(","));
+            expectOp(":");
+            TypeRef type = subtypeIndication();
+            ExprPtr init;
+            if (acceptOp(":="))
+                init = expression();
+            expectSemicolon();
+            for (const auto& n : names) {
+                ObjectDecl d;
+                d.cls = ObjectClass::Constant;
+                d.name = n.first;
+                d.line = n.second;
+                d.type = type;
+                d.init = init;
+                bool replaced = false;
+                for (ObjectDecl& o : u.objects)
+                    if (o.name == d.name && !o.init) { o = d; replaced = true; }
+                if (!replaced)
+                    u.objects.push_back(d);
+            }
+            return true;
+        }
+        if (acceptWord("type")) { typeDecl(u, false); return true; }
+        if (acceptWord("subtype")) { typeDecl(u, true); return true; }
+        if (acceptWord("component")) { component(u); return true; }
+        if (acceptWord("pure") || acceptWord("impure")) {
+            expectWord("function");
+            u.subprograms.push_back(subprogram(true));
+            return true;
+        }
+        if (acceptWord("function")) { u.subprograms.push_back(subprogram(true)); return true; }
+        if (acceptWord("procedure")) { u.subprograms.push_back(subprogram(false)); return true; }
+        if (acceptWord("use")) {
+            do u.uses.push_back(selectedName()); while (acceptOp(","));
+            expectSemicolon();
+            return true;
+        }
+        if (acceptWord("shared")) {
+            expectWord("variable");
+            objectDecl(u.objects, ObjectClass::Variable);
+            return true;
+        }
+        (void)inPackage;
+        return false;
+    }
+
+    // --- units ---
+
+    void entity(DesignUnit& u)
+    {
+        u.kind = UnitKind::Entity;
+        u.name = expectIdent("an entity name");
+        expectWord("is");
+        if (acceptWord("generic")) {
+            interfaceList(u.generics, ObjectClass::Generic, false);
+            expectSemicolon();
+        }
+        if (acceptWord("port")) {
+            interfaceList(u.ports, ObjectClass::Port, false);
+            expectSemicolon();
+        }
+        if (isWord("architecture") || isWord("entity") || isWord("package"))
+            throw SyntaxError{tok().line, "Missing \"end\" of entity \"" + u.name + "\"."};
+        endOf("entity", nullptr, u.name);
+    }
+
+    void architecture(DesignUnit& u)
+    {
+        u.kind = UnitKind::Architecture;
+        u.name = expectIdent("an architecture name");
+        expectWord("of");
+        u.entityName = expectIdent("an entity name");
+        expectWord("is");
+        while (!isWord("begin")) {
+            if (atEnd())
+                fail("\"begin\"");
+            if (!declaration(u, false))
+                fail("a declaration or \"begin\"");
+        }
+        take();
+        concurrentStatements(u);
+        endOf("architecture", nullptr, u.name);
+    }
+
+    void package(DesignUnit& u)
+    {
+        u.kind = UnitKind::Package;
+        u.name = expectIdent("a package name");
+        expectWord("is");
+        while (!isWord("end")) {
+            if (atEnd() || isWord("package") || isWord("architecture") || isWord("entity"))
+                throw SyntaxError{tok().line, "Missing \"end\" of package \"" + u.name + "\"."};
+            if (!declaration(u, true))
+                fail("a declaration or \"end\"");
+        }
+        endOf("package", nullptr, u.name);
+    }
+
+    void packageBody(DesignUnit& u)
+    {
+        u.kind = UnitKind::PackageBody;
+        u.name = expectIdent("a package name");
+        u.entityName = u.name;
+        expectWord("is");
+        while (!isWord("end")) {
+            if (atEnd() || isWord("package") || isWord("architecture") || isWord("entity"))
+                throw SyntaxError{tok().line, "Missing \"end\" of package body \"" + u.name + "\"."};
+            if (!declaration(u, true))
+                fail("a subprogram body or \"end\"");
+        }
+        expectWord("end");
+        if (acceptWord("package"))
+            expectWord("body");
+        if (tok().kind == TokKind::Ident) {
+            const Token& t = take();
+            if (t.text != u.name)
+                error(t.line, "Name \"" + t.text + "\" at the end does not match \"" + u.name + "\".");
+        }
+        expectSemicolon();
+    }
+
+    void configuration(DesignUnit& u)
+    {
+        u.kind = UnitKind::Configuration;
+        u.name = expectIdent("a configuration name");
+        expectWord("of");
+        u.entityName = expectIdent("an entity name");
+        expectWord("is");
+        while (acceptWord("use")) {
+            do selectedName(); while (acceptOp(","));
+            expectSemicolon();
+        }
+        expectWord("for");
+        u.configArch = expectIdent("an architecture name");
+        int depth = 1;
+        while (depth > 0) {
+            if (atEnd())
+                fail("\"end for\"");
+            if (isWord("end") && isWord("for", 1)) {
+                take();
+                take();
+                expectSemicolon();
+                --depth;
+                continue;
+            }
+            if (isWord("for"))
+                ++depth;
+            take();
+        }
+        endOf("configuration", nullptr, u.name);
+    }
+
+    // --- concurrent statements ---
+
+    void concurrentStatements(DesignUnit& u)
+    {
+        while (!isWord("end")) {
+            if (atEnd() || isWord("architecture") || isWord("entity") || isWord("package"))
+                throw SyntaxError{tok().line, "Missing \"end\" of architecture \"" + u.name + "\"."};
+            std::string label;
+            const int line = tok().line;
+            if (tok().kind == TokKind::Ident && isOp(":", 1)) {
+                label = take().text;
+                take();
+            }
+            if (isWord("process") || isWord("postponed")) {
+                acceptWord("postponed");
+                take();
+                process(u, label, line);
+            } else if (acceptWord("entity")) {
+                Instantiation inst;
+                inst.label = label;
+                inst.line = line;
+                inst.isEntity = true;
+                const std::string name = selectedName();
+                const std::size_t dot = name.rfind('.');
+                inst.library = dot == std::string::npos ? "work" : name.substr(0, dot);
+                inst.unit = dot == std::string::npos ? name : name.substr(dot + 1);
+                if (acceptOp("(")) {
+                    inst.arch = expectIdent("an architecture name");
+                    expectOp(")");
+                }
+                maps(inst);
+                u.instances.push_back(inst);
+            } else if (acceptWord("component")) {
+                Instantiation inst;
+                inst.label = label;
+                inst.line = line;
+                inst.unit = expectIdent("a component name");
+                maps(inst);
+                u.instances.push_back(inst);
+            } else if (!label.empty() && tok().kind == TokKind::Ident
+                       && (isWord("port", 1) || isWord("generic", 1) || isOp(";", 1))) {
+                Instantiation inst;
+                inst.label = label;
+                inst.line = line;
+                inst.unit = take().text;
+                maps(inst);
+                u.instances.push_back(inst);
+            } else if (isWord("for") || isWord("if")) {
+                throw SyntaxError{tok().line, "Generate statements are not supported."};
+            } else if (isWord("with")) {
+                throw SyntaxError{tok().line, "Selected signal assignments are not supported."};
+            } else if (isWord("block")) {
+                throw SyntaxError{tok().line, "Block statements are not supported."};
+            } else if (acceptWord("assert")) {
+                ProcessDecl p;
+                p.label = label;
+                p.line = line;
+                p.implicit = true;
+                p.hasSensitivity = true;
+                p.sensitiveToAll = true;
+                auto s = std::make_shared<Stmt>();
+                s->kind = StmtKind::Assert;
+                s->line = line;
+                assertRest(*s);
+                p.body.push_back(s);
+                u.processes.push_back(p);
+            } else {
+                ProcessDecl p;
+                p.label = label;
+                p.line = line;
+                p.implicit = true;
+                p.hasSensitivity = true;
+                p.sensitiveToAll = true;
+                auto s = std::make_shared<Stmt>();
+                s->kind = StmtKind::SignalAssign;
+                s->line = line;
+                s->target = name();
+                expectOp("<=");
+                signalAssignRest(*s, true);
+                p.body.push_back(s);
+                u.processes.push_back(p);
+            }
+        }
+    }
+
+    void associations(std::vector<Association>& out)
+    {
+        expectOp("(");
+        do {
+            Association a;
+            if (tok().kind == TokKind::Ident && isOp("=>", 1)) {
+                a.formal = take().text;
+                take();
+            }
+            if (!acceptWord("open"))
+                a.actual = expression();
+            out.push_back(a);
+        } while (acceptOp(","));
+        expectOp(")");
+    }
+
+    void maps(Instantiation& inst)
+    {
+        if (acceptWord("generic")) {
+            expectWord("map");
+            associations(inst.genericMap);
+        }
+        if (acceptWord("port")) {
+            expectWord("map");
+            associations(inst.portMap);
+        }
+        expectSemicolon();
+    }
+
+    void process(DesignUnit& u, const std::string& label, int line)
+    {
+        ProcessDecl p;
+        p.label = label;
+        p.line = line;
+        if (acceptOp("(")) {
+            p.hasSensitivity = true;
+            if (acceptWord("all")) {
+                p.sensitiveToAll = true;
+            } else {
+                do p.sensitivity.push_back(name()); while (acceptOp(","));
+            }
+            expectOp(")");
+        }
+        acceptWord("is");
+        while (!isWord("begin")) {
+            if (acceptWord("variable"))
+                objectDecl(p.variables, ObjectClass::Variable);
+            else if (acceptWord("constant"))
+                objectDecl(p.variables, ObjectClass::Constant);
+            else
+                fail("a variable declaration or \"begin\"");
+        }
+        take();
+        p.body = sequence({"end"});
+        expectWord("end");
+        acceptWord("postponed");
+        expectWord("process");
+        if (tok().kind == TokKind::Ident) {
+            const Token& t = take();
+            if (t.text != label)
+                error(t.line, "Name \"" + t.text + "\" at the end does not match the process label \"" + label + "\".");
+        }
+        expectSemicolon();
+        u.processes.push_back(p);
+    }
+
+    // --- sequential statements ---
+
+    StmtList sequence(std::set<std::string> stops)
+    {
+        StmtList out;
+        while (!(tok().kind == TokKind::Ident && stops.count(tok().text))) {
+            if (atEnd())
+                throw SyntaxError{prev().line, "Unexpected end of file: missing \"end\"."};
+            if (isWord("architecture") || isWord("entity") || isWord("package") || isWord("process"))
+                throw SyntaxError{tok().line, "Missing \"end\" before \"" + tok().text + "\"."};
+            out.push_back(statement());
+        }
+        return out;
+    }
+
+    void signalAssignRest(Stmt& s, bool conditional)
+    {
+        acceptWord("transport");
+        acceptWord("inertial");
+        do {
+            Waveform w;
+            w.value = expression();
+            if (acceptWord("after"))
+                w.delay = expression();
+            if (conditional && isWord("when")) {
+                // a when c else b when d else e: one conditional expression
+                ExprPtr head = makeExpr(ExprKind::Conditional, tok().line);
+                ExprPtr cur = head;
+                ExprPtr value = w.value;
+                while (acceptWord("when")) {
+                    cur->args.push_back(expression());
+                    cur->args.push_back(value);
+                    if (!acceptWord("else")) {
+                        cur->args.push_back(value);
+                        break;
+                    }
+                    value = expression();
+                    if (acceptWord("after") && !w.delay)
+                        w.delay = expression();
+                    if (isWord("when")) {
+                        ExprPtr next = makeExpr(ExprKind::Conditional, tok().line);
+                        cur->args.push_back(next);
+                        cur = next;
+                    } else {
+                        cur->args.push_back(value);
+                    }
+                }
+                w.value = head;
+            }
+            s.waveforms.push_back(w);
+        } while (acceptOp(","));
+        expectSemicolon();
+    }
+
+    void assertRest(Stmt& s)
+    {
+        s.cond = expression();
+        if (acceptWord("report"))
+            s.value = expression();
+        if (acceptWord("severity"))
+            s.severity = expression();
+        expectSemicolon();
+    }
+
+    StmtPtr statement()
+    {
+        auto s = std::make_shared<Stmt>();
+        s->line = tok().line;
+        if (tok().kind == TokKind::Ident && isOp(":", 1)) {
+            s->label = take().text;
+            take();
+        }
+        if (acceptWord("if")) {
+            s->kind = StmtKind::If;
+            s->conds.push_back(expression());
+            expectWord("then");
+            s->branches.push_back(sequence({"elsif", "else", "end"}));
+            while (acceptWord("elsif")) {
+                s->conds.push_back(expression());
+                expectWord("then");
+                s->branches.push_back(sequence({"elsif", "else", "end"}));
+            }
+            if (acceptWord("else"))
+                s->branches.push_back(sequence({"end"}));
+            endOf("if", nullptr, s->label);
+            return s;
+        }
+        if (acceptWord("case")) {
+            s->kind = StmtKind::Case;
+            s->value = expression();
+            expectWord("is");
+            while (acceptWord("when")) {
+                std::vector<ExprPtr> choices;
+                if (!acceptWord("others")) {
+                    do choices.push_back(expression()); while (acceptOp("|"));
+                }
+                expectOp("=>");
+                s->choices.push_back(choices);
+                s->branches.push_back(sequence({"when", "end"}));
+            }
+            endOf("case", nullptr, s->label);
+            return s;
+        }
+        if (isWord("for") || isWord("while") || isWord("loop")) {
+            if (acceptWord("for")) {
+                s->kind = StmtKind::For;
+                s->loopVar = expectIdent("a loop variable");
+                expectWord("in");
+                s->range = range();
+            } else if (acceptWord("while")) {
+                s->kind = StmtKind::While;
+                s->cond = expression();
+            } else {
+                s->kind = StmtKind::Loop;
+            }
+            expectWord("loop");
+            s->body = sequence({"end"});
+            endOf("loop", nullptr, s->label);
+            return s;
+        }
+        if (isWord("exit") || isWord("next")) {
+            s->kind = take().text == "exit" ? StmtKind::Exit : StmtKind::Next;
+            if (tok().kind == TokKind::Ident && !isWord("when"))
+                s->label = take().text;
+            if (acceptWord("when"))
+                s->cond = expression();
+            expectSemicolon();
+            return s;
+        }
+        if (acceptWord("wait")) {
+            s->kind = StmtKind::Wait;
+            if (acceptWord("on")) {
+                do s->waitOn.push_back(name()); while (acceptOp(","));
+            }
+            if (acceptWord("until"))
+                s->cond = expression();
+            if (acceptWord("for"))
+                s->waitFor = expression();
+            s->waitForever = s->waitOn.empty() && !s->cond && !s->waitFor;
+            expectSemicolon();
+            return s;
+        }
+        if (acceptWord("report")) {
+            s->kind = StmtKind::Report;
+            s->value = expression();
+            if (acceptWord("severity"))
+                s->severity = expression();
+            expectSemicolon();
+            return s;
+        }
+        if (acceptWord("assert")) {
+            s->kind = StmtKind::Assert;
+            assertRest(*s);
+            return s;
+        }
+        if (acceptWord("return")) {
+            s->kind = StmtKind::Return;
+            if (!isOp(";") && tok().line == prev().line)
+                s->value = expression();
+            expectSemicolon();
+            return s;
+        }
+        if (acceptWord("null")) {
+            s->kind = StmtKind::Null;
+            expectSemicolon();
+            return s;
+        }
+        if (tok().kind != TokKind::Ident && !isOp("("))
+            fail("a statement");
+        ExprPtr target = name();
+        if (acceptOp("<=")) {
+            s->kind = StmtKind::SignalAssign;
+            s->target = target;
+            signalAssignRest(*s, true);
+            return s;
+        }
+        if (acceptOp(":=")) {
+            s->kind = StmtKind::VarAssign;
+            s->target = target;
+            s->value = expression();
+            expectSemicolon();
+            return s;
+        }
+        s->kind = StmtKind::ProcCall;
+        s->callee = target->name;
+        s->args = target->args;
+        expectSemicolon();
+        return s;
+    }
+
+    // --- expressions ---
+
+    ExprPtr binary(const std::string& op, ExprPtr a, ExprPtr b, int line)
+    {
+        auto e = makeExpr(ExprKind::Binary, line);
+        e->op = op;
+        e->args.push_back(a);
+        e->args.push_back(b);
+        return e;
+    }
+
+    ExprPtr expression()
+    {
+        ExprPtr left = relation();
+        while (tok().kind == TokKind::Ident) {
+            const std::string w = tok().text;
+            if (w != "and" && w != "or" && w != "xor" && w != "nand" && w != "nor" && w != "xnor")
+                break;
+            const int line = take().line;
+            left = binary(w, left, relation(), line);
+        }
+        return left;
+    }
+
+    ExprPtr relation()
+    {
+        ExprPtr left = shift();
+        static const char* const ops[] = {"=", "/=", "<", "<=", ">", ">=", nullptr};
+        for (int k = 0; ops[k]; ++k)
+            if (isOp(ops[k])) {
+                const int line = take().line;
+                return binary(ops[k], left, shift(), line);
+            }
+        return left;
+    }
+
+    ExprPtr shift()
+    {
+        ExprPtr left = simple();
+        static const char* const ops[] = {"sll", "srl", "sla", "sra", "rol", "ror", nullptr};
+        for (int k = 0; ops[k]; ++k)
+            if (isWord(ops[k])) {
+                const int line = take().line;
+                return binary(ops[k], left, simple(), line);
+            }
+        return left;
+    }
+
+    ExprPtr simple()
+    {
+        ExprPtr left;
+        if (isOp("-") || isOp("+")) {
+            const Token& t = take();
+            auto u = makeExpr(ExprKind::Unary, t.line);
+            u->op = t.text;
+            u->args.push_back(term());
+            left = u;
+        } else {
+            left = term();
+        }
+        while (isOp("+") || isOp("-") || isOp("&")) {
+            const Token& t = take();
+            const std::string op = t.text;
+            left = binary(op, left, term(), t.line);
+        }
+        return left;
+    }
+
+    ExprPtr term()
+    {
+        ExprPtr left = factor();
+        while (isOp("*") || isOp("/") || isWord("mod") || isWord("rem")) {
+            const Token& t = take();
+            const std::string op = t.text;
+            left = binary(op, left, factor(), t.line);
+        }
+        return left;
+    }
+
+    ExprPtr factor()
+    {
+        if (isWord("not") || isWord("abs")) {
+            const Token& t = take();
+            auto u = makeExpr(ExprKind::Unary, t.line);
+            u->op = t.text;
+            u->args.push_back(primary());
+            return u;
+        }
+        ExprPtr base = primary();
+        if (isOp("**")) {
+            const int line = take().line;
+            return binary("**", base, primary(), line);
+        }
+        return base;
+    }
+
+    ExprPtr primary()
+    {
+        const Token& t = tok();
+        const int line = t.line;
+        if (t.kind == TokKind::Int || t.kind == TokKind::Real) {
+            take();
+            if (tok().kind == TokKind::Ident && isTimeUnit(tok().text)) {
+                const Time f = timeUnitFactor(take().text);
+                auto e = makeExpr(ExprKind::Literal, line);
+                e->literal = Value::time(t.kind == TokKind::Int ? t.ival * f : static_cast<Time>(t.rval * static_cast<double>(f) + 0.5));
+                return e;
+            }
+            if (t.kind == TokKind::Real)
+                throw SyntaxError{line, "Real numbers are not supported."};
+            auto e = makeExpr(ExprKind::Literal, line);
+            e->literal = Value::integer(t.ival);
+            return e;
+        }
+        if (t.kind == TokKind::Char) {
+            take();
+            auto e = makeExpr(ExprKind::Literal, line);
+            e->literal = Value::logic(t.text[0]);
+            e->literal.s = t.text;
+            return e;
+        }
+        if (t.kind == TokKind::String) {
+            take();
+            auto e = makeExpr(ExprKind::Literal, line);
+            e->literal = Value::string(t.text);
+            return e;
+        }
+        if (t.kind == TokKind::BitString) {
+            take();
+            auto e = makeExpr(ExprKind::Literal, line);
+            e->literal = Value::vector(t.bits);
+            return e;
+        }
+        if (isOp("(")) {
+            take();
+            if (acceptWord("others")) {
+                expectOp("=>");
+                auto e = makeExpr(ExprKind::Aggregate, line);
+                e->others = true;
+                e->args.push_back(expression());
+                expectOp(")");
+                return e;
+            }
+            ExprPtr first = expression();
+            if (acceptOp(")"))
+                return first;
+            auto e = makeExpr(ExprKind::Aggregate, line);
+            e->args.push_back(first);
+            while (acceptOp(","))
+                e->args.push_back(expression());
+            expectOp(")");
+            return e;
+        }
+        if (t.kind == TokKind::Ident) {
+            static const char* const reserved[] = {"then", "else", "elsif", "end", "begin", "is", "loop",
+                                                   "when", "downto", "to", "after", "of", nullptr};
+            for (int k = 0; reserved[k]; ++k)
+                if (t.text == reserved[k])
+                    fail("an expression");
+            return name();
+        }
+        fail("an expression");
+    }
+
+    // name { .name | (args) | 'attr }
+    ExprPtr name()
+    {
+        const Token& t = tok();
+        if (t.kind != TokKind::Ident)
+            fail("a name");
+        take();
+        auto e = makeExpr(ExprKind::Name, t.line);
+        e->name = t.text;
+        while (true) {
+            if (isOp(".") && tok(1).kind == TokKind::Ident) {
+                take();
+                if (acceptWord("all"))
+                    break;
+                e->name = take().text; // selected names keep their last part
+                continue;
+            }
+            if (isOp("(")) {
+                take();
+                auto call = makeExpr(ExprKind::Call, e->line);
+                call->name = e->name;
+                call->prefix = e->kind == ExprKind::Name ? nullptr : e;
+                do {
+                    if (tok().kind == TokKind::Ident && isOp("=>", 1)) {
+                        take();
+                        take();
+                    }
+                    ExprPtr a = expression();
+                    if (isWord("downto") || isWord("to")) {
+                        auto r = makeExpr(ExprKind::Range, a->line);
+                        r->op = take().text;
+                        r->args.push_back(a);
+                        r->args.push_back(expression());
+                        a = r;
+                    }
+                    call->args.push_back(a);
+                } while (acceptOp(","));
+                expectOp(")");
+                e = call;
+                continue;
+            }
+            if (isOp("'")) {
+                take();
+                if (isOp("(")) { // qualified expression: type'(expr)
+                    take();
+                    auto call = makeExpr(ExprKind::Call, e->line);
+                    call->name = e->name;
+                    call->args.push_back(expression());
+                    expectOp(")");
+                    e = call;
+                    continue;
+                }
+                auto a = makeExpr(ExprKind::Attribute, e->line);
+                if (isWord("range") || tok().kind == TokKind::Ident)
+                    a->name = take().text;
+                else
+                    fail("an attribute name");
+                a->prefix = e;
+                if (isOp("(") && (a->name == "image" || a->name == "pos" || a->name == "val" || a->name == "value")) {
+                    take();
+                    a->args.push_back(expression());
+                    expectOp(")");
+                }
+                e = a;
+                continue;
+            }
+            break;
+        }
+        return e;
+    }
+};
+
+} // namespace
+
+Language languageOfPath(const std::string& path)
+{
+    const std::size_t dot = path.rfind('.');
+    const std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
+    if (ext == "v" || ext == "sv" || ext == "vl" || ext == "V")
+        return Language::Verilog;
+    return Language::Vhdl;
+}
+
+ReadResult readVhdl(const std::string& path, const std::string& text)
+{
+    ReadResult result;
+    result.file.path = path;
+    result.file.language = Language::Vhdl;
+    VhdlParser parser(path, tokenize(text, Language::Vhdl), result);
+    parser.run();
+    return result;
+}
+
+ReadResult readSource(const std::string& path, const std::string& text, Language language)
+{
+    return language == Language::Verilog ? readVerilog(path, text) : readVhdl(path, text);
+}
+
+} // namespace hdlmodel

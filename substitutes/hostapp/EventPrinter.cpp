@@ -1,0 +1,215 @@
+#include "substitutes/hostapp/EventPrinter.h"
+
+#include "managers/IBreakpoint.h"
+#include "managers/ISimulationTime.h"
+
+namespace NHdl {
+
+// Each listener knows how to take itself off the events manager again.
+struct CEventPrinter::SListener {
+    virtual ~SListener() {}
+    virtual void unregister(IEventsManager& events) = 0;
+};
+
+template <class I>
+struct CEventPrinter::CListener0 : SListener, I {
+    typedef void (IEventsManager::*FRegister)(I*, bool);
+    CListener0(FRegister reg, std::function<void()> f) : reg_(reg), f_(f) {}
+    void notify() override { f_(); }
+    void unregister(IEventsManager& events) override { (events.*reg_)(this, true); }
+    FRegister reg_;
+    std::function<void()> f_;
+};
+
+template <class I, class A>
+struct CEventPrinter::CListener1 : SListener, I {
+    typedef void (IEventsManager::*FRegister)(I*, bool);
+    CListener1(FRegister reg, std::function<void(A)> f) : reg_(reg), f_(f) {}
+    void notify(A a) override { f_(a); }
+    void unregister(IEventsManager& events) override { (events.*reg_)(this, true); }
+    FRegister reg_;
+    std::function<void(A)> f_;
+};
+
+template <class I>
+struct CEventPrinter::CListener2 : SListener, I {
+    typedef void (IEventsManager::*FRegister)(I*, bool);
+    CListener2(FRegister reg, std::function<void(const std::string&, int)> f) : reg_(reg), f_(f) {}
+    void notify(const std::string& file, int line) override { f_(file, line); }
+    void unregister(IEventsManager& events) override { (events.*reg_)(this, true); }
+    FRegister reg_;
+    std::function<void(const std::string&, int)> f_;
+};
+
+CEventPrinter::CEventPrinter(const boost::shared_ptr<IEventsManager>& events, Say say, ShowPlace showPlace,
+                             Display display)
+    : events_(events), say_(say), showPlace_(showPlace), display_(display)
+{
+    if (events_)
+        registerAll();
+}
+
+CEventPrinter::~CEventPrinter()
+{
+    if (!events_)
+        return;
+    for (std::unique_ptr<SListener>& l : listeners_)
+        l->unregister(*events_);
+    // The removal is only marked; a last processEvents with nothing queued
+    // would not purge, so the manager must not outlive the host's calls.
+}
+
+void CEventPrinter::note(bool brief, const std::string& text)
+{
+    ++received_;
+    if (mode_ == All || (mode_ == Brief && brief))
+        notes_.push_back(text);
+}
+
+void CEventPrinter::place(const std::string& file, int line)
+{
+    ++received_;
+    hasPlace_ = true;
+    placeFile_ = file;
+    placeLine_ = line;
+    lineHidden_ = false;
+    hasLastPlace_ = true;
+    lastFile_ = file;
+    lastLine_ = line;
+    if (mode_ == All)
+        notes_.push_back("IEventCurrectLineChanged " + display_(file) + ":" + std::to_string(line));
+}
+
+void CEventPrinter::time(const std::string& text)
+{
+    ++received_;
+    hasTime_ = true;
+    time_ = text;
+    if (mode_ == All)
+        notes_.push_back("IEventSimulationTimeChanged " + text);
+}
+
+void CEventPrinter::registerAll()
+{
+    IEventsManager& e = *events_;
+    auto breakpointText = [this](const char* what, const boost::shared_ptr<IBreakpoint>& b) {
+        if (!b)
+            return std::string(what);
+        return std::string(what) + " " + display_(b->getFile()) + ":" + std::to_string(b->getLine());
+    };
+
+#define TREL_ADD0(Interface, Reg, Body)                                                                \
+    {                                                                                                  \
+        CListener0<Interface>* l = new CListener0<Interface>(&IEventsManager::Reg, [this]() { Body; }); \
+        listeners_.emplace_back(l);                                                                    \
+        e.Reg(l, false);                                                                               \
+    }
+#define TREL_ADD1(Interface, Arg, Reg, Body)                                                                   \
+    {                                                                                                          \
+        CListener1<Interface, Arg>* l = new CListener1<Interface, Arg>(&IEventsManager::Reg, [=](Arg a) { \
+            (void)a;                                                                                           \
+            Body;                                                                                              \
+        });                                                                                                    \
+        listeners_.emplace_back(l);                                                                            \
+        e.Reg(l, false);                                                                                       \
+    }
+#define TREL_ADD2(Interface, Reg, Body)                                                                    \
+    {                                                                                                      \
+        CListener2<Interface>* l = new CListener2<Interface>(&IEventsManager::Reg,                         \
+                                                             [this](const std::string& file, int line) {  \
+                                                                 Body;                                     \
+                                                             });                                           \
+        listeners_.emplace_back(l);                                                                        \
+        e.Reg(l, false);                                                                                   \
+    }
+
+    typedef const boost::shared_ptr<IBreakpoint>& BreakpointArg;
+    typedef const boost::shared_ptr<ISimulationTime>& TimeArg;
+    typedef const boost::shared_ptr<IHdlFile>& FileArg;
+    typedef const boost::shared_ptr<IHdlDesign>& DesignArg;
+    typedef const boost::shared_ptr<IHdlItemsCollector>& CollectorArg;
+    typedef const boost::shared_ptr<CHdlPropertiesProvider>& ProviderArg;
+    typedef const boost::weak_ptr<IHdlPropertiesSupport>& SupportArg;
+    typedef const std::string& TextArg;
+
+    auto fileName = [this](const boost::shared_ptr<IHdlFile>& f) {
+        return f ? display_(f->getPath().string()) : std::string("?");
+    };
+    auto designName = [](const boost::shared_ptr<IHdlDesign>& d) { return d ? d->getName() : std::string("?"); };
+
+    TREL_ADD0(IEventSimulatorChanged, registerSimulatorChanged, note(true, "simulator changed"))
+    TREL_ADD2(IEventCurrectLineChanged, registerCurrectLineChanged, place(file, line))
+    TREL_ADD0(IEventCurrentLineHidden, registerCurrentLineHidden,
+              (++received_, lineHidden_ = true, hasPlace_ = false, hasLastPlace_ = false,
+               mode_ == All ? notes_.push_back("IEventCurrentLineHidden") : void()))
+    TREL_ADD2(IEventFileLineFocus, registerFileLineFocus,
+              note(true, "focus on " + display_(file) + ":" + std::to_string(line)))
+    TREL_ADD2(IEventFileLineFocusWithErrorMark, registerFileLineFocusWithErrorMark,
+              note(true, "error mark at " + display_(file) + ":" + std::to_string(line)))
+    TREL_ADD1(IEventBreakpointSet, BreakpointArg, registerBreakpointSet, note(true, breakpointText("breakpoint set at", a)))
+    TREL_ADD1(IEventBreakpointDisabled, BreakpointArg, registerBreakpointDisabled,
+              note(true, breakpointText("breakpoint disabled at", a)))
+    TREL_ADD1(IEventBreakpointErased, BreakpointArg, registerBreakpointErased,
+              note(true, breakpointText("breakpoint removed at", a)))
+    TREL_ADD0(IEventSimulationStarted, registerSimulationStarted, note(true, "simulation started"))
+    TREL_ADD0(IEventSimulationStopped, registerSimulationStopped, (hasLastPlace_ = false, note(true, "simulation ended")))
+    TREL_ADD1(IEventSimulationTimeChanged, TimeArg, registerSimulationTimeChanged, time(a ? a->toString() : std::string()))
+    TREL_ADD1(IHdlItemsCollectorContentsChanged, CollectorArg, registerHdlItemsCollectorContentsChanged,
+              note(false, "IHdlItemsCollectorContentsChanged"))
+    TREL_ADD1(IEventFileCompiled, FileArg, registerFileCompiled, note(false, "IEventFileCompiled " + fileName(a)))
+    TREL_ADD0(IEventLibrariesChanged, registerLibrariesChanged, note(false, "IEventLibrariesChanged"))
+    TREL_ADD1(IEventBeforeFileCompilation, FileArg, registerBeforeFileCompilation,
+              note(false, "IEventBeforeFileCompilation " + fileName(a)))
+    TREL_ADD0(IEventProjectChanged, registerProjectChanged, note(false, "IEventProjectChanged"))
+    TREL_ADD0(IEventCurrentTimeChanged, registerCurrentTimeChanged, note(false, "IEventCurrentTimeChanged"))
+    TREL_ADD0(IEventAllSignalsTraced, registerAllSignalsTraced, note(false, "IEventAllSignalsTraced"))
+    TREL_ADD1(IEventDesignChanged, DesignArg, registerDesignChanged, note(false, "IEventDesignChanged " + designName(a)))
+    TREL_ADD1(IEventDesignAdded, DesignArg, registerDesignAdded, note(false, "IEventDesignAdded " + designName(a)))
+    TREL_ADD1(IEventDesignRemoved, DesignArg, registerDesignRemoved, note(false, "IEventDesignRemoved " + designName(a)))
+    TREL_ADD1(IEventDesignToplevelChanged, DesignArg, registerDesignToplevelChanged,
+              note(false, "IEventDesignToplevelChanged " + designName(a)))
+    TREL_ADD1(IEventHdlSelectionChanged, ProviderArg, registerHdlSelectionChanged, note(false, "IEventHdlSelectionChanged"))
+    TREL_ADD1(IEventHdlPropertiesChanged, SupportArg, registerHdlPropertiesChanged,
+              note(false, "IEventHdlPropertiesChanged"))
+    TREL_ADD1(IEventCreateHdlDesign, void*, registerCreateHdlDesign, note(false, "IEventCreateHdlDesign"))
+    TREL_ADD1(IEventStructureSelectionChanged, TextArg, registerStructureSelectionChanged,
+              note(false, "IEventStructureSelectionChanged " + a))
+    TREL_ADD1(IEventHdlFileStateChanged, FileArg, registerHdlFileStateChanged,
+              note(false, "IEventHdlFileStateChanged " + fileName(a)))
+
+#undef TREL_ADD0
+#undef TREL_ADD1
+#undef TREL_ADD2
+}
+
+bool CEventPrinter::lastPlace(std::string& file, int& line) const
+{
+    if (!hasLastPlace_)
+        return false;
+    file = lastFile_;
+    line = lastLine_;
+    return true;
+}
+
+void CEventPrinter::flush()
+{
+    const std::string mark = "  \xc2\xbb ";
+    if (mode_ != Off) {
+        for (const std::string& n : notes_)
+            say_(mark + n);
+        if (hasPlace_) {
+            say_(mark + "stopped at " + display_(placeFile_) + ":" + std::to_string(placeLine_)
+                 + (hasTime_ && !time_.empty() ? ", time " + time_ : std::string()));
+            showPlace_(placeFile_, placeLine_);
+        } else if (hasTime_) {
+            say_(mark + (lineHidden_ ? "stopped (no source line), time " : "time ")
+                 + (time_.empty() ? std::string("unknown") : time_));
+        }
+    }
+    notes_.clear();
+    hasPlace_ = false;
+    hasTime_ = false;
+    lineHidden_ = false;
+}
+
+} // namespace NHdl

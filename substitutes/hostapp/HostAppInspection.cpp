@@ -1,0 +1,405 @@
+// trelhost's commands that look into a simulation: watches, objects, the
+// hierarchy, and recorded waveforms.
+
+#include "substitutes/hostapp/HostApp.h"
+
+#include "substitutes/hostapp/VcdReader.h"
+#include "substitutes/hostapp/WaveformDrawing.h"
+
+#include "managers/ISimulationManager.h"
+#include "managers/IStructureNode.h"
+#include "managers/IWatchManager.h"
+#include "managers/IWaveformsManager.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace NHdl {
+
+namespace {
+
+bool parsePosition(const std::string& text, int& position)
+{
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    position = std::atoi(text.c_str());
+    return position >= 1;
+}
+
+const char* kindName(EObjectKind kind)
+{
+    switch (kind) {
+    case okSignal:
+    case okBasicSignal:
+    case okGuardSignal:
+    case okSubsignal:
+        return "signal";
+    case okPort:
+    case okPort2:
+        return "port";
+    case okVariable:
+    case okSharedVariable:
+        return "variable";
+    case okConstant:
+        return "constant";
+    case okGeneric:
+        return "generic";
+    case okUserProcess:
+    case okPostponedUserProcess:
+    case okProcess:
+        return "process";
+    case okComponentInstance:
+    case okDesignEntity:
+        return "instance";
+    case okBlock:
+    case okIfGeneratedBlock:
+    case okForGeneratedBlock:
+    case okForGeneratedBlock2:
+        return "block";
+    case okModule:
+        return "module";
+    case okRegister:
+        return "reg";
+    case okNet:
+        return "net";
+    case okInteger:
+        return "integer";
+    case okProcedure:
+    case okFunction:
+    case okSubprogram:
+        return "subprogram";
+    default:
+        return "object";
+    }
+}
+
+// Objects that hold a value worth asking the simulator for.
+bool hasValue(EObjectKind kind)
+{
+    const std::string name = kindName(kind);
+    return name == "signal" || name == "port" || name == "variable" || name == "constant" || name == "generic"
+           || name == "reg" || name == "net" || name == "integer" || name == "object";
+}
+
+std::string pad(std::string text, std::size_t width)
+{
+    if (text.size() < width)
+        text.resize(width, ' ');
+    return text;
+}
+
+int terminalColumns()
+{
+    struct winsize size;
+    if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return 0;
+}
+
+bool parseTime(const std::string& text, std::uint64_t& value)
+{
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    value = std::strtoull(text.c_str(), nullptr, 10);
+    return true;
+}
+
+} // namespace
+
+bool CHostApp::cmdWatch(const Args& args)
+{
+    if (args.empty() || (args.size() == 1 && args[0] == "list"))
+        return listWatches();
+    const std::string& what = args[0];
+    const int count = static_cast<int>(watches_->getWatches().size());
+    int position = 0;
+    if (what == "add" && (args.size() == 2 || args.size() == 3)) {
+        if (args.size() == 3 && !parsePosition(args[2], position))
+            return fail("a watch position counts from 1: '" + args[2] + "'");
+        watches_->insertWatch(args.size() == 3 ? position - 1 : count, args[1]);
+        return listWatches();
+    }
+    if (what == "replace" && args.size() == 3) {
+        if (!parsePosition(args[1], position) || position > count)
+            return fail("there is no watch number '" + args[1] + "' (the list has " + std::to_string(count) + ")");
+        watches_->replaceWatch(position - 1, args[2]);
+        return listWatches();
+    }
+    if (what == "remove" && args.size() == 2) {
+        if (!parsePosition(args[1], position) || position > count)
+            return fail("there is no watch number '" + args[1] + "' (the list has " + std::to_string(count) + ")");
+        watches_->removeWatch(position - 1);
+        return listWatches();
+    }
+    return usage("watch");
+}
+
+bool CHostApp::listWatches()
+{
+    const std::vector<boost::shared_ptr<IWatchItem> > list = watches_->getWatches();
+    if (list.empty()) {
+        terminal_.out("no watches (add one with 'watch add NAME')");
+        return true;
+    }
+    const bool loaded = simulation_->isInitialized();
+    std::size_t width = 4;
+    for (const boost::shared_ptr<IWatchItem>& w : list)
+        width = std::max(width, w->getName().size());
+    int n = 0;
+    for (const boost::shared_ptr<IWatchItem>& w : list) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%3d  ", ++n);
+        const std::string name = w->getName();
+        std::string line = number + pad(name, width);
+        if (loaded) {
+            const std::string value = watches_->getObjectValue(name);
+            const std::string type = watches_->getObjectType(name);
+            line += " = " + (value.empty() ? std::string("(no value)") : value);
+            if (!type.empty())
+                line += "  : " + type;
+        }
+        terminal_.out(line);
+    }
+    return true;
+}
+
+bool CHostApp::cmdPrint(const Args& args)
+{
+    if (args.size() != 1)
+        return usage("print");
+    if (!ensureSimulation("print"))
+        return false;
+    const std::string& name = args[0];
+    const std::string value = watches_->getObjectValue(name);
+    const std::string type = watches_->getObjectType(name);
+    const std::string full = watches_->resolveObjectName(name);
+    if (value.empty() && type.empty())
+        return fail("the simulator knows no object '" + name + "' here");
+    terminal_.out((full.empty() ? name : full) + " = " + (value.empty() ? std::string("(no value)") : value)
+                  + (type.empty() ? std::string() : "  : " + type));
+    const SLibraryUnitInfo declaration = watches_->getObjectDeclaration(name);
+    if (declaration.valid && !declaration.file.empty())
+        terminal_.out("  declared at " + where(declaration.file) + ":" + std::to_string(declaration.line)
+                      + (declaration.detail.empty() ? std::string() : "  " + declaration.detail));
+    return true;
+}
+
+bool CHostApp::cmdObjects(const Args& args)
+{
+    if (args.size() > 1)
+        return usage("objects");
+    if (!ensureSimulation("objects"))
+        return false;
+    const std::vector<SObject> objects = args.empty() ? watches_->getLocalObjects() : watches_->getScopeObjects(args[0]);
+    terminal_.out(args.empty() ? std::string("objects of the current scope:") : "objects of " + args[0] + ":");
+    if (objects.empty()) {
+        terminal_.out("  (none)");
+        return true;
+    }
+    std::size_t width = 4;
+    for (const SObject& o : objects)
+        width = std::max(width, o.name.size());
+    for (const SObject& o : objects) {
+        std::string line = "  " + pad(kindName(o.kind), 10) + pad(o.name, width);
+        if (hasValue(o.kind)) {
+            const std::string value = watches_->getObjectValue(o.name);
+            if (!value.empty())
+                line += " = " + value;
+        }
+        terminal_.out(line);
+    }
+    return true;
+}
+
+void CHostApp::printTree(const std::string& scope, int depth, int maxDepth, std::set<std::string>& seen)
+{
+    const std::vector<boost::shared_ptr<IStructureNode> > nodes = watches_->getStructureNodes(scope);
+    for (const boost::shared_ptr<IStructureNode>& node : nodes) {
+        const std::string name = node->getName();
+        const std::string type = node->getDeclaredType();
+        terminal_.out(std::string(2 + 2 * static_cast<std::size_t>(depth), ' ') + name
+                      + (type.empty() || type == name ? std::string() : "  (" + type + ")"));
+        // A simulator that lists a scope below itself must not send us
+        // round in circles.
+        if (depth + 1 < maxDepth && seen.insert(name).second)
+            printTree(name, depth + 1, maxDepth, seen);
+    }
+}
+
+bool CHostApp::cmdTree(const Args& args)
+{
+    if (args.size() > 2)
+        return usage("tree");
+    if (!ensureSimulation("tree"))
+        return false;
+    std::string scope;
+    int maxDepth = 8;
+    for (const std::string& a : args) {
+        if (!a.empty() && a.find_first_not_of("0123456789") == std::string::npos && a.size() < 4)
+            maxDepth = std::atoi(a.c_str());
+        else
+            scope = a;
+    }
+    if (maxDepth < 1)
+        return fail("the depth of a tree is at least 1");
+    std::set<std::string> seen;
+    terminal_.out(scope.empty() ? std::string("design hierarchy:") : "hierarchy below " + scope + ":");
+    const std::size_t before = seen.size();
+    printTree(scope, 0, maxDepth, seen);
+    if (watches_->getStructureNodes(scope).empty() && seen.size() == before)
+        terminal_.out("  (empty)");
+    return true;
+}
+
+bool CHostApp::cmdTrace(const Args& args)
+{
+    std::vector<std::string> names;
+    std::string file = session_.waveformFile();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-file") {
+            if (i + 1 == args.size())
+                return usage("trace");
+            std::error_code ec;
+            const std::filesystem::path p(args[++i]);
+            file = p.is_absolute() ? p.string() : (std::filesystem::path(session_.workdir()) / p).string();
+        } else {
+            names.push_back(args[i]);
+        }
+    }
+    const bool fromProject = names.empty();
+    if (fromProject)
+        names = session_.project().waveformStore()->stored();
+    if (names.empty())
+        return fail("name the signals to trace, for example 'trace clk count'");
+    if (!waveforms_->isSimulationLoaded())
+        return fail("trace: no design is loaded; use 'start' first");
+    waveFiles_ = waveforms_->traceSignals(names, file);
+    if (!fromProject)
+        session_.addWaveforms(names);
+    std::string list;
+    for (const std::string& n : names)
+        list += (list.empty() ? "" : ", ") + n;
+    std::string files;
+    for (const std::string& f : waveFiles_)
+        files += (files.empty() ? "" : ", ") + where(f);
+    terminal_.out("tracing " + list + (files.empty() ? std::string() : " into " + files));
+    return true;
+}
+
+bool CHostApp::cmdWave(const Args& args)
+{
+    SWaveOptions options;
+    const int columns = terminalColumns();
+    std::vector<std::string> files;
+    std::vector<std::string> names;
+    bool widthGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "-from" && hasValue) {
+            if (!parseTime(args[++i], options.from))
+                return fail("-from takes a time in the file's units, for example -from 100");
+            options.hasFrom = true;
+        } else if (a == "-to" && hasValue) {
+            if (!parseTime(args[++i], options.to))
+                return fail("-to takes a time in the file's units, for example -to 500");
+            options.hasTo = true;
+        } else if (a == "-width" && hasValue) {
+            const std::string& w = args[++i];
+            if (w.empty() || w.size() > 4 || w.find_first_not_of("0123456789") != std::string::npos
+                || std::atoi(w.c_str()) < 10)
+                return fail("-width takes a number of columns of at least 10");
+            options.width = std::atoi(w.c_str());
+            widthGiven = true;
+        } else if (a == "-radix" && hasValue) {
+            const std::string& r = args[++i];
+            if (r == "hex")
+                options.radix = SWaveOptions::Hex;
+            else if (r == "dec")
+                options.radix = SWaveOptions::Decimal;
+            else if (r == "bin")
+                options.radix = SWaveOptions::Binary;
+            else
+                return fail("-radix is hex, dec or bin");
+        } else if (a == "-ascii") {
+            options.unicode = false;
+        } else if (!a.empty() && a[0] == '-') {
+            return usage("wave");
+        } else if (a.size() > 4 && a.compare(a.size() - 4, 4, ".vcd") == 0) {
+            std::string path = session_.sourcePath(a);
+            files.push_back(path.empty() ? a : path);
+        } else {
+            names.push_back(a);
+        }
+    }
+    if (files.empty())
+        files.assign(waveFiles_.begin(), waveFiles_.end());
+    if (files.empty()) {
+        // The shell simulator names no file of its own: the newest dump
+        // in the working directory is the one it just wrote.
+        std::error_code ec;
+        std::filesystem::file_time_type newest;
+        std::string found;
+        for (std::filesystem::directory_iterator it(session_.workdir(), ec), end; !ec && it != end; it.increment(ec)) {
+            if (it->path().extension() != ".vcd")
+                continue;
+            const std::filesystem::file_time_type when = std::filesystem::last_write_time(it->path(), ec);
+            if (!ec && (found.empty() || when > newest)) {
+                newest = when;
+                found = it->path().string();
+            }
+        }
+        files.push_back(found.empty() ? session_.waveformFile() : found);
+    }
+
+    bool ok = true;
+    for (const std::string& file : files) {
+        SVcdDump dump;
+        std::string error;
+        if (!CVcdReader::readFile(file, dump, error)) {
+            ok = fail(error + (waveFiles_.empty() ? " (trace signals and run first)" : ""));
+            continue;
+        }
+        std::vector<const SVcdVariable*> signals;
+        if (names.empty()) {
+            for (const SVcdVariable& v : dump.variables)
+                signals.push_back(&v);
+        } else {
+            for (const std::string& n : names) {
+                const SVcdVariable* v = dump.find(n);
+                if (!v) {
+                    std::string known;
+                    for (const SVcdVariable& k : dump.variables)
+                        known += (known.empty() ? "" : ", ") + k.fullName();
+                    ok = fail("no signal '" + n + "' in " + where(file) + " (it has: " + known + ")");
+                    continue;
+                }
+                signals.push_back(v);
+            }
+        }
+        if (signals.empty()) {
+            if (names.empty())
+                terminal_.out(where(file) + ": no signals recorded yet");
+            continue;
+        }
+        if (!widthGiven && columns > 0) {
+            std::size_t nameWidth = 0;
+            for (const SVcdVariable* v : signals)
+                nameWidth = std::max(nameWidth, v->fullName().size());
+            options.width = std::max(20, columns - static_cast<int>(nameWidth) - 3);
+        }
+        terminal_.out(terminal_.bold(where(file)) + "  (one column = "
+                      + std::to_string(CWaveformDrawing::stepFor(dump, options) * dump.timescaleNumber)
+                      + dump.timescaleUnit + ")");
+        for (const std::string& row : CWaveformDrawing::draw(dump, signals, options))
+            terminal_.out(row);
+    }
+    return ok;
+}
+
+} // namespace NHdl

@@ -1,0 +1,43 @@
+#pragma once
+// Reads trelhost's command lines: with GNU readline (editing, history,
+// completion) on a terminal when the build found it, otherwise plain lines
+// from a stream. Ctrl+C at the prompt drops the line being typed.
+
+#include <functional>
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace NHdl {
+
+class CLineReader {
+public:
+    // Candidates for the word being completed, given the words before it.
+    typedef std::function<std::vector<std::string>(const std::vector<std::string>& before, const std::string& word)>
+        Completer;
+
+    // `interactive`: a person types at a terminal (prompt, editing).
+    CLineReader(std::istream& in, bool interactive, const std::string& historyFile, Completer completer);
+    ~CLineReader();
+    CLineReader(const CLineReader&) = delete;
+    CLineReader& operator=(const CLineReader&) = delete;
+
+    // False at the end of the input.
+    bool read(const std::string& prompt, std::string& line);
+
+    // Whether line editing is in use.
+    bool editing() const { return editing_; }
+    static bool readlineBuilt();
+
+private:
+    bool readPlain(const std::string& prompt, std::string& line);
+    bool readEdited(const std::string& prompt, std::string& line);
+
+    std::istream& in_;
+    bool interactive_;
+    bool editing_;
+    std::string historyFile_;
+    std::string lastHistory_;
+};
+
+} // namespace NHdl

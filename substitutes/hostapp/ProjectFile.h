@@ -1,0 +1,89 @@
+#pragma once
+// The project file of the stand-in host, in Boost's INFO format:
+//   simulator
+//   {
+//       kind 0
+//       executable "${TREL_BUILD}/corvanesim"
+//       workdir work
+//   }
+//   files
+//   {
+//       file
+//       {
+//           path ../hdl/counter.vhd
+//           library work
+//           language VHDL
+//           dialect VHDL93
+//       }
+//   }
+// Texts keep their ${VARIABLE}s and relative paths as written; `resolve`
+// turns them into what the plug-in is given. Saving writes a temporary
+// file in the same folder and renames it over the old one.
+
+#include "process/SimulatorRecords.h"
+
+#include <functional>
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace NHdl {
+
+struct SProjectHdlFile {
+    std::string path;        // as written
+    std::string library = "work";
+    std::string language;    // "VHDL" or "Verilog"; from the extension when not given
+    std::string dialect;     // VHDL87, VHDL93, VHDL2002
+    std::string searchPath;  // Verilog include folder
+};
+
+struct SProjectDesign {
+    std::string name;
+    std::string library = "work";
+    std::string unit;
+};
+
+struct SProjectData {
+    std::string name;
+    int kind = 0;
+    std::string executable;
+    std::string workdir;
+    std::vector<std::pair<std::string, std::string> > environment;
+    std::vector<SProjectHdlFile> files;
+    std::vector<SProjectDesign> designs;
+    std::list<SFileLine> breakpoints;   // files as written
+    std::vector<std::string> watches;
+    std::vector<std::string> waveforms;
+    std::string waveformFile = "waves.vcd";
+};
+
+class CProjectFile {
+public:
+    typedef std::function<bool(const std::string& name, std::string& value)> Lookup;
+
+    // `source` names the text in messages ("project.info:12: ...").
+    static bool fromText(const std::string& text, const std::string& source, SProjectData& data,
+                         std::string& error);
+    static std::string toText(const SProjectData& data);
+
+    static bool load(const std::string& path, SProjectData& data, std::string& error);
+    // Never leaves a half-written file behind: the old file stays whole
+    // until the new one has been written completely.
+    static bool save(const std::string& path, const SProjectData& data, std::string& error);
+
+    // ${NAME} replaced through the lookup; false with a message for an
+    // unknown name or an unclosed brace.
+    static bool expand(const std::string& text, const Lookup& lookup, std::string& out, std::string& error);
+    // Expanded, and made absolute against `base` when relative.
+    static bool resolve(const std::string& text, const std::string& base, const Lookup& lookup,
+                        std::string& out, std::string& error);
+    // The text to write for an absolute path: relative to `base` when it
+    // lies below it, unchanged otherwise.
+    static std::string relativeTo(const std::string& path, const std::string& base);
+
+    // "VHDL" for .vhd/.vhdl, "Verilog" for .v/.sv/.vh, else empty.
+    static std::string languageFromExtension(const std::string& path);
+};
+
+} // namespace NHdl

@@ -1,0 +1,227 @@
+#include "ShellInterpreter.h"
+
+#include "ShellWords.h"
+
+#include <unistd.h>
+
+namespace zebshell {
+
+namespace {
+
+const char* const kPrompt = "shl> ";
+
+bool isResumeWord(const std::string& word)
+{
+    return word == "run" || word == "stepin" || word == "stepout" || word == "stepover";
+}
+
+// Commands that need the stopped run to end before they act.
+bool endsTheRun(const std::string& word) { return word == "simstop" || word == "simstart" || word == "exit"; }
+
+} // namespace
+
+CShellInterpreter::CShellInterpreter(std::istream& in, std::ostream& out, const SShellOptions& options)
+    : in_(in), out_(out), options_(options)
+{
+    watcher_.reset(new CBreakWatcher(breakEvent_, interrupt_));
+}
+
+// The event lives while a design is loaded: a shell that is killed with
+// no design leaves no name behind, and the back end, which opened the
+// event after the load, forgets the name of a shell it killed.
+void CShellInterpreter::openBreakEvent()
+{
+    const std::string name = "TrelBreakEvent" + std::to_string(::getpid());
+    // An earlier shell with our process id may have left its name.
+    NHdl::CNamedEvent::removeName(name);
+    breakEvent_.createOrOpen(name, false);
+}
+
+void CShellInterpreter::closeBreakEvent() { breakEvent_.close(); }
+
+CShellInterpreter::~CShellInterpreter()
+{
+    watcher_.reset();
+    simulation_.reset();
+    breakEvent_.close();
+}
+
+bool CShellInterpreter::readLine(std::string& line)
+{
+    if (!std::getline(in_, line))
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
+void CShellInterpreter::reply(const std::string& text)
+{
+    std::string all = pendingOutput_ + text;
+    pendingOutput_.clear();
+    if (!all.empty() && all.back() != '\n')
+        all += '\n';
+    // A command ends here: a break that came for it is spent.
+    breakEvent_.reset();
+    interrupt_.store(false);
+    out_ << all << kPrompt << std::flush;
+}
+
+int CShellInterpreter::run()
+{
+    reply("zebshell stand-in " + options_.shellVersion);
+    std::string line;
+    while (!exitRequested_ && readLine(line)) {
+        if (!execute(line, false))
+            break;
+    }
+    return 0;
+}
+
+bool CShellInterpreter::execute(const std::string& line, bool atStop)
+{
+    const SCommandLine command = splitCommand(line);
+    const std::string& word = command.word;
+    const std::string& rest = command.rest;
+    if (atStop && isResumeWord(word)) {
+        if (word == "run") {
+            hdlmodel::Time span = 0;
+            resume_ = hdlmodel::Resume();
+            if (!rest.empty()) {
+                if (!parseTime(rest, span)) {
+                    reply("Error: '" + rest + "' is no time");
+                    return true;
+                }
+                resume_.limit = simulation_->now() + span;
+            } else {
+                resume_.limit = hdlmodel::kForever;
+            }
+        } else {
+            resume_ = hdlmodel::Resume();
+            resume_.kind = word == "stepin" ? hdlmodel::Resume::Kind::StepInto
+                : word == "stepout"         ? hdlmodel::Resume::Kind::StepOut
+                                            : hdlmodel::Resume::Kind::StepOver;
+        }
+        afterStop_ = EAfterStop::Resume;
+        return true;
+    }
+    if (atStop && endsTheRun(word)) {
+        commandAfterRun_ = line;
+        afterStop_ = EAfterStop::EndRun;
+        return true;
+    }
+
+    if (word.empty())
+        reply("");
+    else if (word == "exit") {
+        exitRequested_ = true;
+        return false;
+    } else if (word == "shell_version")
+        reply(options_.shellVersion);
+    else if (word == "elwox_version")
+        reply(options_.compilerVersion);
+    else if (word == "kivhdl_version")
+        reply(options_.simulatorVersion);
+    else if (word == "cd") {
+        const std::vector<std::string> args = splitArguments(rest);
+        const std::string dir = args.empty() ? std::string() : args[0];
+        if (dir.empty() || ::chdir(dir.c_str()) != 0)
+            reply("cd: cannot change to '" + dir + "'");
+        else
+            reply("");
+    } else if (word == "pwd")
+        reply(workingDirectory());
+    else if (word == "kivhdl_proc_id")
+        reply(std::to_string(::getpid()));
+    else if (word == "simstart") {
+        std::vector<std::string> args = splitArguments(rest);
+        if (!args.empty() && args[0] == "-d")
+            args.erase(args.begin());
+        reply(simStart(args.empty() ? std::string() : args[0]));
+    } else if (word == "simstop")
+        reply(simStop());
+    else if (word == "run")
+        runCommand(rest, false);
+    else if (word == "stepin")
+        stepCommand(hdlmodel::Resume::Kind::StepInto, false);
+    else if (word == "stepout")
+        stepCommand(hdlmodel::Resume::Kind::StepOut, false);
+    else if (word == "stepover")
+        stepCommand(hdlmodel::Resume::Kind::StepOver, false);
+    else if (word == "where")
+        reply(where());
+    else if (word == "currenttime")
+        reply(currentTime());
+    else if (word == "breakat")
+        reply(breakAt(rest));
+    else if (word == "delete")
+        reply(deleteBreakpoint(rest));
+    else if (word == "showscopes")
+        reply(showScopes(rest));
+    else if (word == "showobjects")
+        reply(showObjects(rest));
+    else if (word == "value")
+        reply(value(rest));
+    else if (word == "showtype")
+        reply(showType(rest));
+    else if (word == "showdeclaration")
+        reply(showDeclaration(rest));
+    else if (word == "dumpvars")
+        reply(dumpVars(rest));
+    else if (word == "pelk")
+        reply(createLibrary(rest));
+    else if (word == "gorf")
+        reply(removeLibrary(rest));
+    else if (word == "zund")
+        reply(mapLibrary(rest));
+    else if (word == "setcurrentlibrary")
+        reply(setCurrentLibrary(rest));
+    else if (word == "showlibraries")
+        reply(showLibraries());
+    else if (word == "yast")
+        reply(listUnits());
+    else if (word == "unitinfo")
+        reply(unitInfo(rest));
+    else if (word == "dask")
+        reply(compile(rest));
+    else
+        reply("Error: unknown command '" + word + "'");
+    return !exitRequested_;
+}
+
+hdlmodel::Resume CShellInterpreter::onStop(const hdlmodel::StopEvent& event)
+{
+    watcher_->disarm();
+    flushWaveforms();
+    stopped_ = true;
+    afterStop_ = EAfterStop::None;
+    reply(stopReport(event));
+    std::string line;
+    while (afterStop_ == EAfterStop::None) {
+        if (!readLine(line)) {
+            // The input ended while the run waited: end it and the shell.
+            commandAfterRun_ = "exit";
+            afterStop_ = EAfterStop::EndRun;
+            break;
+        }
+        execute(line, true);
+    }
+    stopped_ = false;
+    if (afterStop_ == EAfterStop::EndRun) {
+        hdlmodel::Resume abort;
+        abort.kind = hdlmodel::Resume::Kind::Abort;
+        return abort;
+    }
+    afterStop_ = EAfterStop::None;
+    watcher_->arm();
+    return resume_;
+}
+
+void CShellInterpreter::onMessage(const hdlmodel::ReportMessage& message)
+{
+    static const char* const words[] = {"Note", "Warning", "Error", "Failure"};
+    pendingOutput_ += std::string(words[static_cast<int>(message.severity)]) + ": " + message.text + " (at "
+        + hdlmodel::formatTime(message.time) + " in " + shellName(message.instancePath) + ")\n";
+}
+
+} // namespace zebshell

@@ -1,0 +1,367 @@
+// Libraries, elaboration and simulation of the HDL model.
+#include "TestSupport.h"
+
+#include "substitutes/hdlmodel/Library.h"
+#include "substitutes/hdlmodel/Simulation.h"
+
+#include <gtest/gtest.h>
+
+using namespace hdlmodel;
+
+namespace {
+
+const std::string kExamples = CSIM_EXAMPLES;
+
+// A working folder with a compiled "work" library.
+class Workspace {
+public:
+    Workspace() : map_(dir_.path(), dir_.file("std-libraries.ini"))
+    {
+        dir_.write("std-libraries.ini", "[Library]\nstd = $CORVANE/std\nieee = $CORVANE/ieee\n");
+        std::string error;
+        Library::create(dir_.file("work"), &error);
+    }
+    CompileOutcome compile(const std::string& path) { return compileFile(map_, "work", path, languageOfPath(path)); }
+    CompileOutcome compileText(const std::string& name, const std::string& text)
+    {
+        dir_.write(name, text);
+        return compile(dir_.file(name));
+    }
+    void compileExamples()
+    {
+        for (const char* f : {"util_pkg.vhd", "counter.vhd", "blink.v", "top.vhd", "tb_blink.v"})
+            ASSERT_TRUE(compile(kExamples + "/" + f).ok) << f;
+    }
+    std::unique_ptr<Simulation> load(const std::string& top, std::vector<Diagnostic>* errors = nullptr)
+    {
+        std::vector<Diagnostic> local;
+        LoadOptions o;
+        o.top = top;
+        auto sim = Simulation::load(map_, o, errors ? *errors : local);
+        return sim;
+    }
+    const LibraryMap& map() const { return map_; }
+    const csimtest::ScratchDir& dir() const { return dir_; }
+
+private:
+    csimtest::ScratchDir dir_;
+    LibraryMap map_;
+};
+
+std::string valueOf(const Simulation& sim, const std::string& path)
+{
+    const ObjectView v = sim.findObject(path);
+    return v.found ? formatValue(v.value) : "<none>";
+}
+
+// Stops answered by a script; records where they were.
+class ScriptedHost : public ISimulationHost {
+public:
+    std::vector<Resume> answers;
+    std::vector<StopEvent> stops;
+    std::vector<std::vector<StackFrame>> stacks;
+    std::vector<ReportMessage> messages;
+    Simulation* sim = nullptr;
+
+    Resume onStop(const StopEvent& e) override
+    {
+        stops.push_back(e);
+        stacks.push_back(sim->callStack());
+        if (answers.empty()) {
+            Resume abort;
+            abort.kind = Resume::Kind::Abort;
+            return abort;
+        }
+        Resume r = answers.front();
+        answers.erase(answers.begin());
+        return r;
+    }
+    void onMessage(const ReportMessage& m) override { messages.push_back(m); }
+};
+
+TEST(HdlLibrary, StoresUnitsAndFindsThemInALaterOpen)
+{
+    Workspace ws;
+    ws.compileExamples();
+    Library lib;
+    std::string error;
+    ASSERT_TRUE(ws.map().openLibrary("work", lib, &error)) << error;
+    struct Case { UnitKind kind; const char* name; int line; const char* file; };
+    const Case cases[] = {
+        {UnitKind::Package, "util_pkg", 6, "util_pkg.vhd"}, {UnitKind::PackageBody, "util_pkg", 11, "util_pkg.vhd"},
+        {UnitKind::Entity, "counter", 7, "counter.vhd"},    {UnitKind::Architecture, "rtl", 17, "counter.vhd"},
+        {UnitKind::Module, "blink", 3, "blink.v"},          {UnitKind::Entity, "top", 7, "top.vhd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StoredUnit* u = lib.find(c.kind, c.name);
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(u->line, c.line);
+        EXPECT_EQ(u->file, kExamples + "/" + c.file);
+    }
+    EXPECT_EQ(lib.latestArchitecture("top")->name, "sim");
+}
+
+TEST(HdlLibrary, RecompilingAFileReplacesItsUnits)
+{
+    Workspace ws;
+    ASSERT_TRUE(ws.compileText("a.vhd", "entity one is end;\narchitecture x of one is begin end;\n").ok);
+    ASSERT_TRUE(ws.compileText("a.vhd", "entity two is end;\narchitecture y of two is begin end;\n").ok);
+    Library lib;
+    std::string error;
+    ASSERT_TRUE(ws.map().openLibrary("work", lib, &error));
+    EXPECT_EQ(lib.find(UnitKind::Entity, "one"), nullptr);
+    ASSERT_NE(lib.find(UnitKind::Entity, "two"), nullptr);
+    EXPECT_EQ(lib.units().size(), 2u);
+}
+
+TEST(HdlLibrary, FailedCompileStoresNothing)
+{
+    Workspace ws;
+    const CompileOutcome o = ws.compile(kExamples + "/broken.vhd");
+    EXPECT_FALSE(o.ok);
+    ASSERT_EQ(o.diagnostics.size(), 2u);
+    EXPECT_EQ(o.diagnostics[0].line, 12);
+    EXPECT_EQ(o.diagnostics[1].line, 13);
+    Library lib;
+    std::string error;
+    ASSERT_TRUE(ws.map().openLibrary("work", lib, &error));
+    EXPECT_TRUE(lib.units().empty());
+}
+
+TEST(HdlLibrary, MappingsRoundTripThroughTheIniFile)
+{
+    Workspace ws;
+    LibraryMap map(ws.dir().path(), ws.dir().file("std-libraries.ini"));
+    std::string error;
+    ASSERT_TRUE(map.map("mylib", "libs/mylib", &error)) << error;
+    ASSERT_TRUE(map.map("other", "/abs/other", &error));
+    LibraryMap again(ws.dir().path(), ws.dir().file("std-libraries.ini"));
+    const auto local = again.localMappings();
+    ASSERT_EQ(local.size(), 2u);
+    EXPECT_EQ(local[0].name, "mylib");
+    EXPECT_EQ(local[0].directory, "libs/mylib");
+    EXPECT_EQ(again.resolve("mylib"), ws.dir().path() + "/libs/mylib");
+    EXPECT_FALSE(again.map("ieee", "x", &error)); // standard libraries stay
+    EXPECT_TRUE(again.unmap("mylib", &error));
+    EXPECT_FALSE(again.unmap("mylib", &error));
+    EXPECT_EQ(LibraryMap(ws.dir().path(), ws.dir().file("std-libraries.ini")).localMappings().size(), 1u);
+}
+
+TEST(HdlElaboration, BuildsTheInstanceTreeWithGenericsAndProcesses)
+{
+    Workspace ws;
+    ws.compileExamples();
+    std::vector<Diagnostic> errors;
+    auto sim = ws.load("top", &errors);
+    ASSERT_TRUE(sim) << (errors.empty() ? "" : errors[0].message);
+    const Instance& top = sim->root();
+    EXPECT_EQ(top.path, "/top");
+    ASSERT_EQ(top.children.size(), 3u);
+    struct Case { const char* path; const char* unit; const char* countType; };
+    const Case cases[] = {{"/top/u1", "counter", "unsigned(3 downto 0)"}, {"/top/u2", "counter", "unsigned(7 downto 0)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Instance* i = sim->findInstance(c.path);
+        ASSERT_NE(i, nullptr);
+        EXPECT_EQ(i->unitName(), c.unit);
+        const ObjectView count = sim->findObject(std::string(c.path) + "/count");
+        ASSERT_TRUE(count.found);
+        EXPECT_EQ(count.kind, ScopeObjectKind::Port);
+        EXPECT_EQ(count.type->name, c.countType);
+        ASSERT_EQ(i->processes.size(), 2u);
+        EXPECT_EQ(i->processes[0]->name, "p_count");
+    }
+    const Instance* u3 = sim->findInstance("/top/u3");
+    ASSERT_NE(u3, nullptr);
+    EXPECT_TRUE(u3->isVerilog());
+    EXPECT_EQ(sim->findObject("/top/u3/LIMIT").value.i, 2);
+    // The counter's port and the top's signal are one net.
+    EXPECT_EQ(sim->findObject("/top/u1/clk").found, true);
+    EXPECT_TRUE(sim->hasStatement(kExamples + "/counter.vhd", 27));
+    EXPECT_FALSE(sim->hasStatement(kExamples + "/counter.vhd", 22));
+    EXPECT_TRUE(sim->hasStatement("util_pkg.vhd", 15));
+}
+
+TEST(HdlElaboration, ReportsUnboundInstancesAndMissingUnits)
+{
+    Workspace ws;
+    ASSERT_TRUE(ws.compileText("t.vhd", "entity t is end;\narchitecture a of t is\n  component ghost is end component;\n"
+                                        "begin\n  u : ghost;\nend;\n").ok);
+    std::vector<Diagnostic> errors;
+    EXPECT_FALSE(ws.load("t", &errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0].line, 5);
+    EXPECT_NE(errors[0].message.find("no entity or module \"ghost\""), std::string::npos);
+    errors.clear();
+    EXPECT_FALSE(ws.load("nosuch", &errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].message.find("not found"), std::string::npos);
+}
+
+TEST(HdlSimulation, ClockAndCountersAdvanceWithTime)
+{
+    Workspace ws;
+    ws.compileExamples();
+    auto sim = ws.load("top");
+    ASSERT_TRUE(sim);
+    // Rising edges at 5, 15, 25 ns...; reset holds until 12 ns.
+    struct Case { Time at; const char* clk; const char* count1; const char* count2; const char* ticks; const char* led; };
+    const Case cases[] = {
+        {0, "0", "0000", "00000000", "0", "U"},
+        {10 * kNs, "0", "0000", "00000000", "1", "0"},
+        {15 * kNs, "1", "0001", "00000001", "2", "0"},
+        {100 * kNs, "0", "1001", "00001001", "10", "0"},
+        {175 * kNs, "1", "0001", "00010001", "18", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(formatTime(c.at));
+        EXPECT_EQ(sim->run(c.at), RunEnd::TimeLimit);
+        EXPECT_EQ(sim->now(), c.at);
+        EXPECT_EQ(valueOf(*sim, "/top/clk"), c.clk);
+        EXPECT_EQ(valueOf(*sim, "/top/count1"), c.count1);
+        EXPECT_EQ(valueOf(*sim, "/top/u2/count"), c.count2);
+        EXPECT_EQ(valueOf(*sim, "/top/ticks"), c.ticks);
+        EXPECT_EQ(valueOf(*sim, "/top/led"), c.led);
+    }
+}
+
+TEST(HdlSimulation, DesignsThatStopSchedulingEnd)
+{
+    Workspace ws;
+    ASSERT_TRUE(ws.compileText("s.vhd",
+                               "entity s is end;\narchitecture a of s is\n  signal x : integer := 0;\nbegin\n"
+                               "  process\n  begin\n    for i in 1 to 3 loop\n      x <= i;\n      wait for 10 ns;\n"
+                               "    end loop;\n    report \"done\";\n    wait;\n  end process;\nend;\n")
+                    .ok);
+    auto sim = ws.load("s");
+    ASSERT_TRUE(sim);
+    ScriptedHost host;
+    host.sim = sim.get();
+    sim->setHost(&host);
+    EXPECT_EQ(sim->run(kForever), RunEnd::NoMoreEvents);
+    EXPECT_EQ(sim->now(), 30 * kNs);
+    EXPECT_EQ(valueOf(*sim, "/s/x"), "3");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "done");
+    EXPECT_EQ(host.messages[0].time, 30 * kNs);
+    EXPECT_TRUE(sim->hasEnded());
+}
+
+TEST(HdlSimulation, VerilogFinishEndsAndNonBlockingAssignmentsSwap)
+{
+    Workspace ws;
+    ASSERT_TRUE(ws.compileText("sw.v",
+                               "module sw;\n  reg clk = 0;\n  reg a = 0;\n  reg b = 1;\n  always #5 clk = ~clk;\n"
+                               "  always @(posedge clk) begin\n    a <= b;\n    b <= a;\n  end\n"
+                               "  initial begin\n    #22 $finish;\n  end\nendmodule\n")
+                    .ok);
+    auto sim = ws.load("sw");
+    ASSERT_TRUE(sim);
+    EXPECT_EQ(sim->run(6 * kNs), RunEnd::TimeLimit);
+    EXPECT_EQ(valueOf(*sim, "/sw/a"), "1");
+    EXPECT_EQ(valueOf(*sim, "/sw/b"), "0");
+    EXPECT_EQ(sim->run(kForever), RunEnd::Finished);
+    EXPECT_EQ(sim->now(), 22 * kNs);
+    EXPECT_EQ(valueOf(*sim, "/sw/a"), "0"); // edges at 5 and 15: swapped twice
+}
+
+TEST(HdlSimulation, DeltaCyclesOrderZeroDelayAssignments)
+{
+    Workspace ws;
+    ASSERT_TRUE(ws.compileText("d.vhd",
+                               "library ieee;\nuse ieee.std_logic_1164.all;\nentity d is end;\narchitecture a of d is\n"
+                               "  signal s1, s2, s3 : std_logic := '0';\nbegin\n  s1 <= '1' after 1 ns;\n  s2 <= s1;\n  s3 <= s2;\nend;\n")
+                    .ok);
+    auto sim = ws.load("d");
+    ASSERT_TRUE(sim);
+    sim->run(1 * kNs);
+    EXPECT_EQ(valueOf(*sim, "/d/s3"), "1");
+    EXPECT_EQ(sim->delta(), 2u); // s1 at delta 0, s2 at 1, s3 at 2
+}
+
+TEST(HdlSimulation, BreakpointStopsAndStepsGoThroughTheFunction)
+{
+    Workspace ws;
+    ws.compileExamples();
+    auto sim = ws.load("top");
+    ASSERT_TRUE(sim);
+    ScriptedHost host;
+    host.sim = sim.get();
+    sim->setHost(&host);
+    std::string error;
+    const int bp = sim->addBreakpoint("counter.vhd", 27, &error);
+    ASSERT_GT(bp, 0) << error;
+    EXPECT_EQ(sim->addBreakpoint("counter.vhd", 22, &error), 0);
+    EXPECT_NE(error.find("No statement at line 22"), std::string::npos);
+    Resume into, over, out;
+    into.kind = Resume::Kind::StepInto;
+    over.kind = Resume::Kind::StepOver;
+    out.kind = Resume::Kind::StepOut;
+    host.answers = {into, over, out};
+    EXPECT_EQ(sim->run(kForever), RunEnd::Aborted);
+    struct Stop { StopReason reason; const char* file; int line; std::size_t depth; };
+    const Stop expected[] = {
+        {StopReason::Breakpoint, "counter.vhd", 27, 1},
+        {StopReason::Step, "util_pkg.vhd", 15, 2},
+        {StopReason::Step, "util_pkg.vhd", 16, 2},
+        {StopReason::Step, "counter.vhd", 29, 1},
+    };
+    ASSERT_EQ(host.stops.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(host.stops[k].reason, expected[k].reason);
+        EXPECT_EQ(host.stops[k].file, kExamples + "/" + expected[k].file);
+        EXPECT_EQ(host.stops[k].line, expected[k].line);
+        EXPECT_EQ(host.stacks[k].size(), expected[k].depth);
+    }
+    EXPECT_EQ(host.stops[0].breakpoint, bp);
+    EXPECT_EQ(host.stacks[1][0].kind, "Function");
+    EXPECT_EQ(host.stacks[1][0].name, "increment");
+    EXPECT_EQ(host.stacks[1][1].line, 27);
+    EXPECT_EQ(host.stops[0].process->instance->path, "/top/u1");
+    EXPECT_EQ(sim->now(), 15 * kNs); // the first edge after the reset
+}
+
+TEST(HdlSimulation, InterruptFlagStopsAnEndlessRun)
+{
+    Workspace ws;
+    ws.compileExamples();
+    auto sim = ws.load("top");
+    ASSERT_TRUE(sim);
+    ScriptedHost host;
+    host.sim = sim.get();
+    sim->setHost(&host);
+    std::atomic<bool> flag{true};
+    sim->setInterruptFlag(&flag);
+    EXPECT_EQ(sim->run(kForever), RunEnd::Aborted); // the host answers the stop with abort
+    ASSERT_EQ(host.stops.size(), 1u);
+    EXPECT_EQ(host.stops[0].reason, StopReason::Interrupt);
+    EXPECT_FALSE(flag.load());
+}
+
+TEST(HdlSimulation, PathsFindObjectsScopesAndVariables)
+{
+    Workspace ws;
+    ws.compileExamples();
+    auto sim = ws.load("top");
+    ASSERT_TRUE(sim);
+    sim->run(50 * kNs);
+    struct Case { const char* path; bool found; bool scope; };
+    const Case cases[] = {
+        {"/top", true, true},         {"/top/u1", true, true},         {"/top/u1/p_count", true, true},
+        {"/top/u1/p_count/next_value", true, false}, {"count1", true, false}, {"u1/value", true, false},
+        {"/top/nothing", false, false}, {"/other/clk", false, false},  {"/top/U1/COUNT", true, false},
+        {"top:u3:ticks", false, false}, {":top:u3:ticks", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ObjectView v = sim->findObject(c.path);
+        EXPECT_EQ(v.found, c.found);
+        if (v.found) {
+            EXPECT_EQ(v.isScope, c.scope);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// The VCD recorder, read back with a strict reader.
+#include "TestSupport.h"
+
+#include "substitutes/hdlmodel/Library.h"
+#include "substitutes/hdlmodel/Simulation.h"
+#include "substitutes/hdlmodel/Vcd.h"
+
+#include <gtest/gtest.h>
+
+using namespace hdlmodel;
+
+namespace {
+
+class HdlVcdFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_.write("std-libraries.ini", "[Library]\nieee = $CORVANE/ieee\n");
+        std::string error;
+        Library::create(dir_.file("work"), &error);
+        map_ = std::make_unique<LibraryMap>(dir_.path(), dir_.file("std-libraries.ini"));
+        for (const char* f : {"util_pkg.vhd", "counter.vhd", "blink.v", "top.vhd"}) {
+            const std::string path = std::string(CSIM_EXAMPLES) + "/" + f;
+            ASSERT_TRUE(compileFile(*map_, "work", path, languageOfPath(path)).ok);
+        }
+        std::vector<Diagnostic> errors;
+        LoadOptions o;
+        o.top = "top";
+        sim_ = Simulation::load(*map_, o, errors);
+        ASSERT_TRUE(sim_);
+    }
+
+    csimtest::ScratchDir dir_;
+    std::unique_ptr<LibraryMap> map_;
+    std::unique_ptr<Simulation> sim_;
+};
+
+TEST_F(HdlVcdFixture, RecordsChosenSignalsAtTheirTimes)
+{
+    const std::string file = dir_.file("w.vcd");
+    std::string error;
+    ASSERT_TRUE(sim_->traceObject(file, "/top/clk", &error)) << error;
+    ASSERT_TRUE(sim_->traceObject(file, "/top/u1/count", &error)) << error;
+    EXPECT_FALSE(sim_->traceObject(file, "/top/nothing", &error));
+    sim_->run(40 * kNs);
+    ASSERT_TRUE(sim_->vcd().flush(file, sim_->now(), &error)) << error;
+    const csimtest::VcdData d = csimtest::parseVcd(csimtest::readText(file));
+    ASSERT_TRUE(d.valid) << d.error;
+    EXPECT_TRUE(d.hasDate);
+    EXPECT_TRUE(d.hasVersion);
+    EXPECT_EQ(d.timescale, "1 ns");
+    const csimtest::VcdVar* clk = d.var("top", "clk");
+    const csimtest::VcdVar* count = d.var("top/u1", "count");
+    ASSERT_NE(clk, nullptr);
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(clk->width, 1);
+    EXPECT_EQ(count->width, 4);
+    struct Case { long long t; const char* clk; const char* count; };
+    const Case cases[] = {{0, "0", "0000"}, {4, "0", "0000"}, {5, "1", "0000"}, {10, "0", "0000"},
+                          {15, "1", "0001"}, {25, "1", "0010"}, {35, "1", "0011"}, {40, "0", "0011"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.t);
+        EXPECT_EQ(d.valueAt(clk->code, c.t), c.clk);
+        EXPECT_EQ(d.valueAt(count->code, c.t), c.count);
+    }
+}
+
+TEST_F(HdlVcdFixture, AppendsAfterAFlushAndRewritesWhenSignalsAreAdded)
+{
+    const std::string file = dir_.file("w.vcd");
+    std::string error;
+    ASSERT_TRUE(sim_->traceObject(file, "/top/clk", &error));
+    sim_->run(20 * kNs);
+    ASSERT_TRUE(sim_->vcd().flush(file, sim_->now(), &error));
+    sim_->run(30 * kNs);
+    ASSERT_TRUE(sim_->vcd().flush(file, sim_->now(), &error));
+    csimtest::VcdData d = csimtest::parseVcd(csimtest::readText(file));
+    ASSERT_TRUE(d.valid) << d.error;
+    EXPECT_EQ(d.valueAt(d.var("top", "clk")->code, 25), "1");
+    EXPECT_EQ(d.valueAt(d.var("top", "clk")->code, 30), "0");
+    // A signal added later: x until it was added, then its values.
+    ASSERT_TRUE(sim_->traceObject(file, "/top/ticks", &error));
+    sim_->run(40 * kNs);
+    ASSERT_TRUE(sim_->vcd().flush(file, sim_->now(), &error));
+    d = csimtest::parseVcd(csimtest::readText(file));
+    ASSERT_TRUE(d.valid) << d.error;
+    const csimtest::VcdVar* ticks = d.var("top", "ticks");
+    ASSERT_NE(ticks, nullptr);
+    EXPECT_EQ(ticks->type, "integer");
+    EXPECT_EQ(d.valueAt(ticks->code, 10), "x");
+    EXPECT_EQ(d.valueAt(ticks->code, 30), "11");  // 3
+    EXPECT_EQ(d.valueAt(ticks->code, 35), "100"); // 4
+    EXPECT_EQ(d.valueAt(d.var("top", "clk")->code, 25), "1");
+}
+
+TEST_F(HdlVcdFixture, WholeDesignSharesCodesOfConnectedPorts)
+{
+    const std::string file = dir_.file("all.vcd");
+    std::string error;
+    EXPECT_GT(sim_->traceScope(file, "", true, &error), 10);
+    sim_->run(20 * kNs);
+    ASSERT_TRUE(sim_->vcd().flushAll(sim_->now(), &error));
+    const csimtest::VcdData d = csimtest::parseVcd(csimtest::readText(file));
+    ASSERT_TRUE(d.valid) << d.error;
+    const csimtest::VcdVar* top = d.var("top", "clk");
+    const csimtest::VcdVar* inner = d.var("top/u1", "clk");
+    const csimtest::VcdVar* verilog = d.var("top/u3", "ticks");
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(inner, nullptr);
+    ASSERT_NE(verilog, nullptr);
+    EXPECT_EQ(top->code, inner->code);
+    EXPECT_EQ(verilog->width, 4);
+}
+
+} // namespace

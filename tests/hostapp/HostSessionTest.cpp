@@ -1,0 +1,167 @@
+#include "substitutes/hostapp/HostSession.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace NHdl {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostSession : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/trelhost-session-XXXXXX";
+        root_ = mkdtemp(pattern);
+        fs::create_directories(root_ + "/hdl/sub");
+        fs::create_directories(root_ + "/project");
+        for (const char* f : {"/hdl/a.vhd", "/hdl/sub/a.vhd", "/hdl/b.v", "/hdl/loose.vhd"})
+            std::ofstream((root_ + f).c_str()) << "-- source\n";
+        write(project(),
+              "simulator\n{\n    kind 0\n    executable ${TREL_BUILD}/corvanesim\n    workdir work\n}\n"
+              "files\n{\n    file ../hdl/a.vhd\n    file ../hdl/sub/a.vhd\n"
+              "    file\n    {\n        path ../hdl/b.v\n        library vlib\n        searchpath ../hdl\n    }\n}\n"
+              "designs\n{\n    design\n    {\n        name main\n        unit top\n    }\n}\n"
+              "breakpoints\n{\n    breakpoint\n    {\n        file ../hdl/a.vhd\n        line 4\n    }\n}\n"
+              "watches\n{\n    watch count\n}\n");
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    std::string project() const { return root_ + "/project/p.info"; }
+    static void write(const std::string& path, const std::string& text) { std::ofstream(path.c_str()) << text; }
+    static std::string read(const std::string& path)
+    {
+        std::ifstream in(path.c_str());
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+
+    std::string root_;
+};
+
+TEST_F(HostSession, MakesTheProjectFileIntoTheHostModel)
+{
+    CHostSession session("/build");
+    std::string error;
+    ASSERT_TRUE(session.load(project(), error)) << error;
+    EXPECT_EQ("/build/corvanesim", session.executable());
+    EXPECT_EQ(root_ + "/project/work", session.workdir());
+    EXPECT_TRUE(fs::is_directory(session.workdir()));
+    EXPECT_EQ(root_ + "/project/work/waves.vcd", session.waveformFile());
+
+    CHostProject& p = session.project();
+    EXPECT_EQ(0, p.simulatorSettings()->getSimulatorKind());
+    EXPECT_EQ("/build/corvanesim", p.projectSettings()->getSimulatorPath());
+    EXPECT_EQ(session.workdir(), p.projectSettings()->getWorkingDirectory());
+    ASSERT_EQ(1u, p.breakpointStore()->stored().size());
+    EXPECT_EQ(root_ + "/hdl/a.vhd", p.breakpointStore()->stored().front().file);
+    EXPECT_EQ(std::vector<std::string>{"count"}, p.watchStore()->stored());
+
+    ASSERT_EQ(3u, session.files().size());
+    const boost::shared_ptr<CHostFile>& verilog = session.files()[2];
+    EXPECT_EQ(root_ + "/hdl/b.v", verilog->getPath().string());
+    EXPECT_EQ("vlib", verilog->getLibraryName());
+    EXPECT_EQ("Verilog", verilog->getProperty("HDL File Language"));
+    EXPECT_EQ(root_ + "/hdl", verilog->getProperty("HDL Verilog Search Path"));
+    EXPECT_EQ("VHDL", session.files()[0]->getProperty("HDL File Language"));
+
+    ASSERT_TRUE(session.findDesign(""));
+    EXPECT_EQ("main", session.findDesign("")->getName());
+    EXPECT_EQ(session.findDesign("main"), session.findDesign("top"));
+    EXPECT_FALSE(session.findDesign("other"));
+}
+
+TEST_F(HostSession, FindsFilesByNumberPathAndName)
+{
+    CHostSession session("/build");
+    std::string error;
+    ASSERT_TRUE(session.load(project(), error)) << error;
+    struct SFindCase {
+        std::string spec;
+        int index;  // into files(), -1 for none
+    };
+    const SFindCase cases[] = {
+        {"1", 0},
+        {"3", 2},
+        {"4", -1},
+        {"0", -1},
+        {"b.v", 2},
+        {"a.vhd", -1},  // two files of that name
+        {root_ + "/hdl/sub/a.vhd", 1},
+        {"../hdl/a.vhd", 0},  // from the project folder
+        {"loose.vhd", -1},    // on disk, but not in the project
+        {"", -1},
+    };
+    for (const SFindCase& c : cases) {
+        const boost::shared_ptr<CHostFile> f = session.findFile(c.spec);
+        if (c.index < 0)
+            EXPECT_FALSE(f) << c.spec;
+        else
+            EXPECT_EQ(session.files()[static_cast<std::size_t>(c.index)], f) << c.spec;
+    }
+    EXPECT_EQ(root_ + "/hdl/loose.vhd", session.sourcePath("../hdl/loose.vhd"));
+    EXPECT_EQ(root_ + "/hdl/b.v", session.sourcePath("b.v"));
+    EXPECT_EQ("", session.sourcePath("nowhere.vhd"));
+}
+
+TEST_F(HostSession, WritesChangesBackAndReadsThemAgain)
+{
+    std::string error;
+    {
+        CHostSession session("/build");
+        ASSERT_TRUE(session.load(project(), error)) << error;
+        EXPECT_FALSE(session.modified());
+        // What the plug-in does when a breakpoint and a watch are added.
+        std::list<SFileLine> breakpoints = session.project().breakpointStore()->read();
+        SFileLine place;
+        place.file = root_ + "/hdl/b.v";
+        place.line = 7;
+        place.enabled = false;
+        breakpoints.push_back(place);
+        session.project().breakpointStore()->write(breakpoints);
+        session.project().watchStore()->insert(1, "clk");
+        ASSERT_TRUE(session.setKind(1, error)) << error;
+        EXPECT_TRUE(session.modified());
+        ASSERT_TRUE(session.save(error)) << error;
+        EXPECT_FALSE(session.modified());
+    }
+    const std::string text = read(project());
+    EXPECT_NE(std::string::npos, text.find("../hdl/b.v")) << text;
+    EXPECT_NE(std::string::npos, text.find("${TREL_BUILD}/corvanesim")) << text;
+
+    CHostSession again("/build");
+    ASSERT_TRUE(again.load(project(), error)) << error;
+    EXPECT_EQ(1, again.kind());
+    const std::list<SFileLine> stored = again.project().breakpointStore()->stored();
+    ASSERT_EQ(2u, stored.size());
+    EXPECT_EQ(root_ + "/hdl/b.v", stored.back().file);
+    EXPECT_EQ(7, stored.back().line);
+    EXPECT_FALSE(stored.back().enabled);
+    EXPECT_EQ((std::vector<std::string>{"count", "clk"}), again.project().watchStore()->stored());
+}
+
+TEST_F(HostSession, ABadProjectLeavesTheSessionAsItWas)
+{
+    CHostSession session("/build");
+    std::string error;
+    ASSERT_TRUE(session.load(project(), error)) << error;
+    const std::string bad = root_ + "/project/bad.info";
+    write(bad, "simulator\n{\n    executable ${NO_SUCH_VARIABLE_HERE}/x\n}\n");
+    EXPECT_FALSE(session.load(bad, error));
+    EXPECT_NE(std::string::npos, error.find("NO_SUCH_VARIABLE_HERE")) << error;
+    EXPECT_EQ(project(), session.path());
+    EXPECT_EQ(3u, session.files().size());
+    EXPECT_FALSE(session.setKind(7, error));
+    EXPECT_EQ(0, session.kind());
+}
+
+} // namespace
+} // namespace NHdl

@@ -1,0 +1,138 @@
+#include "backends/shell/ShellRunGrammars.h"
+
+#include <gtest/gtest.h>
+
+namespace NHdl {
+namespace {
+
+TEST(ShellRunStopGrammar, ReadsTheBreakpointReport)
+{
+    struct Case {
+        const char* reply;
+        bool valid;
+        const char* file;
+        int line;
+    } cases[] = {
+        {"Hit breakpoint at line 12 of c:/work/top.vhd, process p1", true, "c:/work/top.vhd", 12},
+        {"some output\r\nmore\nHit breakpoint at line 12 of c:/work/top.vhd, process p1\nshl> ", true,
+         "c:/work/top.vhd", 12},
+        {"Hit breakpoint at line 3 of C:\\w\\a<1>.vhd,", true, "C:\\w\\a<1>.vhd", 3},
+        // The breakpoint file set has no @.
+        {"Hit breakpoint at line 3 of c:/w@/a.vhd, process p", false, "c:/w", 3},
+        {"Hit breakpoint somewhere", false, "", 0},
+        {"Hit breakpoint at line 4 of c:/my dir/a.vhd, process p", false, "c:/my", 4},
+        {"Simulation stopped at 100 ns\nshl> ", false, "", 0},
+        {"", false, "", 0},
+        // Only the first report counts.
+        {"Hit breakpoint at line x\nHit breakpoint at line 5 of a.vhd, p", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const SSourceLocation location = parseShellRunStop(c.reply);
+        EXPECT_EQ(c.valid, location.valid);
+        if (c.valid || *c.file) {
+            EXPECT_EQ(c.file, location.file);
+            EXPECT_EQ(c.line, location.line);
+        }
+    }
+}
+
+TEST(ShellLocationGrammar, ReadsTheFirstFrame)
+{
+    struct Case {
+        const char* reply;
+        bool valid;
+        const char* file;
+        int line;
+        const char* scope;
+    } cases[] = {
+        {"At line 7, file 'a.vhd' [Break at top:u1]", true, "a.vhd", 7, "top:u1"},
+        {"At line 7, file 'c:/w/a.vhd' [Break at top:u1:p1]\nAt line 3, file 'b.vhd' [Break at top]\nshl> ", true,
+         "c:/w/a.vhd", 7, "top:u1:p1"},
+        {"At line 9, file 'x@y.vhd' [Break at top:gen(1):\\esc\\:$p]", true, "x@y.vhd", 9, "top:gen(1):\\esc\\:$p"},
+        {"At line -2, file 'a.vhd' [Break at top]", true, "a.vhd", -2, "top"},
+        // The grammar reads from the first character.
+        {" At line 7, file 'a.vhd' [Break at top]", false, "", 0, ""},
+        {"At line 7, file 'my a.vhd' [Break at top]", false, "my", 7, ""},
+        {"At line 7, file 'a.vhd' [Break at top", false, "a.vhd", 7, "top"},
+        {"send_sim_cmd: simulator not started\nshl> ", false, "", 0, ""},
+        {"", false, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const SBoolStrIntStr frame = parseShellLocation(c.reply);
+        EXPECT_EQ(c.valid, frame.valid);
+        EXPECT_EQ(c.file, frame.file);
+        EXPECT_EQ(c.line, frame.line);
+        EXPECT_EQ(c.scope, frame.scope);
+    }
+}
+
+TEST(ShellCallStackGrammar, ReadsFramesInReplyOrderUpToTheFirstOtherText)
+{
+    const std::vector<SBoolStrIntStr> frames = parseShellCallStack(
+        "At line 21, file 'c:/w/pkg.vhd' [Break at top:u1:p1:incr]\n"
+        "At line 14, file 'c:/w/top.vhd' [Break at top:u1:p1]\r\n"
+        "At line 2, file 'c:/w/top.vhd' [Break at top]\n"
+        "shl> ");
+    ASSERT_EQ(3u, frames.size());
+    const struct {
+        const char* file;
+        int line;
+        const char* scope;
+    } expected[] = {
+        {"c:/w/pkg.vhd", 21, "top:u1:p1:incr"}, {"c:/w/top.vhd", 14, "top:u1:p1"}, {"c:/w/top.vhd", 2, "top"}};
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_FALSE(frames[i].valid);
+        EXPECT_EQ(expected[i].file, frames[i].file);
+        EXPECT_EQ(expected[i].line, frames[i].line);
+        EXPECT_EQ(expected[i].scope, frames[i].scope);
+    }
+}
+
+TEST(ShellCallStackGrammar, StopsAtABrokenFrameAndGivesNothingWithoutALeadingFrame)
+{
+    struct Case {
+        const char* reply;
+        std::size_t frames;
+    } cases[] = {
+        {"At line 1, file 'a.vhd' [Break at top]\nAt line 2, file 'a b.vhd' [Break at top]\n", 1},
+        {"shl> ", 0},
+        {"", 0},
+        {"text\nAt line 1, file 'a.vhd' [Break at top]", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        EXPECT_EQ(c.frames, parseShellCallStack(c.reply).size());
+    }
+}
+
+TEST(ShellCurrentTimeGrammar, ReadsTimeUnitAndCycle)
+{
+    struct Case {
+        const char* reply;
+        bool valid;
+        const char* time;
+        const char* unit;
+        const char* delta;
+    } cases[] = {
+        {"Current Simulation Time is 100 ns. Current Simulation Cycle is {3}.", true, "100", "ns", "3"},
+        {"noise\nCurrent Simulation Time is 0 fs.\nCurrent Simulation Cycle is {0}.\nshl> ", true, "0", "fs", "0"},
+        {"Current Simulation Time is 100ns. Current Simulation Cycle is {3}.", false, "100ns", "", ""},
+        {"Current Simulation Time is 1.5 ns. Current Simulation Cycle is {3}.", false, "1", "", ""},
+        {"Current Simulation Time is 100 ns. Current Simulation Cycle is 3.", false, "100", "ns", ""},
+        {"send_sim_cmd: simulator not started\nshl> ", false, "", "", ""},
+        {"", false, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const SCurrentTime time = parseShellCurrentTime(c.reply);
+        EXPECT_EQ(c.valid, time.valid);
+        EXPECT_EQ(c.time, time.time);
+        EXPECT_EQ(c.unit, time.unit);
+        EXPECT_EQ(c.delta, time.delta);
+    }
+}
+
+} // namespace
+} // namespace NHdl

@@ -1,0 +1,142 @@
+// The stand-in shell on its own, driven through streams: the reply forms
+// back end B relies on, and what happens to a run that waits at a stop.
+
+#include "StandInWorkspace.h"
+
+#include "ShellInterpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <unistd.h>
+
+namespace NHdl {
+namespace {
+
+using namespace testing_shell;
+
+// The replies to a script of commands, split at the prompt; the first is
+// the banner.
+std::vector<std::string> talk(const std::string& commands, const zebshell::SShellOptions& options = {})
+{
+    std::istringstream in(commands);
+    std::ostringstream out;
+    zebshell::CShellInterpreter shell(in, out, options);
+    EXPECT_EQ(0, shell.run());
+    std::vector<std::string> replies;
+    const std::string text = out.str();
+    std::size_t from = 0;
+    for (std::size_t at = text.find("shl> "); at != std::string::npos; at = text.find("shl> ", from)) {
+        replies.push_back(text.substr(from, at - from));
+        from = at + 5;
+    }
+    EXPECT_EQ(from, text.size()) << "text after the last prompt";
+    return replies;
+}
+
+TEST(StandInShell, AnswersWithoutADesign)
+{
+    CStandInWorkspace workspace;
+    zebshell::SShellOptions options;
+    options.compilerVersion = "1.2";
+    struct Case {
+        const char* command;
+        std::string reply;
+    } cases[] = {
+        {"shell_version", "78.25\n"},
+        {"elwox_version", "1.2\n"},
+        {"kivhdl_version", "78.25\n"},
+        {"kivhdl_proc_id", std::to_string(::getpid()) + "\n"},
+        {"", ""},
+        {"frobnicate now", "Error: unknown command 'frobnicate'\n"},
+        {"simstop", "No simulation to stop.\n"},
+        {"where", "send_sim_cmd: simulator not started\n"},
+        {"currenttime", "send_sim_cmd: simulator not started\n"},
+        {"value top:clk", "send_sim_cmd: simulator not started\n"},
+        {"run", "send_sim_cmd: simulator not started\n"},
+        {"showscopes ", "send_sim_cmd: simulator not started\n"},
+        {"cd \"/no/such/dir\"", "cd: cannot change to '/no/such/dir'\n"},
+        {"setcurrentlibrary mine", "Current library is 'mine'.\n"},
+        // No mapping yet: only the alias of the default current library.
+        {"showlibraries", "WORK, work\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::vector<std::string> replies =
+            talk("cd \"" + workspace.directory() + "\"\n" + c.command + "\n", options);
+        ASSERT_EQ(3u, replies.size());
+        EXPECT_EQ("zebshell stand-in 78.25\n", replies[0]);
+        EXPECT_EQ("", replies[1]);
+        EXPECT_EQ(c.reply, replies[2]);
+    }
+}
+
+TEST(StandInShell, ExitEndsWithoutAPromptAndIgnoresTheRest)
+{
+    const std::vector<std::string> replies = talk("pwd\nexit\nshell_version\n");
+    EXPECT_EQ(2u, replies.size());
+}
+
+struct StandInShellDesign : ::testing::Test {
+    std::string prologue() const
+    {
+        std::string text = "cd \"" + workspace.directory() + "\"\npelk work\n";
+        for (const char* name : {"util_pkg.vhd", "counter.vhd", "blink.v", "top.vhd"})
+            text += "dask \"" + workspace.source(name) + "\" -udebug -uindex -urange\n";
+        return text + "simstart -d top\nbreakat "
+            + std::to_string(workspace.lineOf("counter.vhd", "next_value := increment(value);")) + " "
+            + workspace.source("counter.vhd") + "\n";
+    }
+
+    // Replies after the prologue's.
+    std::vector<std::string> after(const std::string& commands)
+    {
+        std::vector<std::string> replies = talk(prologue() + commands);
+        const std::size_t prologueReplies = 1 + 2 + 4 + 2;
+        EXPECT_GE(replies.size(), prologueReplies);
+        return std::vector<std::string>(replies.begin() + std::min(replies.size(), prologueReplies), replies.end());
+    }
+
+    CStandInWorkspace workspace;
+};
+
+TEST_F(StandInShellDesign, CommandsThatEndARunWaitingAtAStopActAfterIt)
+{
+    const std::string line = std::to_string(workspace.lineOf("counter.vhd", "next_value := increment(value);"));
+    const std::vector<std::string> replies = after("run\nsimstop\nwhere\n");
+    ASSERT_EQ(3u, replies.size());
+    EXPECT_EQ("Hit breakpoint at line " + line + " of " + workspace.source("counter.vhd")
+                  + ", process top:u1:p_count at 15 ns\n",
+              replies[0]);
+    EXPECT_EQ("Simulation of 'work.top' stopped.\n", replies[1]);
+    EXPECT_EQ("send_sim_cmd: simulator not started\n", replies[2]);
+}
+
+TEST_F(StandInShellDesign, ARunForATimeGoesOnFromAStop)
+{
+    const std::vector<std::string> replies = after("run\ndelete 1\nrun 30 ns\ncurrenttime\n");
+    ASSERT_EQ(4u, replies.size());
+    EXPECT_EQ(0u, replies[0].find("Hit breakpoint at line "));
+    EXPECT_EQ(0u, replies[1].find("Breakpoint (1) removed at line "));
+    EXPECT_EQ("Run ended at 45 ns.\n", replies[2]);
+    EXPECT_EQ("Current Simulation Time is 45 ns. Current Simulation Cycle is {2}.\n", replies[3]);
+}
+
+TEST_F(StandInShellDesign, TheInputEndingAtAStopEndsTheShell)
+{
+    const std::vector<std::string> replies = after("run\n");
+    ASSERT_EQ(1u, replies.size());
+    EXPECT_EQ(0u, replies[0].find("Hit breakpoint at line "));
+}
+
+TEST_F(StandInShellDesign, AnUnknownTopCannotStart)
+{
+    const std::vector<std::string> replies = after("simstart -d nothing\nwhere\n");
+    ASSERT_EQ(2u, replies.size());
+    EXPECT_NE(std::string::npos, replies[0].find("Cannot start simulation.\n"));
+    // The earlier simulation went with the attempt.
+    EXPECT_EQ("send_sim_cmd: simulator not started\n", replies[1]);
+}
+
+} // namespace
+} // namespace NHdl
