@@ -4,6 +4,7 @@
 #include "host/Filesystem.h"
 #include "host/HdlProject.h"
 #include "managers/Breakpoint.h"
+#include "managers/ProjectStores.h"
 #include "plugin/IAccessor.h"
 #include "process/ISimulatorProcess.h"
 
@@ -167,29 +168,19 @@ void CBreakpointsManager::disableBreakpoints(const BreakpointList& found)
 
 void CBreakpointsManager::storeBreakpoints()
 {
-    IHdlProject* project = m_accessor ? m_accessor->getProject() : nullptr;
-    if (!project)
-        return;
-    std::list<SFileLine> records;
-    for (BreakpointList::const_iterator it = m_breakpoints.begin(); it != m_breakpoints.end(); ++it) {
-        SFileLine record;
-        record.line = (*it)->getLine();
-        record.file = (*it)->getFile();
-        record.enabled = (*it)->isEnabled();
-        records.push_back(record);
-    }
-    boost::shared_ptr<IHdlBreakpointStore> store;
-    project->getBreakpointStore(store);
-    if (store)
+    boost::shared_ptr<IHdlBreakpointStore> store = projectBreakpointStore(m_accessor);
+    if (store) {
+        std::list<SFileLine> records;
+        for (BreakpointList::const_iterator it = m_breakpoints.begin(); it != m_breakpoints.end(); ++it) {
+            SFileLine record;
+            record.line = (*it)->getLine();
+            record.file = (*it)->getFile();
+            record.enabled = (*it)->isEnabled();
+            records.push_back(record);
+        }
         store->write(records);
-
-    project = m_accessor->getProject();
-    if (!project)
-        return;
-    boost::shared_ptr<IHdlProjectSettings> settings;
-    project->getProjectSettings(settings);
-    if (settings)
-        settings->setModified();
+    }
+    notifyProjectModified(m_accessor);
 }
 
 void CBreakpointsManager::applyBreakpoints()
@@ -237,11 +228,7 @@ void CBreakpointsManager::loadBreakpoints()
 {
     // Without a project, or a project without a store, there is nothing to
     // load from: the list we have is kept rather than thrown away.
-    IHdlProject* project = m_accessor ? m_accessor->getProject() : nullptr;
-    if (!project)
-        return;
-    boost::shared_ptr<IHdlBreakpointStore> store;
-    project->getBreakpointStore(store);
+    boost::shared_ptr<IHdlBreakpointStore> store = projectBreakpointStore(m_accessor);
     if (!store)
         return;
     m_breakpoints.clear();

@@ -2,6 +2,7 @@
 
 #include "host/HdlProject.h"
 #include "host/TrelUtils.h"
+#include "managers/ProjectStores.h"
 #include "managers/StructureNode.h"
 #include "managers/WatchItem.h"
 #include "plugin/IAccessor.h"
@@ -15,25 +16,9 @@ CWatchManager::~CWatchManager() {}
 
 ISimulatorProcess* CWatchManager::backEnd() { return m_accessor ? m_accessor->getSimulatorProcess() : nullptr; }
 
-boost::shared_ptr<IHdlNameStore> CWatchManager::watchStore()
-{
-    boost::shared_ptr<IHdlNameStore> store;
-    IHdlProject* project = m_accessor ? m_accessor->getProject() : nullptr;
-    if (project)
-        project->getWatchStore(store);
-    return store;
-}
+boost::shared_ptr<IHdlNameStore> CWatchManager::watchStore() { return projectWatchStore(m_accessor); }
 
-void CWatchManager::notifyProjectChanged()
-{
-    IHdlProject* project = m_accessor ? m_accessor->getProject() : nullptr;
-    if (!project)
-        return;
-    boost::shared_ptr<IHdlProjectSettings> settings;
-    project->getProjectSettings(settings);
-    if (settings)
-        settings->setModified();
-}
+void CWatchManager::notifyProjectChanged() { notifyProjectModified(m_accessor); }
 
 // Positions come from the host as int; a negative one must not pass as a
 // small index, so the test is made unsigned.

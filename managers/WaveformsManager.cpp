@@ -4,6 +4,7 @@
 #include "host/TrelUtils.h"
 #include "managers/ISimulationManager.h"
 #include "managers/ISimulationTime.h"
+#include "managers/ProjectStores.h"
 #include "managers/WaveformsItem.h"
 #include "plugin/IAccessor.h"
 #include "plugin/ITrel.h"
@@ -103,11 +104,7 @@ int CWaveformsManager::getCurrentTimeInNanoseconds()
 void CWaveformsManager::loadWaveforms()
 {
     m_items.clear();
-    IHdlProject* project = m_accessor ? m_accessor->getProject() : nullptr;
-    if (!project)
-        return;
-    boost::shared_ptr<IHdlNameStore> store;
-    project->getWaveformStore(store);
+    boost::shared_ptr<IHdlNameStore> store = projectWaveformStore(m_accessor);
     if (!store)
         return;
     const std::vector<std::string> names = store->read();
