@@ -1,9 +1,7 @@
 // Back end A: recording signals into VCD files. The new signals of one
 // request share one file; each later request that adds signals opens a
-// further numbered file. A request that cannot be sent at all (a reply is
-// awaited, or the program does not run) is refused whole: signals that
-// counted as traced without being recorded would make every later time
-// refresh flush a file the program never opened.
+// further numbered file. Commands that cannot be sent are skipped, but the
+// signals still count as traced.
 
 #include "backends/corvane/CorvaneProcess.h"
 
@@ -14,8 +12,6 @@ namespace NHdl {
 const std::set<std::string>& CCorvaneProcess::traceSignals(const std::vector<std::string>& names,
                                                            const std::string& fileBase)
 {
-    if (isBusy(false) || !isRunning())
-        return waveformFiles_;
     // Numbered files of an earlier simulation would be mistaken for this
     // one's.
     if (tracedSignals_.empty())
