@@ -37,3 +37,6 @@ bench: build
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+
+# Fuzzing of the reply parsers: make fuzz [FUZZ_SECONDS=60] [FUZZ_JOBS=4] [FUZZ_TARGETS="..."], make fuzz-corpus
+include mk/stress.mk

@@ -11,6 +11,8 @@
 
 #include <boost/spirit/include/classic.hpp>
 
+#include <set>
+
 namespace NHdl {
 namespace corvane {
 
@@ -34,23 +36,14 @@ bool parseMappingLine(const std::string& line, std::string& name, std::string& p
     return true;
 }
 
-namespace {
-
-bool listed(const std::vector<SMapping>& mappings, const std::string& name)
-{
-    for (std::size_t i = 0; i < mappings.size(); ++i)
-        if (mappings[i].name == name)
-            return true;
-    return false;
-}
-
-} // namespace
-
 // A mapping is committed only when the next line holds no "** Error": the
 // program reports a broken mapping on the line right after it.
 std::vector<SMapping> parseMappings(const std::string& reply, const std::string& currentLibrary)
 {
     std::vector<SMapping> mappings;
+    // The names committed so far: a listing of many libraries must not be
+    // searched once per line.
+    std::set<std::string> listed;
     bool defaultFileSeen = false;
     bool otherFileSeen = false;
     bool pending = false;
@@ -61,6 +54,7 @@ std::vector<SMapping> parseMappings(const std::string& reply, const std::string&
         const std::string& line = lines[i];
         if (line.find("** Error") == std::string::npos && pending) {
             mappings.push_back(mapping);
+            listed.insert(mapping.name);
             pending = false;
         }
         if (!defaultFileSeen && !otherFileSeen && line.find("Reading corvane.ini") != std::string::npos) {
@@ -82,7 +76,7 @@ std::vector<SMapping> parseMappings(const std::string& reply, const std::string&
         const std::string::size_type stop = path.rfind('.');
         if (stop != std::string::npos)
             path.erase(stop);
-        if (listed(mappings, name))
+        if (listed.count(name))
             continue;
         mapping = SMapping();
         mapping.name = name;

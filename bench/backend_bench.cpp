@@ -1,0 +1,386 @@
+// The command exchange of the two back ends against the scripted peer,
+// each beside a plain blocking pipe to the same peer with the same script
+// in the same run: one round trip (a working-directory query while the
+// program runs), a large reply (1, 16 and 64 MiB) through back end A, and
+// the peak memory of reading a 64 MiB reply.
+
+#include "BenchRatios.h"
+
+#include "backends/corvane/CorvaneFactory.h"
+#include "backends/shell/ShellFactory.h"
+#include "output/ITrelLog.h"
+#include "output/ITrelOutput.h"
+#include "plugin/IAccessor.h"
+#include "process/ISimulatorProcess.h"
+#include "process/SimulatorSettings.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace NHdl;
+
+const std::size_t kMiB = 1024 * 1024;
+
+// Output window and command log that only count, as a host's would cost
+// nothing worth measuring here.
+class CCountingOutput : public ITrelOutput {
+public:
+    void write(int, const std::string&) override { ++count; }
+    void writeGreen(int, const std::string&) override { ++count; }
+    void writeBlue(int, const std::string&) override { ++count; }
+    void writeError(int, const std::string&) override { ++count; }
+    void clear(int) override {}
+    void writeErrorOnce(int, const std::string&) override { ++count; }
+    void rearmErrorOnce() override {}
+    std::size_t count = 0;
+};
+
+class CCountingLog : public ITrelLog {
+public:
+    void logCommand(const std::string&) override { ++count; }
+    void logReply(const std::string& reply) override { bytes += reply.size(); }
+    void reopen() override {}
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+};
+
+class CCountingAccessor : public IAccessor {
+public:
+    IEventsManagerInternal* getEventsInternal() override { return nullptr; }
+    ICallStackManagerInternal* getCallStackInternal() override { return nullptr; }
+    ILibrariesManagerInternal* getLibrariesInternal() override { return nullptr; }
+    IWaveformsManagerInternal* getWaveformsInternal() override { return nullptr; }
+    ISimulatorProcess* getSimulatorProcess() override { return nullptr; }
+    IBreakpointsManagerInternal* getBreakpointsInternal() override { return nullptr; }
+    ICompilationManagerInternal* getCompilationInternal() override { return nullptr; }
+    IWatchManagerInternal* getWatchInternal() override { return nullptr; }
+    boost::shared_ptr<ITrelOutput> getOutput() override { return output; }
+    boost::shared_ptr<ITrelLog> getLog() override { return log; }
+    IHdlProject* getProject() override { return nullptr; }
+    boost::shared_ptr<CCountingOutput> output{new CCountingOutput};
+    boost::shared_ptr<CCountingLog> log{new CCountingLog};
+};
+
+enum class EDialect { corvane, shell };
+
+// A folder with a script, and the launchers each back end starts.
+class CPeerFolder {
+public:
+    CPeerFolder(EDialect dialect, std::size_t fillerMiB)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "trel-bench.XXXXXX").string();
+        if (!::mkdtemp(&pattern[0]))
+            throw std::runtime_error("no scratch folder");
+        folder_ = pattern.c_str();
+        const bool corvane = dialect == EDialect::corvane;
+        std::string script = corvane ? "prompt >\\x20\n" : "prompt shl>\\x20\n";
+        script += "start\n  print bench peer\\n\nend\n";
+        // 16-byte lines after the directory make a reply of that many MiB.
+        const std::string filler =
+            fillerMiB ? "  repeat " + std::to_string(fillerMiB * kMiB / 16) + " 0123456789abcde\\n\n" : "";
+        if (corvane) {
+            script += "on echo $PathSeparator\n  echo\n  print # / \\n\nend\n";
+            script += "on pwd\n  echo\n  print # /work/sim\\n\n" + filler + "end\n";
+            script += "default\n  echo\nend\n";
+        } else {
+            script += "on pwd\n  print /work/sim\\n\n" + filler + "end\n";
+            script += "default\nend\n";
+        }
+        script_ = folder_ + "/script";
+        std::ofstream(script_) << script;
+        const std::string launcher = "#!/bin/sh\nexec '" SCRIPTED_PEER "' '" + script_ + "' -\n";
+        executable_ = folder_ + "/trel";
+        std::ofstream(executable_) << launcher;
+        ::chmod(executable_.c_str(), 0755);
+        const std::string bin = folder_ + "/qta/jw/linux/bin";
+        std::filesystem::create_directories(bin);
+        std::ofstream(bin + "/zebshell.exe") << launcher;
+        ::chmod((bin + "/zebshell.exe").c_str(), 0755);
+    }
+    ~CPeerFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    const std::string& script() const { return script_; }
+
+    boost::shared_ptr<ISimulatorProcess> backEnd(EDialect dialect, IAccessor* accessor) const
+    {
+        SSimulatorSettings settings;
+        settings.workingDirectory = "/work/sim";
+        if (dialect == EDialect::corvane) {
+            settings.executablePath = executable_;
+            return createCorvaneProcess(accessor, settings);
+        }
+        ::setenv("QTA_HOME", (folder_ + "/qta").c_str(), 1);
+        ::setenv("QTA_PLATFORM", "linux", 1);
+        settings.kind = 1;
+        return createShellProcess(accessor, settings);
+    }
+
+private:
+    std::string folder_;
+    std::string script_;
+    std::string executable_;
+};
+
+// The same peer on two plain blocking pipes, read with read(2) only.
+class CRawPeer {
+public:
+    CRawPeer(const std::string& script, const std::string& prompt)
+        : prompt_(prompt)
+    {
+        int in[2], out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0)
+            throw std::runtime_error("no pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            ::close(in[0]);
+            ::close(in[1]);
+            ::close(out[0]);
+            ::close(out[1]);
+            ::execl(SCRIPTED_PEER, SCRIPTED_PEER, script.c_str(), "-", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        toPeer_ = in[1];
+        fromPeer_ = out[0];
+        exchange("");
+    }
+    ~CRawPeer()
+    {
+        ::close(toPeer_);
+        ::close(fromPeer_);
+        int status;
+        ::waitpid(pid_, &status, 0);
+    }
+
+    std::string exchange(const std::string& command)
+    {
+        if (!command.empty() && ::write(toPeer_, command.data(), command.size()) != static_cast<ssize_t>(command.size()))
+            throw std::runtime_error("short write");
+        std::string reply;
+        char buffer[65536];
+        while (reply.size() < prompt_.size() || reply.compare(reply.size() - prompt_.size(), prompt_.size(), prompt_) != 0) {
+            const ssize_t n = ::read(fromPeer_, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            reply.append(buffer, static_cast<std::size_t>(n));
+        }
+        return reply;
+    }
+
+private:
+    std::string prompt_;
+    pid_t pid_ = -1;
+    int toPeer_ = -1;
+    int fromPeer_ = -1;
+};
+
+const char* prompt(EDialect dialect) { return dialect == EDialect::corvane ? "> " : "shl> "; }
+
+// One folder per dialect and reply size, made once.
+const CPeerFolder& folder(EDialect dialect, std::size_t fillerMiB)
+{
+    static std::map<std::pair<int, std::size_t>, std::unique_ptr<CPeerFolder> > folders;
+    std::unique_ptr<CPeerFolder>& f = folders[std::make_pair(static_cast<int>(dialect), fillerMiB)];
+    if (!f)
+        f.reset(new CPeerFolder(dialect, fillerMiB));
+    return *f;
+}
+
+// Started through a listing, the way a host's first request starts it.
+boost::shared_ptr<ISimulatorProcess> startedBackEnd(EDialect dialect, std::size_t fillerMiB, IAccessor* accessor)
+{
+    boost::shared_ptr<ISimulatorProcess> process = folder(dialect, fillerMiB).backEnd(dialect, accessor);
+    process->getLibraryMappings();
+    if (!process->isRunning())
+        throw std::runtime_error("back end did not start its program");
+    return process;
+}
+
+void BM_RoundTrip_BackEnd(benchmark::State& state, EDialect dialect)
+{
+    CCountingAccessor accessor;
+    boost::shared_ptr<ISimulatorProcess> process = startedBackEnd(dialect, 0, &accessor);
+    std::string directory;
+    for (auto _ : state) {
+        directory = process->getWorkingDirectory();
+        benchmark::DoNotOptimize(directory);
+    }
+    if (directory != "/work/sim")
+        state.SkipWithError(("wrong directory: " + directory).c_str());
+}
+
+void BM_RoundTrip_RawPipe(benchmark::State& state, EDialect dialect)
+{
+    CRawPeer peer(folder(dialect, 0).script(), prompt(dialect));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(peer.exchange("pwd\n"));
+}
+
+void BM_LargeReply_BackEnd(benchmark::State& state)
+{
+    const std::size_t mib = static_cast<std::size_t>(state.range(0));
+    CCountingAccessor accessor;
+    boost::shared_ptr<ISimulatorProcess> process = startedBackEnd(EDialect::corvane, mib, &accessor);
+    std::string directory;
+    for (auto _ : state) {
+        accessor.log->bytes = 0;
+        directory = process->getWorkingDirectory();
+    }
+    if (directory != "/work/sim" || accessor.log->bytes < mib * kMiB)
+        state.SkipWithError("the reply did not come whole");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mib * kMiB));
+}
+
+void BM_LargeReply_RawPipe(benchmark::State& state)
+{
+    const std::size_t mib = static_cast<std::size_t>(state.range(0));
+    CRawPeer peer(folder(EDialect::corvane, mib).script(), prompt(EDialect::corvane));
+    std::size_t size = 0;
+    for (auto _ : state)
+        size = peer.exchange("pwd\n").size();
+    if (size < mib * kMiB)
+        state.SkipWithError("the reply did not come whole");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mib * kMiB));
+}
+
+long residentKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Runs `read` in a child process of its own, so that its peak resident
+// size is its own, and returns how far the peak rose above the resident
+// size just before the read, in KiB.
+template <typename Read>
+long peakGrowthKiB(Read read)
+{
+    int result[2];
+    if (::pipe(result) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(result[0]);
+        long growth = -1;
+        try {
+            growth = read();
+        } catch (...) {
+        }
+        ssize_t ignored = ::write(result[1], &growth, sizeof growth);
+        (void)ignored;
+        ::_exit(0);
+    }
+    ::close(result[1]);
+    long growth = -1;
+    if (::read(result[0], &growth, sizeof growth) != static_cast<ssize_t>(sizeof growth))
+        growth = -1;
+    ::close(result[0]);
+    int status;
+    ::waitpid(pid, &status, 0);
+    return growth;
+}
+
+long maxResidentKiB()
+{
+    struct rusage usage;
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void reportPeak(benchmark::State& state, long growthKiB, std::size_t mib)
+{
+    if (growthKiB < 0) {
+        state.SkipWithError("the measuring process failed");
+        return;
+    }
+    state.counters["peak_MiB"] = static_cast<double>(growthKiB) / 1024.0;
+    state.counters["peak_per_reply"] = static_cast<double>(growthKiB) / 1024.0 / static_cast<double>(mib);
+}
+
+void BM_PeakMemory_BackEnd(benchmark::State& state)
+{
+    const std::size_t mib = 64;
+    folder(EDialect::corvane, mib); // made here, not in the measuring process
+    long growth = -1;
+    for (auto _ : state) {
+        growth = peakGrowthKiB([&]() -> long {
+            CCountingAccessor accessor;
+            boost::shared_ptr<ISimulatorProcess> process = startedBackEnd(EDialect::corvane, mib, &accessor);
+            const long before = residentKiB();
+            const std::string directory = process->getWorkingDirectory();
+            const long peak = maxResidentKiB();
+            return directory == "/work/sim" && accessor.log->bytes >= mib * kMiB ? peak - before : -1;
+        });
+    }
+    reportPeak(state, growth, mib);
+}
+
+void BM_PeakMemory_RawPipe(benchmark::State& state)
+{
+    const std::size_t mib = 64;
+    folder(EDialect::corvane, mib);
+    long growth = -1;
+    for (auto _ : state) {
+        growth = peakGrowthKiB([&]() -> long {
+            CRawPeer peer(folder(EDialect::corvane, mib).script(), prompt(EDialect::corvane));
+            const long before = residentKiB();
+            const std::size_t size = peer.exchange("pwd\n").size();
+            const long peak = maxResidentKiB();
+            return size >= mib * kMiB ? peak - before : -1;
+        });
+    }
+    reportPeak(state, growth, mib);
+}
+
+void rules(bench::CRatioReporter& reporter)
+{
+    for (const char* dialect : {"corvane", "shell"}) {
+        reporter.addRatio({std::string("BM_RoundTrip_BackEnd/") + dialect + "/real_time",
+                           std::string("BM_RoundTrip_RawPipe/") + dialect + "/real_time", 1, 1, 2.0,
+                           "round trip against the plain pipe (limit: twice)"});
+    }
+    for (int mib : {1, 16, 64}) {
+        const std::string size = std::to_string(mib);
+        reporter.addRatio({"BM_LargeReply_BackEnd/" + size + "/real_time", "BM_LargeReply_RawPipe/" + size + "/real_time",
+                           static_cast<double>(mib * kMiB), static_cast<double>(mib * kMiB), 2.0,
+                           "time per byte against the plain pipe (limit: half its throughput)"});
+    }
+    reporter.addCounterLimit({"BM_PeakMemory_BackEnd/iterations:1/real_time", "peak_per_reply", 3.0,
+                              "peak memory over the reply size (limit: three times)"});
+    reporter.addCounterLimit({"BM_PeakMemory_RawPipe/iterations:1/real_time", "peak_per_reply", 3.0,
+                              "the plain pipe, for comparison"});
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_RoundTrip_BackEnd, corvane, EDialect::corvane)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RoundTrip_RawPipe, corvane, EDialect::corvane)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RoundTrip_BackEnd, shell, EDialect::shell)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RoundTrip_RawPipe, shell, EDialect::shell)->UseRealTime();
+BENCHMARK(BM_LargeReply_BackEnd)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LargeReply_RawPipe)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PeakMemory_BackEnd)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PeakMemory_RawPipe)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) { return NHdl::bench::runWithRatios(argc, argv, rules); }

@@ -1,0 +1,236 @@
+// Back end B's reply grammars, its plain reply helpers and its compiler
+// message writer under arbitrary text.
+
+#include "FuzzTarget.h"
+
+#include "backends/shell/ShellBreakpointGrammars.h"
+#include "backends/shell/ShellCompileGrammars.h"
+#include "backends/shell/ShellCompilerMessages.h"
+#include "backends/shell/ShellLibraryGrammars.h"
+#include "backends/shell/ShellObjectGrammars.h"
+#include "backends/shell/ShellReplyText.h"
+#include "backends/shell/ShellRunGrammars.h"
+#include "output/ITrelLog.h"
+#include "output/ITrelOutput.h"
+#include "plugin/IAccessor.h"
+
+#include <boost/shared_ptr.hpp>
+
+namespace NHdl {
+namespace fuzz {
+
+namespace {
+
+bool holdsLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
+// Counts what the writer shows; every text must be one line.
+class CRecordingOutput : public ITrelOutput {
+public:
+    void write(int pane, const std::string& text) override { take(pane, text); }
+    void writeGreen(int pane, const std::string& text) override { take(pane, text); }
+    void writeBlue(int pane, const std::string& text) override { take(pane, text); }
+    void writeError(int pane, const std::string& text) override { take(pane, text); }
+    void clear(int) override {}
+    void writeErrorOnce(int pane, const std::string& text) override { take(pane, text); }
+    void rearmErrorOnce() override {}
+
+    std::size_t count = 0;
+    std::string compiledFile;
+
+private:
+    void take(int pane, const std::string& text)
+    {
+        TREL_FUZZ_CHECK(pane == 0);
+        TREL_FUZZ_CHECK(!text.empty());
+        if (!holdsLineBreak(compiledFile))
+            TREL_FUZZ_CHECK(!holdsLineBreak(text));
+        ++count;
+    }
+};
+
+class COutputOnlyAccessor : public IAccessor {
+public:
+    IEventsManagerInternal* getEventsInternal() override { return nullptr; }
+    ICallStackManagerInternal* getCallStackInternal() override { return nullptr; }
+    ILibrariesManagerInternal* getLibrariesInternal() override { return nullptr; }
+    IWaveformsManagerInternal* getWaveformsInternal() override { return nullptr; }
+    ISimulatorProcess* getSimulatorProcess() override { return nullptr; }
+    IBreakpointsManagerInternal* getBreakpointsInternal() override { return nullptr; }
+    ICompilationManagerInternal* getCompilationInternal() override { return nullptr; }
+    IWatchManagerInternal* getWatchInternal() override { return nullptr; }
+    boost::shared_ptr<ITrelOutput> getOutput() override { return output; }
+    boost::shared_ptr<ITrelLog> getLog() override { return boost::shared_ptr<ITrelLog>(); }
+    IHdlProject* getProject() override { return nullptr; }
+
+    boost::shared_ptr<CRecordingOutput> output{new CRecordingOutput};
+};
+
+void runStopTarget(const std::string& input)
+{
+    const SSourceLocation location = parseShellRunStop(input);
+    if (location.valid)
+        TREL_FUZZ_CHECK(!location.file.empty() && input.find("Hit breakpoint at line ") != std::string::npos);
+}
+
+void locationTarget(const std::string& input)
+{
+    const SBoolStrIntStr frame = parseShellLocation(input);
+    if (frame.valid)
+        TREL_FUZZ_CHECK(!frame.file.empty() && !frame.scope.empty());
+}
+
+void callStackTarget(const std::string& input)
+{
+    const std::vector<SBoolStrIntStr> frames = parseShellCallStack(input);
+    for (const SBoolStrIntStr& frame : frames)
+        TREL_FUZZ_CHECK(!frame.file.empty() && !frame.scope.empty() && !frame.valid);
+}
+
+void currentTimeTarget(const std::string& input)
+{
+    const SCurrentTime time = parseShellCurrentTime(input);
+    if (time.valid)
+        TREL_FUZZ_CHECK(!time.time.empty() && !time.unit.empty() && !time.delta.empty());
+}
+
+void breakpointSetTarget(const std::string& input)
+{
+    const SBreakpointInfo info = parseShellBreakpointSet(input);
+    consume(info.file.size() + static_cast<std::size_t>(info.valid));
+}
+
+void breakpointRemovedTarget(const std::string& input)
+{
+    consume(static_cast<std::size_t>(parseShellBreakpointRemoved(input)));
+}
+
+void compileReplyTarget(const std::string& input)
+{
+    const int code = shellCompileResultCode(classifyShellCompileReply(input));
+    TREL_FUZZ_CHECK(code == 0 || code == 1 || code == 3);
+}
+
+void compilerLineTarget(const std::string& input)
+{
+    const SShellCompilerLine line = classifyShellCompilerLine(input);
+    consume(static_cast<std::size_t>(line.line) + static_cast<std::size_t>(line.kind));
+}
+
+// The compiler-message writer of back end B, with an output that records.
+void compilerMessagesTarget(const std::string& input)
+{
+    const std::vector<std::string> args = splitArguments(input, 2);
+    COutputOnlyAccessor accessor;
+    accessor.output->compiledFile = args[1];
+    writeShellCompilerMessages(&accessor, args[1], args[0]);
+    // At most one write per line of the reply.
+    std::size_t lineEnds = 0;
+    for (char c : args[0])
+        lineEnds += (c == '\r' || c == '\n') ? 1 : 0;
+    TREL_FUZZ_CHECK(accessor.output->count <= lineEnds + 1);
+}
+
+void mappingLinesTarget(const std::string& input)
+{
+    std::vector<SMapping> mappings = parseShellMappingLines(input);
+    resolveShellWorkAlias(mappings);
+    for (const SMapping& mapping : mappings)
+        TREL_FUZZ_CHECK(!holdsLineBreak(mapping.name) && !holdsLineBreak(mapping.path));
+}
+
+void libraryMappingsTarget(const std::string& input)
+{
+    const boost::shared_ptr<std::vector<SMapping> > mappings = parseShellLibraryMappings(input);
+    if (mappings)
+        consume(mappings->size());
+}
+
+void libraryUnitsTarget(const std::string& input)
+{
+    const std::vector<SLibraryUnit> units = parseShellLibraryUnits(input);
+    for (const SLibraryUnit& unit : units)
+        consume(unit.name.size() + unit.secondaryUnits.size());
+}
+
+void unitInfoTarget(const std::string& input)
+{
+    const std::vector<std::string> args = splitArguments(input, 3);
+    const SLibraryUnitInfo info = parseShellUnitInfo(args[0], args[1], args[2]);
+    TREL_FUZZ_CHECK(info.unit == args[1] && info.secondaryUnit == args[2]);
+}
+
+void scopeListTarget(const std::string& input)
+{
+    const std::vector<std::string> names = parseShellScopeList(input);
+    for (const std::string& name : names)
+        TREL_FUZZ_CHECK(!name.empty() && !holdsLineBreak(name));
+}
+
+void objectListTarget(const std::string& input)
+{
+    const std::vector<SObject> objects = parseShellObjectList(input);
+    for (const SObject& object : objects)
+        TREL_FUZZ_CHECK(!object.name.empty());
+}
+
+void valueTarget(const std::string& input)
+{
+    const SObjectValue value = parseShellValue(input);
+    if (value.valid)
+        TREL_FUZZ_CHECK(!value.text.empty());
+}
+
+void objectTypeTarget(const std::string& input)
+{
+    const SObjectType type = parseShellObjectType(input);
+    consume(type.kind.size() + type.type.size());
+}
+
+void objectDeclarationTarget(const std::string& input)
+{
+    const SLibraryUnitInfo info = parseShellObjectDeclaration(input);
+    TREL_FUZZ_CHECK(info.unit.empty() && info.secondaryUnit.empty());
+}
+
+void cutPromptTarget(const std::string& input)
+{
+    const std::string text = cutShellPrompt(input);
+    TREL_FUZZ_CHECK(text.size() <= input.size() && input.compare(0, text.size(), text) == 0);
+}
+
+void leadingNumberTarget(const std::string& input)
+{
+    TREL_FUZZ_CHECK(parseLeadingNumber(input) >= 0);
+}
+
+} // namespace
+
+const std::vector<SFuzzTarget>& shellTargets()
+{
+    static const std::vector<SFuzzTarget> targets = {
+        {"shell_run_stop", runStopTarget},
+        {"shell_location", locationTarget},
+        {"shell_call_stack", callStackTarget},
+        {"shell_current_time", currentTimeTarget},
+        {"shell_breakpoint_set", breakpointSetTarget},
+        {"shell_breakpoint_removed", breakpointRemovedTarget},
+        {"shell_compile_reply", compileReplyTarget},
+        {"shell_compiler_line", compilerLineTarget},
+        {"shell_compiler_messages", compilerMessagesTarget},
+        {"shell_mapping_lines", mappingLinesTarget},
+        {"shell_library_mappings", libraryMappingsTarget},
+        {"shell_library_units", libraryUnitsTarget},
+        {"shell_unit_info", unitInfoTarget},
+        {"shell_scope_list", scopeListTarget},
+        {"shell_object_list", objectListTarget},
+        {"shell_value", valueTarget},
+        {"shell_object_type", objectTypeTarget},
+        {"shell_object_declaration", objectDeclarationTarget},
+        {"shell_cut_prompt", cutPromptTarget},
+        {"shell_leading_number", leadingNumberTarget},
+    };
+    return targets;
+}
+
+} // namespace fuzz
+} // namespace NHdl
