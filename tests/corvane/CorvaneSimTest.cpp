@@ -328,13 +328,17 @@ TEST_F(CorvaneSimTest, BreakRunEndsAnEndlessRun)
                                           &breaks, &busyInside});
 
     // The clock never stops: only the break ends this run.
+    const std::size_t repliesBefore = accessor_.log->replies.size();
     ASSERT_TRUE(process_->run());
 
     EXPECT_TRUE(busyInside);
     EXPECT_GE(breaks, 1);
     EXPECT_FALSE(process_->isBusy(false));
+    // The run's own reply is the program's report of the break; the break
+    // may land before simulated time has moved at all.
+    ASSERT_GT(accessor_.log->replies.size(), repliesBefore);
+    EXPECT_NE(std::string::npos, accessor_.log->replies[repliesBefore].find("# Break key hit"));
     EXPECT_TRUE(process_->getCurrentTime().valid);
-    EXPECT_NE("0", process_->getCurrentTime().time);
     // The program answers again after the break.
     EXPECT_TRUE(process_->getObjectValue(path("clk")).valid);
     EXPECT_TRUE(process_->stopSimulation());
