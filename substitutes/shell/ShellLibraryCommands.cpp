@@ -51,6 +51,27 @@ void writeStamps(const std::map<std::string, std::string>& stamps)
         out << stamp.first << '\t' << stamp.second << '\n';
 }
 
+std::string normalPath(const std::string& path)
+{
+    std::error_code ec;
+    return fs::absolute(path, ec).lexically_normal().string();
+}
+
+// A library that was deleted ("gorf -r") and made again keeps its folder,
+// and so the file's stamp, but none of the file's units.
+bool holdsUnitsOf(const hdlmodel::LibraryMap& map, const std::string& libraryName, const std::string& path)
+{
+    hdlmodel::Library library;
+    std::string error;
+    if (!map.openLibrary(libraryName, library, &error))
+        return false;
+    const std::string wanted = normalPath(path);
+    for (const hdlmodel::StoredUnit& unit : library.units())
+        if (normalPath(unit.file) == wanted)
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::string CShellInterpreter::workingDirectory() const
@@ -247,7 +268,7 @@ std::string CShellInterpreter::compile(const std::string& rest)
     const std::string hash = std::to_string(std::hash<std::string>()(text));
     std::map<std::string, std::string> stamps = readStamps();
     const auto stamp = stamps.find(key);
-    if (stamp != stamps.end() && stamp->second == hash)
+    if (stamp != stamps.end() && stamp->second == hash && holdsUnitsOf(map, currentLibrary_, path))
         return "-- Already done syntax and semantics analysis of " + path;
 
     const hdlmodel::CompileOutcome outcome =

@@ -105,7 +105,9 @@ std::string CShellInterpreter::simStart(const std::string& top)
     simulation_->setHost(this);
     simulation_->setInterruptFlag(&interrupt_);
     openBreakEvent();
-    loadedTop_ = options.library + "." + unit;
+    // VHDL names are case-insensitive: "DUAL" reports the unit "dual".
+    loadedTop_ = options.library + "."
+        + (simulation_->root().isVerilog() ? options.top : hdlmodel::normaliseVhdlName(options.top));
     vcdFile_ = (std::filesystem::current_path() / "zebshell.vcd").string();
     return "Simulation of '" + loadedTop_ + "' loaded at " + timeText(simulation_->now()) + ".";
 }
@@ -247,7 +249,10 @@ std::string CShellInterpreter::breakAt(const std::string& rest)
     } catch (...) {
         return "Error: usage: breakat <line> <file>";
     }
-    const std::string file = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
+    std::string file = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
+    // Extra blanks around the file are no part of its name.
+    const std::size_t first = file.find_first_not_of(" \t");
+    file = first == std::string::npos ? std::string() : file.substr(first, file.find_last_not_of(" \t") - first + 1);
     std::string error;
     const int number = simulation_->addBreakpoint(file, line, &error);
     if (number <= 0)
@@ -329,10 +334,16 @@ std::string CShellInterpreter::showObjects(const std::string& scope)
         return "unknown scope " + scope;
     std::string text;
     for (const hdlmodel::ObjectView& object : objects) {
-        // Constants have no word in this listing.
-        if (object.kind == hdlmodel::ScopeObjectKind::Constant)
-            continue;
-        text += std::string(kindWord(object.kind)) + " " + scope + ":" + object.name + "\n";
+        const char* word = kindWord(object.kind);
+        if (object.kind == hdlmodel::ScopeObjectKind::Constant) {
+            // Constants of an architecture have no word in this listing;
+            // those of a process or subprogram (in-parameters, loop
+            // parameters, local constants) are locals like its variables.
+            if (!object.process)
+                continue;
+            word = "variable";
+        }
+        text += std::string(word) + " " + scope + ":" + object.name + "\n";
     }
     return text;
 }

@@ -53,6 +53,9 @@ bool parseTime(const std::string& text, hdlmodel::Time& time)
     std::string unit = text.substr(i);
     while (!unit.empty() && unit.back() == ' ')
         unit.pop_back();
+    // Unit names are VHDL identifiers: "10 NS" is "10 ns".
+    for (char& c : unit)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const hdlmodel::Time factor = unit.empty() ? hdlmodel::kNs : hdlmodel::timeUnitFactor(unit);
     if (factor == 0)
         return false;

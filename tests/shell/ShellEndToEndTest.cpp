@@ -294,11 +294,14 @@ TEST_F(ShellEndToEnd, SteppingIntoAFunctionOfThePackageShowsItsFrame)
     EXPECT_EQ("top:u1:p_count", stack[1].scope);
     EXPECT_EQ(incrementCallLine(), stack[1].line);
 
-    // The function's own variable is the current scope's object.
+    // The function's parameter and its own variable are the current
+    // scope's objects.
     const std::vector<SObject> local = shell.getCurrentScopeObjects();
-    ASSERT_EQ(1u, local.size());
-    EXPECT_EQ("top:u1:p_count:increment:r", local[0].name);
+    ASSERT_EQ(2u, local.size());
+    EXPECT_EQ("top:u1:p_count:increment:v", local[0].name);
+    EXPECT_EQ("top:u1:p_count:increment:r", local[1].name);
     EXPECT_EQ(okVariable, local[0].kind);
+    EXPECT_EQ(okVariable, local[1].kind);
 
     ASSERT_TRUE(shell.stepOut());
     const std::vector<SBoolStrIntStr> after = shell.getCallStack();

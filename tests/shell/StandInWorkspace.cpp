@@ -35,6 +35,14 @@ CStandInWorkspace::~CStandInWorkspace()
     fs::remove_all(directory_, ignored);
 }
 
+void CStandInWorkspace::addDesigns() const
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator(SHELL_DESIGNS_DIR))
+        if (entry.is_regular_file())
+            fs::copy_file(entry.path(), fs::path(directory_) / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
+}
+
 std::string CStandInWorkspace::source(const std::string& name) const { return directory_ + "/" + name; }
 
 bool CStandInWorkspace::exists(const std::string& name) const { return fs::exists(fs::path(directory_) / name); }

@@ -18,6 +18,8 @@ public:
     CStandInWorkspace& operator=(const CStandInWorkspace&) = delete;
 
     const std::string& directory() const { return directory_; }
+    // Adds copies of the designs of tests/shell/designs beside the examples.
+    void addDesigns() const;
     // The copy of an example source: "counter.vhd" → "<dir>/counter.vhd".
     std::string source(const std::string& name) const;
     // The number of the first line of a source that holds the text; 0 when none does.
