@@ -21,9 +21,39 @@ namespace {
 
 enum class NameClass { Signal, Variable, Constant, InPort, Other };
 
+// What a value is, as far as the check of assignments can tell without
+// overload resolution. Unknown never clashes.
+enum class Category { Unknown, Integer, Boolean, Logic, Vector, Enum };
+
+const char* categoryWord(Category c)
+{
+    switch (c) {
+    case Category::Integer: return "an integer";
+    case Category::Boolean: return "a boolean";
+    case Category::Logic: return "a character";
+    case Category::Vector: return "an array";
+    case Category::Enum: return "an enumeration";
+    default: return "a";
+    }
+}
+
 struct Scope {
     std::map<std::string, NameClass> names;
+    std::map<std::string, std::string> typeMarks; // objects: their declared type mark
     const Scope* parent = nullptr;
+
+    // The type mark of the object the name denotes, empty when it is not an
+    // object (or an inner declaration without one hides it).
+    std::string typeMark(const std::string& n) const
+    {
+        for (const Scope* s = this; s; s = s->parent) {
+            if (s->names.count(n) == 0)
+                continue;
+            auto it = s->typeMarks.find(n);
+            return it == s->typeMarks.end() ? std::string() : it->second;
+        }
+        return std::string();
+    }
 
     const NameClass* find(const std::string& n) const
     {
@@ -91,6 +121,8 @@ private:
             case ObjectClass::Port: c = d.mode == PortMode::In ? NameClass::InPort : NameClass::Signal; break;
             }
             s.names[d.name] = c;
+            if (!d.type.name.empty())
+                s.typeMarks[d.name] = d.type.name;
         }
     }
 
@@ -101,8 +133,11 @@ private:
         addDecls(s, u.objects);
         for (const TypeDecl& t : u.types) {
             s.names[t.name] = NameClass::Other;
-            for (const std::string& lit : t.literals)
+            types_[t.name] = t;
+            for (const std::string& lit : t.literals) {
                 s.names[lit] = NameClass::Constant;
+                literalTypes_[lit].insert(t.name);
+            }
         }
         for (const SubprogramPtr& sp : u.subprograms)
             s.names[sp->name] = NameClass::Other;
@@ -183,6 +218,115 @@ private:
             checkExpr(a, s);
     }
 
+    Category typeCategory(const std::string& mark, int depth = 0) const
+    {
+        static const std::set<std::string> integers = {"integer", "natural", "positive"};
+        static const std::set<std::string> logic = {"std_logic", "std_ulogic", "bit"};
+        static const std::set<std::string> vectors = {
+            "std_logic_vector", "std_ulogic_vector", "bit_vector", "unsigned", "signed"};
+        if (integers.count(mark))
+            return Category::Integer;
+        if (mark == "boolean")
+            return Category::Boolean;
+        if (logic.count(mark))
+            return Category::Logic;
+        if (vectors.count(mark))
+            return Category::Vector;
+        auto it = types_.find(mark);
+        if (it == types_.end() || depth > 8)
+            return Category::Unknown;
+        const TypeDecl& t = it->second;
+        if (!t.literals.empty()) {
+            // Character literals make it a character type: leave it to the kernel.
+            for (const std::string& lit : t.literals)
+                if (!lit.empty() && lit[0] == '\'')
+                    return Category::Unknown;
+            return Category::Enum;
+        }
+        return typeCategory(t.base.name, depth + 1);
+    }
+
+    // Category of a value that is a literal or a plain object name; the
+    // enumeration type is returned in `enumType` for an object of one.
+    Category valueCategory(const ExprPtr& e, const Scope& s, std::string& enumType) const
+    {
+        enumType.clear();
+        if (!e)
+            return Category::Unknown;
+        if (e->kind == ExprKind::Literal) {
+            switch (e->literal.kind) {
+            case Value::Kind::Int: return Category::Integer;
+            case Value::Kind::Bool: return Category::Boolean;
+            case Value::Kind::Logic: return Category::Logic;
+            case Value::Kind::Vector:
+            case Value::Kind::String: return Category::Vector;
+            default: return Category::Unknown;
+            }
+        }
+        if (e->kind != ExprKind::Name)
+            return Category::Unknown;
+        const NameClass* c = s.find(e->name);
+        if (!c)
+            return (e->name == "true" || e->name == "false") ? Category::Boolean : Category::Unknown;
+        const std::string mark = s.typeMark(e->name);
+        if (!mark.empty()) {
+            const Category cat = typeCategory(mark);
+            if (cat == Category::Enum)
+                enumType = mark;
+            return cat;
+        }
+        return literalTypes_.count(e->name) ? Category::Enum : Category::Unknown;
+    }
+
+    // Obvious clashes only: a literal or an object of another kind of type
+    // assigned to a whole object. Indexed targets, calls and operators are
+    // left to the kernel.
+    void checkAssignedType(const std::string& target, const std::string& mark, const ExprPtr& value, const Scope& s)
+    {
+        if (verilog_ || mark.empty() || !value)
+            return;
+        if (value->kind == ExprKind::Conditional) {
+            // args: condition, value when true, value otherwise
+            for (std::size_t i = 1; i < value->args.size(); ++i)
+                checkAssignedType(target, mark, value->args[i], s);
+            return;
+        }
+        const Category want = typeCategory(mark);
+        if (want == Category::Unknown)
+            return;
+        std::string valueEnum;
+        const Category got = valueCategory(value, s, valueEnum);
+        if (got == Category::Unknown)
+            return;
+        bool clash = got != want;
+        if (!clash && want == Category::Enum) {
+            if (!valueEnum.empty()) {
+                clash = valueEnum != mark && typeCategory(valueEnum) == Category::Enum
+                    && types_.count(mark) && types_.at(mark).literals != types_.at(valueEnum).literals;
+            } else if (value->kind == ExprKind::Name) {
+                auto it = literalTypes_.find(value->name);
+                clash = it != literalTypes_.end() && it->second.count(mark) == 0;
+            }
+        }
+        if (clash) {
+            error(value->line, "Type mismatch: \"" + target + "\" of type " + mark + " cannot take "
+                + categoryWord(got) + " value.");
+        }
+    }
+
+    void checkAssignment(const ExprPtr& target, const ExprPtr& value, const Scope& s)
+    {
+        if (target && target->kind == ExprKind::Name)
+            checkAssignedType(target->name, s.typeMark(target->name), value, s);
+    }
+
+    void checkInits(const std::vector<ObjectDecl>& decls, const Scope& s)
+    {
+        for (const ObjectDecl& d : decls)
+            if (d.init)
+                checkAssignedType(d.name, d.type.name, d.init, s);
+    }
+
     void checkStmts(const StmtList& list, Scope& s)
     {
         for (const StmtPtr& st : list)
@@ -196,12 +340,14 @@ private:
             checkTarget(st.target, s, true);
             for (const Waveform& w : st.waveforms) {
                 checkExpr(w.value, s);
+                checkAssignment(st.target, w.value, s);
                 checkExpr(w.delay, s);
             }
             break;
         case StmtKind::VarAssign:
             checkTarget(st.target, s, false);
             checkExpr(st.value, s);
+            checkAssignment(st.target, st.value, s);
             break;
         case StmtKind::For: {
             checkExpr(st.range, s);
@@ -254,6 +400,7 @@ private:
             for (const ObjectDecl& l : sp->locals)
                 checkExpr(l.init, local);
             addDecls(local, sp->locals);
+            checkInits(sp->locals, local);
             checkStmts(sp->body, local);
         }
     }
@@ -290,6 +437,7 @@ private:
         addUnitItems(scope, u);
         for (const ObjectDecl& o : u.objects)
             checkExpr(o.init, scope);
+        checkInits(u.objects, scope);
         for (const ComponentDecl& c : u.components)
             components.insert(c.name);
         checkSubprograms(u, scope);
@@ -301,6 +449,7 @@ private:
             for (const ObjectDecl& v : p.variables)
                 checkExpr(v.init, local);
             addDecls(local, p.variables);
+            checkInits(p.variables, local);
             checkStmts(p.body, local);
         }
         for (const Instantiation& inst : u.instances) {
@@ -337,6 +486,8 @@ private:
     const UnitFinder& find_;
     std::vector<Diagnostic>& out_;
     std::set<std::string> reported_;
+    std::map<std::string, TypeDecl> types_;                      // VHDL types seen so far
+    std::map<std::string, std::set<std::string>> literalTypes_;  // enumeration literal -> its types
     bool verilog_ = false;
 };
 

@@ -457,4 +457,116 @@ TEST_F(CorvaneProgramFixture, VcdFilesHoldTheRecordedChanges)
     EXPECT_EQ(d.valueAt(d.var("top", "ticks")->code, 40), "100");
 }
 
+// Designs written apart from the examples: an FSM over an enumeration with a
+// three-level hierarchy and nested subprogram calls, a Verilog counter, a
+// configuration of a design that ends by itself, a failing assertion.
+class CorvaneProbeDesigns : public ::testing::Test {
+protected:
+    const std::string kDesigns = CSIM_DESIGNS;
+    void SetUp() override
+    {
+        sim_ = std::make_unique<Corvane>(dir_.path());
+        sim_->command("pelk work");
+        sim_->command("zund -c work work");
+    }
+    std::string compile(const std::string& file)
+    {
+        const bool verilog = file.size() > 2 && file.compare(file.size() - 2, 2, ".v") == 0;
+        return sim_->command(std::string(verilog ? "mirv" : "dask") + " -work \"work\" \"" + kDesigns + "/" + file + "\"");
+    }
+    csimtest::ScratchDir dir_;
+    std::unique_ptr<Corvane> sim_;
+};
+
+TEST_F(CorvaneProbeDesigns, CompileResults)
+{
+    struct Case {
+        const char* file;
+        std::vector<std::string> expected; // parts of the reply, in this order
+    };
+    const std::vector<Case> cases = {
+        {"probe_fsm.vhd", {"# -- Compiling entity leaf", "# -- Compiling architecture tb of top"}},
+        {"probe_counter.v", {"# -- Compiling module counter", "# -- Compiling module vtop"}},
+        {"probe_ends.vhd", {"# -- Compiling configuration ends_cfg"}},
+        {"probe_fail.vhd", {"# -- Compiling architecture beh of failer"}},
+        {"probe_type_clash.vhd",
+         {"(7): Type mismatch: \"b\" of type boolean cannot take an integer value.",
+          "(9): Type mismatch: \"s\" of type integer cannot take a boolean value.",
+          "dask failed: 2 errors in"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string reply = compile(c.file);
+        std::size_t at = 0;
+        for (const std::string& part : c.expected) {
+            at = reply.find(part, at);
+            ASSERT_NE(at, std::string::npos) << part << "\n" << reply;
+        }
+        EXPECT_EQ(contains(reply, "** Error"), contains(c.file, "clash")) << reply;
+    }
+    EXPECT_FALSE(contains(sim_->command("yast -r -lib work"), "ENTITY types"));
+}
+
+TEST_F(CorvaneProbeDesigns, HierarchyThreeDeepAndNestedCalls)
+{
+    ASSERT_FALSE(contains(compile("probe_fsm.vhd"), "** Error"));
+    ASSERT_TRUE(contains(sim_->command("trel -noquib -t 1ns work.top"), "# Loading work.leaf(rtl)"));
+    struct Query {
+        const char* command;
+        const char* answer;
+    };
+    const std::vector<Query> hierarchy = {
+        {"find instances {*}", "# {/top (top)}"},
+        {"find instances {/top/*}", "# {/top/u_mid (mid)}"},
+        {"find instances {/top/u_mid/*}", "# {/top/u_mid/u_leaf (leaf)}"},
+        {"find instances {/top/u_mid/u_leaf/*}", "# No matches"},
+        {"examine {/top/state }", "# idle"},
+        {"examine {/top/u_mid/u_leaf/W }", "# 6"},
+        {"describe {/top/state }", "# state_t (idle, load, shift, done)"},
+        {"describe {/top/u_mid/u_leaf/reg }", "# std_logic_vector(5 downto 0)"},
+    };
+    for (const Query& q : hierarchy)
+        EXPECT_TRUE(contains(sim_->command(q.command), q.answer)) << q.command;
+
+    const std::string file = kDesigns + "/probe_fsm.vhd";
+    EXPECT_EQ(sim_->lines("bp " + file + " 85").size(), 0u);
+    EXPECT_TRUE(contains(sim_->command("run -all"), "# Stopped at " + file + " line 85"));
+    EXPECT_TRUE(contains(sim_->command("step"), " line 57"));
+    EXPECT_TRUE(contains(sim_->command("step"), " line 51"));
+    const std::vector<std::string> frames = sim_->lines("tb");
+    ASSERT_GE(frames.size(), 3u);
+    EXPECT_TRUE(contains(frames[0], file + " 51 [address ") && contains(frames[0], "] Function twice")) << frames[0];
+    EXPECT_TRUE(contains(frames[1], "# called from " + file + " 57 ") && contains(frames[1], "Procedure bump")) << frames[1];
+    EXPECT_TRUE(contains(frames[2], "# called from " + file + " 85 ") && contains(frames[2], "Process fsm")) << frames[2];
+    EXPECT_TRUE(contains(sim_->command("examine {x }"), "# 1"));
+    EXPECT_TRUE(contains(sim_->command("step -out"), " line 58"));
+    EXPECT_TRUE(contains(sim_->command("step -out"), " line 86"));
+}
+
+TEST_F(CorvaneProbeDesigns, EndingsOfTheRun)
+{
+    for (const char* f : {"probe_counter.v", "probe_ends.vhd", "probe_fail.vhd"})
+        ASSERT_FALSE(contains(compile(f), "** Error")) << f;
+    struct Case {
+        const char* top;
+        const char* loaded;
+        const char* runReply;
+        const char* time;
+    };
+    const std::vector<Case> cases = {
+        {"work.vtop", "# Loading work.counter", "# Simulation finished at 107 ns.", "# 107 ns 0"},
+        {"work.ends_cfg", "# Loading work.ends(beh)", "# Simulation ended at 30 ns: nothing more is scheduled.", "# 30 ns 1"},
+        {"work.failer", "# Loading work.failer(beh)", "# ** Failure: n reached five", "# 21 ns 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.top);
+        ASSERT_TRUE(contains(sim_->command(std::string("trel -noquib -t 1ns ") + c.top), c.loaded));
+        const std::string reply = sim_->command("run -all");
+        EXPECT_TRUE(contains(reply, c.runReply)) << reply;
+        EXPECT_FALSE(contains(reply, "# Stopped at ")) << reply;
+        EXPECT_TRUE(contains(sim_->command("echo $Now $delta"), c.time));
+        sim_->command("quit -sim");
+    }
+}
+
 } // namespace
