@@ -35,8 +35,11 @@ demo: build
 bench: build
 	scripts/bench $(BUILD_DIR)
 
-clean:
+clean: windows-clean
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
 
 # Fuzzing of the reply parsers: make fuzz [FUZZ_SECONDS=60] [FUZZ_JOBS=4] [FUZZ_TARGETS="..."], make fuzz-corpus
 include mk/stress.mk
+
+# The Windows build: make windows, make test-windows (32-bit MinGW-w64, tests under Wine)
+include mk/windows.mk

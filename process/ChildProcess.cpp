@@ -137,6 +137,7 @@ bool CChildProcess::readAvailable(std::string& out)
             return true;
         }
         if (!d_->noPump) {
+            childplatform::pumpWindowMessages(p);
             kvr::MessageLoop::dispatchPending();
             kvr::MessageLoop::runIdle();
         }

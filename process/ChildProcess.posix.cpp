@@ -346,6 +346,10 @@ std::size_t read(SChildPlatform& p, char* buffer, std::size_t size)
     return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
+// There are no window messages here; the host's loop is reached through
+// kvr::MessageLoop alone.
+void pumpWindowMessages(SChildPlatform&) {}
+
 void waitReadable(SChildPlatform& p, int milliseconds)
 {
     if (p.output.get() < 0)

@@ -36,6 +36,9 @@ enum EPipeState { PipeData, PipeEmpty, PipeClosed };
 EPipeState available(SChildPlatform& p, std::size_t& count);
 // Reads up to size bytes that available() announced; 0 when the pipe ended.
 std::size_t read(SChildPlatform& p, char* buffer, std::size_t size);
+// Dispatches the window messages of the calling thread that are there now,
+// without waiting; nothing where the platform has none.
+void pumpWindowMessages(SChildPlatform& p);
 // Waits at most milliseconds for the output pipe to become readable or end.
 void waitReadable(SChildPlatform& p, int milliseconds);
 // Waits at most milliseconds for the program to end (after its output

@@ -1,7 +1,5 @@
 #include "backends/shell/EnvironmentExpansion.h"
 
-#include <cstdlib>
-
 namespace NHdl {
 
 SExpansion expandEnvironmentStrings(const std::string& text, std::size_t bufferSize,
@@ -33,16 +31,6 @@ SExpansion expandEnvironmentStrings(const std::string& text, std::size_t bufferS
     return result;
 }
 
-bool processEnvironmentLookup(const std::string& name, std::string& value)
-{
-    // A name with "=" cannot be a variable; getenv would match a prefix.
-    if (name.find('=') != std::string::npos)
-        return false;
-    const char* found = std::getenv(name.c_str());
-    if (!found)
-        return false;
-    value = found;
-    return true;
-}
+// processEnvironmentLookup is in EnvironmentExpansion.<platform>.cpp.
 
 } // namespace NHdl

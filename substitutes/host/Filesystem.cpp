@@ -1,8 +1,8 @@
 #include "host/Filesystem.h"
 
 #include <cctype>
-#include <cerrno>
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace kvr {
@@ -81,10 +81,10 @@ bool create_directory(const path& p, bool, bool)
 {
     if (p.empty())
         return false;
-    if (::mkdir(p.string().c_str(), 0777) == 0)
-        return true;
-    struct stat st;
-    return errno == EEXIST && ::stat(p.string().c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    // The standard library's call works on the host's platform and ours.
+    std::error_code ec;
+    std::filesystem::create_directory(p.string(), ec);
+    return std::filesystem::is_directory(p.string(), ec);
 }
 
 } // namespace filesystem

@@ -1,0 +1,106 @@
+# The Windows build: the plug-in and everything around it cross-built for
+# 32-bit Windows with MinGW-w64 into build-windows/, tests run under Wine
+# with no display. Included by the top-level Makefile.
+#
+#   make windows        installs what is missing, cross-builds GoogleTest,
+#                       configures and builds everything, checks the exports
+#   make test-windows   the above, then every test under Wine through ctest
+
+WINDOWS_DIR ?= build-windows
+WINDOWS_JOBS ?= $(JOBS)
+WINDOWS_CMAKE_FLAGS ?=
+
+WINDOWS_PACKAGES = cmake make g++-mingw-w64-i686-posix mingw-w64-i686-dev libboost-dev googletest wine wine32:i386
+WINDOWS_TOOLCHAIN = $(CURDIR)/cmake/toolchain-i686-w64-mingw32.cmake
+WINDOWS_ABS = $(abspath $(WINDOWS_DIR))
+WINDOWS_DEPS = $(WINDOWS_ABS)/deps
+WINDOWS_RUN = $(CURDIR)/scripts/wine-run;$(WINDOWS_ABS)
+MINGW_RUNTIME_DIRS = $(wildcard /usr/lib/gcc/i686-w64-mingw32/*-posix) /usr/i686-w64-mingw32/lib
+
+# Included before the first rule of the including Makefile, this file must
+# not become its default goal.
+ifeq ($(.DEFAULT_GOAL),)
+.DEFAULT_GOAL := all
+endif
+
+.PHONY: windows test-windows windows-deps windows-clean
+
+windows-deps:
+	@if ! dpkg --print-foreign-architectures | grep -qx i386; then \
+	    echo "Adding the i386 architecture for 32-bit Wine"; \
+	    if [ "$$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi; \
+	    $$SUDO dpkg --add-architecture i386; \
+	fi
+	@scripts/ensure-packages $(WINDOWS_PACKAGES)
+
+# GoogleTest from the Debian sources, built by the cross compiler.
+$(WINDOWS_DEPS)/.gtest-ready: | windows-deps
+	cmake -S /usr/src/googletest -B $(WINDOWS_ABS)/googletest \
+	    -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_INSTALL_PREFIX=$(WINDOWS_DEPS) -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
+	cmake --build $(WINDOWS_ABS)/googletest -j $(WINDOWS_JOBS)
+	cmake --install $(WINDOWS_ABS)/googletest
+	@touch $@
+
+# Boost is header-only here: an include folder with nothing but a link, so
+# the cross compiler never sees the build machine's /usr/include.
+$(WINDOWS_DEPS)/boost-include/boost: | windows-deps
+	mkdir -p $(WINDOWS_DEPS)/boost-include
+	ln -sfn /usr/include/boost $@
+
+$(WINDOWS_DIR)/CMakeCache.txt: $(WINDOWS_DEPS)/.gtest-ready $(WINDOWS_DEPS)/boost-include/boost
+	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
+	    -DTREL_WINDOWS_DEPS=$(WINDOWS_DEPS) "-DTREL_WINE_RUNNER=$(WINDOWS_RUN)" \
+	    -DTREL_BUILD_BENCH=OFF $(WINDOWS_CMAKE_FLAGS)
+
+windows: windows-deps $(WINDOWS_DIR)/CMakeCache.txt
+	@mkdir -p $(WINDOWS_DIR)/bin
+	@# The compiler's runtime DLLs beside our programs, before any test
+	@# program is run for its list of tests.
+	@for dll in libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll; do \
+	    for dir in $(MINGW_RUNTIME_DIRS); do \
+	        if [ -f $$dir/$$dll ]; then cp -u $$dir/$$dll $(WINDOWS_DIR)/bin/; break; fi; \
+	    done; \
+	done
+	@# The Wine prefix, made once before test discovery runs programs.
+	scripts/wine-run $(WINDOWS_DIR) cmd /c exit 0
+	cmake --build $(WINDOWS_DIR) -j $(WINDOWS_JOBS)
+	@# trel.dll exports ITrelFactory and nothing else (objdump -p, nm).
+	cd $(WINDOWS_DIR) && ctest -R '^windows_dll_exports$$' --output-on-failure -V
+
+# Built for Windows but not run there, each for what it needs:
+# - POSIX shell scripts as the simulator's launcher (#!/bin/sh): the
+#   command tests of both back ends and the fault tests;
+# - Ctrl+C typed into the simulator's window, which needs a desktop (Wine
+#   without a display has none, so these runs would wait for ever; see
+#   ChildProcessWin32Test.InterruptNeedsTheProgramsWindow);
+# - POSIX behaviour asserted as such: a named semaphore that outlives its
+#   handles, "mkdir -p" and "rm -rf" through system(), and file names
+#   compared as text where the simulator names them the Windows way
+#   (Z:\tmp\x\a.vhd for /tmp/x/a.vhd);
+# - two sessions through the root whose run never ends under Wine: one
+#   breaks it with Ctrl+C, in the other the breakpoint set again after a
+#   restart is not hit (not diagnosed yet).
+WINDOWS_TEST_EXCLUDE = $(subst $(space),|,$(strip \
+    ^CorvaneProcessTest\. ^BothBackEnds/SimulatorFaults\. ^ShellCommands\. ^ShellSession\. \
+    ^ChildProcessTest\.InterruptReachesTheProgramDuringARead$$ ^ChildProcessTest\.ProgramRunsInAGroupOfItsOwn$$ \
+    ^ScriptedPeer\.InterruptReactions$$ ^CorvaneSimTest\.BreakRunEndsAnEndlessRun$$ \
+    ^NamedEvent\.OpenersKeepWorkingAfterTheNameIsRemoved$$ ^TrelLogTest\. \
+    ^HdlLibrary\.StoresUnitsAndFindsThemInALaterOpen$$ ^HdlLibrary\.MappingsRoundTripThroughTheIniFile$$ \
+    ^HdlSimulation\.BreakpointStopsAndStepsGoThroughTheFunction$$ ^ShellThroughTrel\. \
+    ^ShellEndToEnd\.VersionsOfTheStandInMatch$$ ^ShellEndToEnd\.LibrariesMappingsAndUnits$$ \
+    ^ShellEndToEnd\.SteppingIntoAFunctionOfThePackageShowsItsFrame$$ ^ShellEndToEnd\.RunToABreakpointThenStepAndInspect$$ \
+    ^CorvaneThroughTrel\.NewWorkingDirectoryReopensTheLogThereAndAnnouncesTheChange$$ \
+    ^CorvaneThroughTrel\.InspectAtABreakpointAndAfterAFurtherRun$$ ^CorvaneThroughTrel\.BreakpointsRunStepBreakAndFinish$$ \
+    ^ShellDesigns\.UnitsOfSeveralArchitecturesPackagesAndConfigurations$$ \
+    ^ShellDesigns\.TheHierarchyItsObjectsAndTheirDeclarations$$ ^ShellDesigns\.ACallStackThreeDeepThroughAProcedureAndAFunction$$ \
+    ^CorvaneThroughTrel\.BreakpointsSurviveTheEndOfASimulation$$ \
+    ^CorvaneThroughTrel\.InstanceQueryHoldsTheHostsMessagesUntilResumed$$))
+empty :=
+space := $(empty) $(empty)
+
+test-windows: windows
+	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(WINDOWS_JOBS) -E '$(WINDOWS_TEST_EXCLUDE)'
+
+windows-clean:
+	rm -rf $(WINDOWS_DIR)

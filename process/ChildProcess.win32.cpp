@@ -1,0 +1,320 @@
+// The Win32 half of the child process: CreateProcessA with two anonymous
+// pipes, the program's window hidden.
+//
+// How the program is stopped: terminate is TerminateProcess with exit code
+// 0, then a short wait until the kernel has really ended it (TerminateProcess
+// only starts that), then every handle is closed. The destructor does the
+// same. Windows keeps no zombies, so closing the handles is the clean-up.
+// sendInterrupt is Ctrl+C typed into the program's top-level window; a
+// program without a window (a hidden console without a desktop) cannot be
+// interrupted that way and sendInterrupt says false.
+
+#include "process/ChildProcessPlatform.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+namespace NHdl {
+namespace childplatform {
+
+namespace {
+
+static_assert(sizeof(void*) != 4 || sizeof(SECURITY_ATTRIBUTES) == 12, "32-bit SECURITY_ATTRIBUTES");
+static_assert(sizeof(void*) != 4 || sizeof(STARTUPINFOA) == 68, "32-bit STARTUPINFOA");
+
+// How long terminate waits for a killed program to be gone, so that the
+// files and folders it held are free when terminate returns.
+const DWORD kTerminateSettleMilliseconds = 2000;
+
+// At most this many window messages are dispatched between two looks at
+// the pipe.
+const int kMessagesPerRound = 100;
+
+// A kernel handle that closes itself. Null and the invalid-handle value
+// both mean none.
+class CHandle {
+public:
+    CHandle() = default;
+    ~CHandle() { reset(); }
+    CHandle(const CHandle&) = delete;
+    CHandle& operator=(const CHandle&) = delete;
+    HANDLE get() const { return h_; }
+    HANDLE* out()
+    {
+        reset();
+        return &h_;
+    }
+    bool valid() const { return h_ != nullptr && h_ != INVALID_HANDLE_VALUE; }
+    void reset(HANDLE h = INVALID_HANDLE_VALUE)
+    {
+        if (valid())
+            ::CloseHandle(h_);
+        h_ = h;
+    }
+    HANDLE release()
+    {
+        HANDLE h = h_;
+        h_ = INVALID_HANDLE_VALUE;
+        return h;
+    }
+
+private:
+    HANDLE h_ = INVALID_HANDLE_VALUE;
+};
+
+// The process record of a started program; the thread handle is closed at
+// once, the process handle lives with the record.
+struct SProcess {
+    PROCESS_INFORMATION info;
+    SProcess() { ::ZeroMemory(&info, sizeof info); }
+    ~SProcess()
+    {
+        if (info.hProcess != nullptr)
+            ::CloseHandle(info.hProcess);
+    }
+    SProcess(const SProcess&) = delete;
+    SProcess& operator=(const SProcess&) = delete;
+};
+
+// A pipe whose one end the program inherits; the other end, ours, must not
+// be inherited, or the program (and every later child) would hold it too.
+bool makePipe(CHandle& readEnd, CHandle& writeEnd, bool oursIsRead)
+{
+    SECURITY_ATTRIBUTES sa;
+    sa.nLength = sizeof(SECURITY_ATTRIBUTES);
+    sa.lpSecurityDescriptor = nullptr;
+    sa.bInheritHandle = TRUE;
+    HANDLE r = nullptr, w = nullptr;
+    if (!::CreatePipe(&r, &w, &sa, 0))
+        return false;
+    readEnd.reset(r);
+    writeEnd.reset(w);
+    return ::SetHandleInformation(oursIsRead ? readEnd.get() : writeEnd.get(), HANDLE_FLAG_INHERIT, 0) != 0;
+}
+
+} // namespace
+
+struct SChildPlatform {
+    std::unique_ptr<SProcess> process; // null until started, and after terminate
+    HWND window = nullptr;             // findTopWindow's cache
+    CHandle input;                     // our end of the program's standard input
+    CHandle output;                    // our end of its standard output and error
+};
+
+SChildPlatform* create() { return new SChildPlatform; }
+
+void destroy(SChildPlatform* p) { delete p; }
+
+bool isStarted(const SChildPlatform& p) { return p.process != nullptr; }
+
+bool isRunning(SChildPlatform& p)
+{
+    if (!p.process)
+        return false;
+    DWORD code = 0;
+    CHandle opened;
+    opened.reset(::OpenProcess(PROCESS_ALL_ACCESS, FALSE, p.process->info.dwProcessId));
+    // The record keeps the process handle open, so the id cannot have been
+    // given to another process meanwhile; the held handle answers when the
+    // process may not be opened by id.
+    HANDLE h = opened.valid() ? opened.get() : p.process->info.hProcess;
+    if (!::GetExitCodeProcess(h, &code) || code != STILL_ACTIVE)
+        return false;
+    // A program may end with the code 259 itself: only a process that has
+    // not ended is still active.
+    return ::WaitForSingleObject(p.process->info.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool terminate(SChildPlatform& p)
+{
+    p.window = nullptr;
+    if (!p.process)
+        return false;
+    const bool killed = ::TerminateProcess(p.process->info.hProcess, 0) == 1;
+    if (killed)
+        ::WaitForSingleObject(p.process->info.hProcess, kTerminateSettleMilliseconds);
+    p.process.reset();
+    p.input.reset();
+    p.output.reset();
+    return killed;
+}
+
+bool start(SChildPlatform& p, const std::string& program, const std::string& arguments,
+           const std::string& environment)
+{
+    // The back ends start only a program that does not run; what is left of
+    // an earlier one is cleaned up rather than leaked.
+    if (p.process)
+        terminate(p);
+
+    CHandle outRead, outWrite, inRead, inWrite;
+    if (!makePipe(outRead, outWrite, true) || !makePipe(inRead, inWrite, false))
+        return false;
+
+    STARTUPINFOA si;
+    ::ZeroMemory(&si, sizeof si);
+    si.cb = sizeof(STARTUPINFOA);
+    si.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+    si.wShowWindow = SW_HIDE;
+    // Not used, as no flag refers to them.
+    si.dwX = si.dwY = si.dwXSize = si.dwYSize = CW_USEDEFAULT;
+    si.lpDesktop = nullptr;
+    si.lpTitle = nullptr;
+    si.hStdInput = inRead.get();
+    si.hStdOutput = outWrite.get();
+    si.hStdError = outWrite.get();
+
+    // CreateProcessA may write into the command line: a copy of our own.
+    const std::string line = program + " " + arguments;
+    std::vector<char> commandLine(line.begin(), line.end());
+    commandLine.push_back('\0');
+
+    // The caller lays out the block (entries ended by NUL, then one more
+    // NUL); two further NULs keep a block that lacks its end from running
+    // into foreign memory.
+    std::vector<char> block;
+    if (!environment.empty()) {
+        block.assign(environment.begin(), environment.end());
+        block.push_back('\0');
+        block.push_back('\0');
+    }
+
+    std::unique_ptr<SProcess> process(new SProcess);
+    const BOOL created = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                          block.empty() ? nullptr : block.data(), nullptr, &si,
+                                          &process->info);
+    p.window = nullptr;
+    if (!created)
+        return false;
+    ::CloseHandle(process->info.hThread);
+    process->info.hThread = nullptr;
+
+    // The program's ends are the program's now: held here as well, the
+    // output pipe would never report the program's end.
+    inRead.reset();
+    outWrite.reset();
+    p.process = std::move(process);
+    p.input.reset(inWrite.release());
+    p.output.reset(outRead.release());
+    return true;
+}
+
+namespace {
+
+// The first top-level window of the program's process, walked from the
+// top of the desktop's window list; cached until the next start or
+// terminate.
+HWND findTopWindow(SChildPlatform& p)
+{
+    if (p.window != nullptr)
+        return p.window;
+    for (HWND w = ::GetTopWindow(nullptr); w != nullptr; w = ::GetWindow(w, GW_HWNDNEXT)) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(w, &pid);
+        if (pid == p.process->info.dwProcessId) {
+            p.window = w;
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+void key(BYTE virtualKey, DWORD flags)
+{
+    ::keybd_event(virtualKey, static_cast<BYTE>(::MapVirtualKeyA(virtualKey, 0)), flags, 0);
+}
+
+} // namespace
+
+bool interrupt(SChildPlatform& p)
+{
+    if (!p.process)
+        return false;
+    HWND window = findTopWindow(p);
+    if (window == nullptr)
+        return false;
+    // Bring the window forward, so that the keystrokes go to it.
+    ::SendMessageA(window, WM_SYSCOMMAND, SC_HOTKEY, reinterpret_cast<LPARAM>(window));
+    const BYTE control = 0x11;
+    const BYTE c = static_cast<BYTE>(::VkKeyScanA('c') & 0xFF);
+    key(control, KEYEVENTF_EXTENDEDKEY);
+    key(c, 0);
+    key(c, KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP);
+    key(control, KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP);
+    return true;
+}
+
+bool write(SChildPlatform& p, const std::string& text)
+{
+    if (!p.input.valid())
+        return false;
+    // One synchronous write of the whole text; a program that has ended
+    // makes it fail with a broken pipe, which is only reported.
+    DWORD written = 0;
+    return ::WriteFile(p.input.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != 0
+        && written == text.size();
+}
+
+EPipeState available(SChildPlatform& p, std::size_t& count)
+{
+    count = 0;
+    if (!p.output.valid())
+        return PipeClosed;
+    DWORD bytes = 0;
+    // Fails with a broken pipe once the program (and whoever shares its
+    // output) has ended and everything was read.
+    if (!::PeekNamedPipe(p.output.get(), nullptr, 0, nullptr, &bytes, nullptr))
+        return PipeClosed;
+    if (bytes == 0)
+        return PipeEmpty;
+    count = bytes;
+    return PipeData;
+}
+
+std::size_t read(SChildPlatform& p, char* buffer, std::size_t size)
+{
+    if (!p.output.valid() || size == 0)
+        return 0;
+    DWORD got = 0;
+    if (!::ReadFile(p.output.get(), buffer, static_cast<DWORD>(size), &got, nullptr))
+        return 0;
+    return got;
+}
+
+void pumpWindowMessages(SChildPlatform&)
+{
+    // Only what is there now: a read must not block in the message loop
+    // while output arrives, and a handler that posts again at once must
+    // not keep the pipe from being looked at.
+    MSG msg;
+    for (int i = 0; i < kMessagesPerRound && ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+void waitReadable(SChildPlatform& p, int milliseconds)
+{
+    // An anonymous pipe cannot be waited on. The wait ends early when the
+    // program ends or a window message arrives, which the next round then
+    // dispatches; otherwise the pipe is looked at again after the time.
+    const DWORD timeout = milliseconds < 0 ? 0 : static_cast<DWORD>(milliseconds);
+    if (!p.process) {
+        ::Sleep(timeout);
+        return;
+    }
+    HANDLE process = p.process->info.hProcess;
+    ::MsgWaitForMultipleObjects(1, &process, FALSE, timeout, QS_ALLINPUT);
+}
+
+void awaitExit(SChildPlatform& p, int milliseconds)
+{
+    if (!p.process)
+        return;
+    ::WaitForSingleObject(p.process->info.hProcess, milliseconds < 0 ? 0 : static_cast<DWORD>(milliseconds));
+}
+
+} // namespace childplatform
+} // namespace NHdl

@@ -1,0 +1,419 @@
+// CChildProcess on Win32 against the scripted peer: CreateProcessA with
+// real anonymous pipes, PeekNamedPipe polling, and the thread's window
+// messages and the host's work items dispatched while a read waits.
+
+#include "host/MessageLoop.h"
+#include "process/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+using NHdl::CChildProcess;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch folder with the peer's script and transcript.
+class CScratch {
+public:
+    CScratch()
+    {
+        static int serial = 0;
+        folder_ = fs::temp_directory_path()
+                  / ("trel-win-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++serial));
+        fs::create_directories(folder_);
+    }
+    ~CScratch()
+    {
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+    CScratch(const CScratch&) = delete;
+    CScratch& operator=(const CScratch&) = delete;
+
+    // The argument text that runs the script with a transcript.
+    std::string script(const std::string& text)
+    {
+        std::ofstream(folder_ / "script.txt", std::ios::binary) << text;
+        return "\"" + (folder_ / "script.txt").string() + "\" \"" + transcriptPath() + "\"";
+    }
+    std::string transcriptPath() const { return (folder_ / "transcript.bin").string(); }
+    std::string transcript() const
+    {
+        std::ifstream in(transcriptPath(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    const fs::path& folder() const { return folder_; }
+
+private:
+    fs::path folder_;
+};
+
+class ChildProcessWin32Test : public ::testing::Test {
+protected:
+    void SetUp() override { resetHost(); }
+    void TearDown() override { resetHost(); }
+
+    static void resetHost()
+    {
+        kvr::MessageLoop::clear();
+        kvr::MessageLoop::setIdleHook(nullptr);
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+
+    // Starts the peer on the script and reads its start-up prompt.
+    bool startPeer(CChildProcess& child, const std::string& script)
+    {
+        if (!child.start(SCRIPTED_PEER, scratch.script(script), std::string()))
+            return false;
+        return child.readUntil("> ") == "> ";
+    }
+
+    CScratch scratch;
+};
+
+TEST_F(ChildProcessWin32Test, ReplyEndsAtTheMarkerWhereverTheChunksSplit)
+{
+    struct Case {
+        const char* name;
+        const char* body; // the actions of the reply to "go"
+        std::string expected;
+    } cases[] = {
+        {"CR LF and prompt in one chunk", "print abc\\r\\n> \n  noprompt\n", "abc\r\n> "},
+        {"two chunks, final CR LF removed", "print line\\r\\n\n  pause 30\n  print done> \\r\\n\n  noprompt\n",
+         "line\r\ndone> "},
+        {"final lone LF removed", "print abc> \\n\n  noprompt\n", "abc> "},
+        {"prompt split over two chunks", "print line\\n>\n  pause 30\n  print \\x20\n  noprompt\n", "line\n> "},
+        {"NUL bytes dropped, the prompt after them kept", "print a\\0b\\0> \n  noprompt\n", "ab> "},
+        {"many chunks", "print 1\n  pause 20\n  print 2\n  pause 20\n  print 3\n", "123> "},
+    };
+    for (const Case& c : cases) {
+        CChildProcess child("");
+        ASSERT_TRUE(startPeer(child, std::string("on go\n  ") + c.body + "end\n")) << c.name;
+        child.write("go\n");
+        EXPECT_EQ(c.expected, child.readUntil("> ")) << c.name;
+        EXPECT_FALSE(child.isBusy()) << c.name;
+        EXPECT_TRUE(child.isRunning()) << c.name;
+        EXPECT_TRUE(child.terminate()) << c.name;
+    }
+}
+
+TEST_F(ChildProcessWin32Test, ALoneLineBreakIsKept)
+{
+    // With the marker "\n" the first chunk is final; a reply of two
+    // characters keeps its line break.
+    CChildProcess child("");
+    ASSERT_TRUE(startPeer(child, "on go\n  print \\r\\n\n  noprompt\nend\n"));
+    child.write("go\n");
+    EXPECT_EQ("\r\n", child.readUntil("\n"));
+}
+
+TEST_F(ChildProcessWin32Test, SecondStopMarkerEndsTheRead)
+{
+    struct Case {
+        const char* name;
+        const char* body;
+    } cases[] = {
+        {"one chunk", "print # Error loading design\\r\\n\n"},
+        {"split over two chunks", "print # Error load\n  pause 30\n  print ing design\\r\\n\n"},
+    };
+    for (const Case& c : cases) {
+        CChildProcess child("Error loading design");
+        ASSERT_TRUE(startPeer(child, std::string("on vsim\n  ") + c.body + "  noprompt\nend\n")) << c.name;
+        child.write("vsim\n");
+        EXPECT_EQ("# Error loading design", child.readUntil("> ")) << c.name;
+        EXPECT_TRUE(child.isRunning()) << c.name;
+    }
+}
+
+TEST_F(ChildProcessWin32Test, ProgramEndingDuringTheReadGivesWhatArrived)
+{
+    struct Case {
+        const char* name;
+        const char* body;
+        std::string expected;
+    } cases[] = {
+        {"exit after a pause", "print partial\\r\\n\n  pause 50\n  exit 3\n", "partial"},
+        {"last words before the exit", "print bye now\\n\n  exit 0\n", "bye now"},
+        {"nothing at all", "exit 1\n", ""},
+    };
+    for (const Case& c : cases) {
+        CChildProcess child("");
+        ASSERT_TRUE(startPeer(child, std::string("on go\n  ") + c.body + "end\n")) << c.name;
+        child.write("go\n");
+        EXPECT_EQ(c.expected, child.readUntil("> ")) << c.name;
+        EXPECT_FALSE(child.isRunning()) << c.name;
+        EXPECT_FALSE(child.isBusy()) << c.name;
+        // Nothing left to wait for: a further read returns at once, and a
+        // write into the pipe without reader fails quietly.
+        child.write("go\n");
+        EXPECT_EQ("", child.readUntil("> ")) << c.name;
+    }
+}
+
+TEST_F(ChildProcessWin32Test, TerminateTwiceThenStartAgain)
+{
+    CChildProcess child("");
+    ASSERT_TRUE(startPeer(child, "default\nend\n"));
+    EXPECT_TRUE(child.isRunning());
+    EXPECT_TRUE(child.terminate());
+    EXPECT_FALSE(child.isRunning());
+    EXPECT_FALSE(child.terminate());
+    EXPECT_FALSE(child.sendInterrupt());
+    EXPECT_EQ("", child.readUntil("> "));
+    child.write("go\n"); // no pipe any more: ignored
+
+    ASSERT_TRUE(startPeer(child, "on go\n  print again\\n\nend\n"));
+    child.write("go\n");
+    EXPECT_EQ("again\n> ", child.readUntil("> "));
+}
+
+TEST_F(ChildProcessWin32Test, NotStartedAndFailedStarts)
+{
+    struct Case {
+        const char* name;
+        std::string program;
+    } cases[] = {
+        {"never started", ""},
+        {"missing program", (scratch.folder() / "no-such-program.exe").string()},
+        {"missing program on the search path", "no-such-program-of-trel"},
+    };
+    for (const Case& c : cases) {
+        CChildProcess child("");
+        if (!c.program.empty()) {
+            EXPECT_FALSE(child.start(c.program, "-c", std::string())) << c.name;
+        }
+        EXPECT_FALSE(child.isRunning()) << c.name;
+        EXPECT_FALSE(child.sendInterrupt()) << c.name;
+        EXPECT_FALSE(child.terminate()) << c.name;
+        EXPECT_EQ("", child.readUntil("> ")) << c.name;
+    }
+}
+
+TEST_F(ChildProcessWin32Test, WrittenBytesReachTheProgramExactly)
+{
+    CChildProcess child("");
+    ASSERT_TRUE(startPeer(child, "on done\n  print @@\n  noprompt\nend\ndefault\n  noprompt\nend\n"));
+    const std::string bytes = std::string("cd \"C:\\a b\"\n") + "x\r\n" + "tab\there\n";
+    child.write(bytes);
+    child.write("done\n");
+    EXPECT_EQ("@@", child.readUntil("@@"));
+    EXPECT_EQ(bytes + "done\n", scratch.transcript());
+}
+
+TEST_F(ChildProcessWin32Test, EmptyEnvironmentInheritsAGivenBlockReplaces)
+{
+    ASSERT_TRUE(::SetEnvironmentVariableA("TREL_WIN_INHERITED", "from the host"));
+    const std::string script = "on env\n  printenv TREL_WIN_INHERITED\n  printenv TREL_GIVEN\nend\n";
+    struct Case {
+        const char* name;
+        std::string block;
+        std::string expected;
+    } cases[] = {
+        {"inherited", std::string(), "from the host\n<unset>\n> "},
+        // SYSTEMROOT keeps the C runtime of the peer working.
+        {"given", std::string("TREL_GIVEN=a b\0SYSTEMROOT=C:\\windows\0\0", 38), "<unset>\na b\n> "},
+    };
+    for (const Case& c : cases) {
+        CChildProcess child("");
+        ASSERT_TRUE(child.start(SCRIPTED_PEER, scratch.script(script), c.block)) << c.name;
+        child.readUntil("> ");
+        child.write("env\n");
+        EXPECT_EQ(c.expected, child.readUntil("> ")) << c.name;
+    }
+    ::SetEnvironmentVariableA("TREL_WIN_INHERITED", nullptr);
+}
+
+TEST_F(ChildProcessWin32Test, StandardErrorJoinsTheOutput)
+{
+    CChildProcess child("");
+    ASSERT_TRUE(startPeer(child, "on go\n  print out\\n\n  printerr err\\n\n  pause 20\n  print end\\n\nend\n"));
+    child.write("go\n");
+    EXPECT_EQ("out\nerr\nend\n> ", child.readUntil("> "));
+}
+
+TEST_F(ChildProcessWin32Test, LargeReplyGrowsTheBuffer)
+{
+    // 4 MiB, far beyond the first buffer of 32678 bytes and the pipe's own.
+    CChildProcess child("");
+    ASSERT_TRUE(startPeer(child, "on big\n  repeat 262144 0123456789abcde\\n\nend\n"));
+    child.write("big\n");
+    const std::string reply = child.readUntil("> ");
+    ASSERT_EQ(4u * 1024 * 1024 + 2, reply.size());
+    EXPECT_EQ("abcde\n> ", reply.substr(reply.size() - 8));
+}
+
+// A message-only window that notes what it saw.
+class CProbeWindow {
+public:
+    static const UINT kProbe = WM_APP + 7;
+
+    CProbeWindow()
+    {
+        WNDCLASSA wc;
+        ::ZeroMemory(&wc, sizeof wc);
+        wc.lpfnWndProc = &CProbeWindow::proc;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = "TrelProbeWindow";
+        ::RegisterClassA(&wc);
+        hwnd_ = ::CreateWindowExA(0, "TrelProbeWindow", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  wc.hInstance, nullptr);
+        ::SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~CProbeWindow()
+    {
+        if (hwnd_)
+            ::DestroyWindow(hwnd_);
+    }
+    CProbeWindow(const CProbeWindow&) = delete;
+    CProbeWindow& operator=(const CProbeWindow&) = delete;
+
+    HWND handle() const { return hwnd_; }
+    std::function<void()> onProbe;
+    int probes = 0;
+
+private:
+    static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+    {
+        CProbeWindow* self = reinterpret_cast<CProbeWindow*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        if (self && msg == kProbe) {
+            ++self->probes;
+            if (self->onProbe)
+                self->onProbe();
+            return 0;
+        }
+        return ::DefWindowProcA(hwnd, msg, wp, lp);
+    }
+
+    HWND hwnd_ = nullptr;
+};
+
+TEST_F(ChildProcessWin32Test, WindowMessagesAndHostWorkRunDuringTheReadUnlessSuspended)
+{
+    const std::string script = "on go\n  pause 150\n  print done\\n\nend\n";
+    struct Case {
+        bool suspended;
+        bool runs;
+    } cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        CProbeWindow window;
+        ASSERT_NE(nullptr, window.handle());
+        CChildProcess child("");
+        ASSERT_TRUE(startPeer(child, script));
+        child.setMessagePumpSuspended(c.suspended);
+
+        std::string order;
+        bool busyInMessage = false, busyInItem = false;
+        window.onProbe = [&]() {
+            order += "message ";
+            busyInMessage = child.isBusy();
+        };
+        kvr::MessageLoop::post([&]() {
+            order += "item ";
+            busyInItem = child.isBusy();
+        });
+        int idles = 0;
+        kvr::MessageLoop::setIdleHook([&]() { ++idles; });
+        ASSERT_TRUE(::PostMessageA(window.handle(), CProbeWindow::kProbe, 0, 0));
+
+        child.write("go\n");
+        EXPECT_EQ("done\n> ", child.readUntil("> "));
+        EXPECT_FALSE(child.isBusy());
+        if (c.runs) {
+            // The thread's window messages first, then the host's work.
+            EXPECT_EQ("message item ", order);
+            EXPECT_TRUE(busyInMessage);
+            EXPECT_TRUE(busyInItem);
+            EXPECT_GT(idles, 0);
+        } else {
+            EXPECT_EQ("", order);
+            EXPECT_EQ(0, idles);
+            EXPECT_TRUE(kvr::MessageLoop::hasPending());
+            MSG msg;
+            EXPECT_TRUE(::PeekMessageA(&msg, window.handle(), CProbeWindow::kProbe, CProbeWindow::kProbe, PM_NOREMOVE));
+        }
+        resetHost();
+    }
+}
+
+TEST_F(ChildProcessWin32Test, HostCodeReenteringTheReadSeesItBusy)
+{
+    // A work item that writes a second command while the first reply is
+    // awaited: the child process is busy then, and both replies arrive.
+    CChildProcess child("");
+    // The second reply comes late, so that the first read cannot take it.
+    ASSERT_TRUE(startPeer(child, "on slow\n  pause 100\n  print slow done\\n\nend\n"
+                                 "on fast\n  pause 200\n  print fast done\\n\nend\n"));
+    bool busy = false;
+    kvr::MessageLoop::post([&]() {
+        busy = child.isBusy();
+        child.write("fast\n");
+    });
+    child.write("slow\n");
+    EXPECT_EQ("slow done\n> ", child.readUntil("> "));
+    EXPECT_TRUE(busy);
+    EXPECT_EQ("fast done\n> ", child.readUntil("> "));
+    EXPECT_EQ("slow\nfast\n", scratch.transcript());
+}
+
+TEST_F(ChildProcessWin32Test, InterruptNeedsTheProgramsWindow)
+{
+    // Ctrl+C is typed into the program's top-level window. A console
+    // program started hidden has one on a Windows desktop; without a
+    // desktop (Wine with no display) there is none, and sendInterrupt says
+    // so instead of claiming a keystroke it could not deliver.
+    CChildProcess child("");
+    ASSERT_TRUE(startPeer(child, "on run -all\n  print running\\n\n  waitint\n  print stopped\\n\nend\n"
+                                 "interrupt\n  print break\\n\nend\n"));
+    child.write("run -all\n");
+    // The run has begun once its first line is there.
+    ASSERT_EQ("running", child.readUntil("\n"));
+    bool tried = false, sent = false;
+    kvr::MessageLoop::setIdleHook([&]() {
+        if (!tried) {
+            tried = true;
+            sent = child.sendInterrupt();
+            if (!sent)
+                child.terminate(); // nobody else can end the run now
+        }
+    });
+    const std::string reply = child.readUntil("> ");
+    ASSERT_TRUE(tried);
+    if (sent) {
+        EXPECT_EQ("break\nstopped\n> ", reply);
+        EXPECT_TRUE(child.isRunning());
+    } else {
+        EXPECT_EQ("", reply);
+        EXPECT_FALSE(child.isRunning());
+        GTEST_SKIP() << "the program has no window here (no desktop): Ctrl+C cannot be typed into it";
+    }
+}
+
+TEST_F(ChildProcessWin32Test, DestructorEndsTheProgram)
+{
+    {
+        CChildProcess child("");
+        ASSERT_TRUE(startPeer(child, "default\nend\n"));
+        child.write("before\n");
+        child.readUntil("> ");
+    }
+    // Killed and gone: it holds the transcript no longer, and nothing more
+    // was written to it.
+    EXPECT_EQ("before\n", scratch.transcript());
+    std::error_code ec;
+    EXPECT_TRUE(fs::remove(scratch.transcriptPath(), ec)) << ec.message();
+}
+
+} // namespace
