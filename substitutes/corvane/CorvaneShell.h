@@ -69,6 +69,10 @@ private:
     void examine(const std::vector<Word>& words, Reply& r);
     void describe(const std::vector<Word>& words, Reply& r);
     void environment(const std::vector<Word>& words, Reply& r);
+    // A path of the model, or one that begins with a frame's scope as "tb"
+    // prints it: "Procedure bump" (the frame), "Procedure bump/acc" (its
+    // local).
+    hdlmodel::ObjectView lookup(const std::string& path) const;
 
     // libraries
     hdlmodel::LibraryMap libraryMap() const;

@@ -200,12 +200,14 @@ void CorvaneShell::show(const std::vector<Word>& words, Reply& r)
         r.error("(Show) Usage: Show [..|{<scope>}]");
         return;
     }
-    const ObjectView v = sim_->findObject(target);
+    const ObjectView v = lookup(target);
     if (!v.found || !v.isScope) {
         r.error("(Show) No scope named \"" + target + "\".");
         return;
     }
-    if (v.process)
+    if (v.frame >= 0)
+        frameEntries(sim_->frameObjects(static_cast<std::size_t>(v.frame)), *v.instance, entries);
+    else if (v.process)
         frameEntries(sim_->processObjects(*v.process), *v.instance, entries);
     else
         instanceEntries(*sim_, *v.instance, entries);
@@ -299,7 +301,7 @@ void CorvaneShell::examine(const std::vector<Word>& words, Reply& r)
         if (!words[k].quoted && !words[k].braced && !words[k].text.empty() && words[k].text[0] == '-')
             continue;
         const std::string path = trimmed(words[k].text);
-        const ObjectView v = sim_->findObject(path);
+        const ObjectView v = lookup(path);
         if (!v.found) {
             r.error("(examine) No object named \"" + path + "\".");
             return;
@@ -327,13 +329,16 @@ void CorvaneShell::describe(const std::vector<Word>& words, Reply& r)
         return;
     }
     const std::string path = trimmed(words[1].text);
-    const ObjectView v = sim_->findObject(path);
+    const ObjectView v = lookup(path);
     if (!v.found) {
         r.error("(describe) No object named \"" + path + "\".");
         return;
     }
     if (v.isScope) {
-        if (v.process)
+        const std::vector<StackFrame> frames = sim_->callStack();
+        if (v.frame >= 0 && static_cast<std::size_t>(v.frame) < frames.size())
+            r.msg(frames[static_cast<std::size_t>(v.frame)].kind + " " + v.path);
+        else if (v.process)
             r.msg("Process " + v.path);
         else if (v.instance->isVerilog())
             r.msg("Module instance " + v.instance->path + " of module " + v.instance->unitName());
@@ -350,6 +355,41 @@ void CorvaneShell::describe(const std::vector<Word>& words, Reply& r)
         text += ")";
     }
     r.msg(text);
+}
+
+ObjectView CorvaneShell::lookup(const std::string& path) const
+{
+    // Innermost first: a subprogram on the stack twice names its last call.
+    const std::vector<StackFrame> frames = sim_->callStack();
+    const ProcessInst* stopped = sim_->stoppedProcess();
+    for (std::size_t k = 0; stopped && k < frames.size(); ++k) {
+        const std::string scope = frames[k].kind + " " + frames[k].name;
+        if (path.compare(0, scope.size(), scope) != 0)
+            continue;
+        const std::string rest = path.substr(scope.size());
+        if (rest.empty()) {
+            ObjectView v;
+            v.found = true;
+            v.isScope = true;
+            v.instance = stopped->instance;
+            v.process = stopped;
+            v.name = frames[k].name;
+            v.path = stopped->instance->path + "/" + stopped->name
+                + (k + 1 < frames.size() ? "/" + frames[k].name : std::string());
+            v.file = frames[k].file;
+            v.line = frames[k].line;
+            v.frame = static_cast<int>(k);
+            return v;
+        }
+        if (rest[0] != '/' && rest[0] != ':')
+            continue;
+        // Only the frame's own locals: a packaged subprogram sees no
+        // signals of the instance that called it.
+        const std::string name = rest.substr(1);
+        const ObjectView v = name.find_first_of("/:") == std::string::npos ? sim_->findObject(name, k) : ObjectView();
+        return v.found && v.process && !v.isScope ? v : ObjectView();
+    }
+    return sim_->findObject(path);
 }
 
 void CorvaneShell::environment(const std::vector<Word>& words, Reply& r)

@@ -98,6 +98,7 @@ struct LocalVar {
     const Type* type = nullptr;
     Value value;
     Net* net = nullptr; // signal parameters
+    PortMode mode = PortMode::None; // subprogram parameters: in, out or inout
     int line = 0;
 };
 

@@ -104,6 +104,9 @@ struct ObjectView {
     Value value;
     std::string file;
     int line = 0;
+    // A call frame of the stopped process named as a scope: its index as
+    // callStack() lists it (0 is the innermost); -1 for any other view.
+    int frame = -1;
 };
 
 struct LoadOptions {
@@ -111,6 +114,8 @@ struct LoadOptions {
     std::string top;
     std::string arch; // empty: the default binding
     Time resolution = kNs;
+    // The $version text of the VCD files; empty: the model's default.
+    std::string vcdVersion;
 };
 
 class Simulation {
@@ -163,10 +168,24 @@ public:
     // locals), in declaration order.
     std::vector<ObjectView> currentFrameObjects() const;
     std::vector<ObjectView> processObjects(const ProcessInst& p) const;
+    // Any frame of the call stack, counted as callStack() lists them (0 is
+    // the innermost, the last the process body). Empty when not stopped
+    // or when there is no such frame.
+    std::vector<ObjectView> frameObjects(std::size_t frame) const;
+    // The innermost subprogram frame of the stopped process that runs the
+    // named subprogram; -1 when none does.
+    int findFrame(const std::string& subprogram) const;
 
     // Paths: "/top/u1/count", "/top/u1/p_count/v", or relative to the
-    // current scope ("count", "u1/count"). Separators "/" and ":".
+    // current scope ("count", "u1/count"). Separators "/" and ":". A
+    // subprogram frame of the stopped process is named below the process:
+    // "/top/u1/p_count/bump" (the scope), "/top/u1/p_count/bump/t" (its
+    // local; the innermost frame of that subprogram).
     ObjectView findObject(const std::string& path) const;
+    // The same, but a bare name is first a local of the given frame
+    // (counted as in frameObjects) instead of the innermost one. Not found
+    // when that frame does not exist.
+    ObjectView findObject(const std::string& path, std::size_t frame) const;
     const Instance* findInstance(const std::string& path) const;
     const ProcessInst* findProcess(const Instance& instance, const std::string& name) const;
     std::vector<ObjectView> instanceObjects(const Instance& instance) const;

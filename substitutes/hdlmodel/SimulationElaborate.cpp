@@ -56,7 +56,8 @@ std::unique_ptr<Simulation> Simulation::load(const LibraryMap& map, const LoadOp
     std::unique_ptr<Simulation> sim(new Simulation());
     sim->design_ = std::make_unique<Design>();
     sim->resolution_ = options.resolution > 0 ? options.resolution : kNs;
-    sim->vcd_ = std::make_unique<VcdRecorder>(sim->resolution_);
+    sim->vcd_ = options.vcdVersion.empty() ? std::make_unique<VcdRecorder>(sim->resolution_)
+                                           : std::make_unique<VcdRecorder>(sim->resolution_, options.vcdVersion);
     sim->impl_ = std::make_unique<Impl>(*sim, *sim->design_);
     sim->impl_->map = &map;
     sim->impl_->errors = &errors;

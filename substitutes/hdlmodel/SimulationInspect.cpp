@@ -63,6 +63,7 @@ ObjectView viewOf(const LocalVar& l, const ProcessInst* p, const std::string& sc
     v.name = l.name;
     v.path = scopePath + "/" + l.name;
     v.kind = l.net ? ScopeObjectKind::Signal : l.cls == ObjectClass::Constant ? ScopeObjectKind::Constant : ScopeObjectKind::Variable;
+    v.mode = l.mode;
     v.type = l.type;
     v.value = l.net ? l.net->value : l.value;
     v.file = file;
@@ -70,10 +71,12 @@ ObjectView viewOf(const LocalVar& l, const ProcessInst* p, const std::string& sc
     return v;
 }
 
-std::vector<ObjectView> frameObjects(const Frame& f, const ProcessInst* p)
+// A subprogram's locals are named below the process that called it, the
+// way findObject reads them back: "/top/u1/p_count/bump/t".
+std::vector<ObjectView> localsOf(const Frame& f, const ProcessInst* p)
 {
     std::vector<ObjectView> out;
-    const std::string scope = p ? p->instance->path + "/" + (f.sub ? f.sub->name : p->name) : "";
+    const std::string scope = p ? p->instance->path + "/" + p->name + (f.sub ? "/" + f.sub->name : "") : "";
     for (const std::string& n : f.localOrder) {
         auto it = f.locals.find(n);
         if (it != f.locals.end())
@@ -87,6 +90,14 @@ std::vector<ObjectView> frameObjects(const Frame& f, const ProcessInst* p)
             out.push_back(viewOf(kv.second, p, scope, f.file));
     }
     return out;
+}
+
+// Frames counted as callStack() lists them: 0 is the innermost.
+const Frame* frameAt(const ProcessInst* p, std::size_t index)
+{
+    if (!p || index >= p->frames.size())
+        return nullptr;
+    return &p->frames[p->frames.size() - 1 - index];
 }
 
 } // namespace
@@ -132,9 +143,31 @@ const ProcessInst* Simulation::findProcess(const Instance& instance, const std::
     return nullptr;
 }
 
-ObjectView Simulation::findObject(const std::string& path) const
+int Simulation::findFrame(const std::string& subprogram) const
+{
+    if (!stopped_)
+        return -1;
+    for (std::size_t k = 0; k < stopped_->frames.size(); ++k) {
+        const Frame* f = frameAt(stopped_, k);
+        if (f->sub && sameName(f->sub->name, subprogram, stopped_->instance->isVerilog()))
+            return static_cast<int>(k);
+    }
+    return -1;
+}
+
+std::vector<ObjectView> Simulation::frameObjects(std::size_t frame) const
+{
+    const Frame* f = frameAt(stopped_, frame);
+    return f ? localsOf(*f, stopped_) : std::vector<ObjectView>();
+}
+
+ObjectView Simulation::findObject(const std::string& path) const { return findObject(path, 0); }
+
+ObjectView Simulation::findObject(const std::string& path, std::size_t frame) const
 {
     ObjectView none;
+    if (frame > 0 && !frameAt(stopped_, frame))
+        return none;
     std::vector<std::string> parts = splitPath(path);
     while (!parts.empty() && parts.back().empty())
         parts.pop_back();
@@ -158,9 +191,8 @@ ObjectView Simulation::findObject(const std::string& path) const
         }
     } else {
         // A bare name is first a local of the stopped frame or process.
-        if (parts.size() == 1 && stopped_) {
-            const Frame& f = stopped_->frames.back();
-            for (const ObjectView& v : frameObjects(f, stopped_))
+        if (parts.size() == 1 && frameAt(stopped_, frame)) {
+            for (const ObjectView& v : localsOf(*frameAt(stopped_, frame), stopped_))
                 if (sameName(v.name, parts[0], stopped_->instance->isVerilog()))
                     return v;
         }
@@ -183,6 +215,28 @@ ObjectView Simulation::findObject(const std::string& path) const
                 if (sameName(v.name, parts[i + 1], inst->isVerilog()))
                     return v;
         }
+        // Below the stopped process: a subprogram frame, or a local of it.
+        const int k = p && p == stopped_ ? findFrame(parts[i + 1]) : -1;
+        if (k < 0)
+            return none;
+        if (i + 2 == parts.size()) {
+            const Frame& f = *frameAt(stopped_, static_cast<std::size_t>(k));
+            ObjectView v;
+            v.found = true;
+            v.isScope = true;
+            v.instance = inst;
+            v.process = p;
+            v.name = f.sub->name;
+            v.path = inst->path + "/" + p->name + "/" + f.sub->name;
+            v.file = f.file;
+            v.line = f.sub->line;
+            v.frame = k;
+            return v;
+        }
+        if (i + 3 == parts.size())
+            for (const ObjectView& v : frameObjects(static_cast<std::size_t>(k)))
+                if (sameName(v.name, parts[i + 2], inst->isVerilog()))
+                    return v;
         return none;
     }
     const std::string& last = parts.back();
@@ -226,14 +280,14 @@ std::vector<ObjectView> Simulation::processObjects(const ProcessInst& p) const
 {
     if (p.frames.empty())
         return {};
-    return frameObjects(p.frames[0], &p);
+    return localsOf(p.frames[0], &p);
 }
 
 std::vector<ObjectView> Simulation::currentFrameObjects() const
 {
     if (!stopped_ || stopped_->frames.empty())
         return {};
-    return frameObjects(stopped_->frames.back(), stopped_);
+    return localsOf(stopped_->frames.back(), stopped_);
 }
 
 const Instance* Simulation::currentInstance() const

@@ -777,6 +777,8 @@ bool Simulation::Impl::bindParameters(const SubprogramDecl& sub, const std::vect
         lv.name = prm.name;
         lv.cls = prm.cls;
         lv.line = prm.line;
+        // A parameter declared without a mode is an in parameter.
+        lv.mode = prm.mode == PortMode::None ? PortMode::In : prm.mode;
         lv.type = resolveType(prm.type, p);
         if (prm.cls == ObjectClass::Signal) {
             lv.net = netOf(*actual, p);

@@ -162,6 +162,16 @@ void VcdRecorder::onChange(const Net& net, Time now)
     }
 }
 
+VcdRecorder::VcdRecorder(Time resolution, const std::string& version)
+    : resolution_(resolution), version_(version)
+{
+    for (char& c : version_)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    if (version_.find_first_not_of(' ') == std::string::npos)
+        version_ = kDefaultVcdVersion;
+}
+
 bool VcdRecorder::writeAll(File& f, std::string* error)
 {
     std::ostringstream out;
@@ -177,7 +187,7 @@ bool VcdRecorder::writeAll(File& f, std::string* error)
             break;
         }
     out << "$date\n   " << date << "\n$end\n";
-    out << "$version\n   Corvane simulator VCD writer\n$end\n";
+    out << "$version\n   " << version_ << "\n$end\n";
     out << "$timescale\n   " << unit << "\n$end\n";
     // Scopes in the order their variables were added, nested by path.
     std::vector<std::string> open;

@@ -23,9 +23,15 @@
 
 namespace hdlmodel {
 
+// The $version text when the front end names none.
+constexpr const char* kDefaultVcdVersion = "Corvane simulator VCD writer";
+
 class VcdRecorder {
 public:
-    explicit VcdRecorder(Time resolution) : resolution_(resolution) {}
+    // The version text is the writer's name in every file's header; line
+    // breaks in it become blanks so that the header stays one section.
+    explicit VcdRecorder(Time resolution, const std::string& version = kDefaultVcdVersion);
+    const std::string& version() const { return version_; }
 
     // Opens (or keeps) a file; false when it cannot be created.
     bool openFile(const std::string& path, Time now, std::string* error);
@@ -76,6 +82,7 @@ private:
     std::string timeText(Time t) const;
 
     Time resolution_;
+    std::string version_;
     std::map<std::string, std::unique_ptr<File>> files_;
 };
 

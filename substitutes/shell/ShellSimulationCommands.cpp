@@ -14,6 +14,7 @@ namespace zebshell {
 namespace {
 
 const char* const kNotStarted = "send_sim_cmd: simulator not started";
+const char* const kVcdVersion = "zebshell VCD writer";
 
 std::string timeText(hdlmodel::Time t) { return hdlmodel::formatTime(t); }
 
@@ -86,6 +87,7 @@ std::string CShellInterpreter::simStart(const std::string& top)
         unit = unit.substr(0, paren);
     }
     options.top = unit;
+    options.vcdVersion = kVcdVersion;
     std::vector<hdlmodel::Diagnostic> errors;
     std::unique_ptr<hdlmodel::Simulation> loaded = hdlmodel::Simulation::load(libraryMap(), options, errors);
     if (!loaded) {
@@ -318,8 +320,12 @@ std::vector<hdlmodel::ObjectView> CShellInterpreter::scopeObjects(const std::str
                 return simulation_->processObjects(*process);
         }
     }
-    if (stopped_ && simulation_->callStack().size() > 1 && scope == frameScope(0))
-        return simulation_->currentFrameObjects();
+    // A subprogram frame as "where" names it; the innermost of that name
+    // when a subprogram is on the stack more than once.
+    const std::size_t frames = stopped_ ? simulation_->callStack().size() : 0;
+    for (std::size_t i = 0; i + 1 < frames; ++i)
+        if (scope == frameScope(i))
+            return simulation_->frameObjects(i);
     known = false;
     return std::vector<hdlmodel::ObjectView>();
 }
