@@ -10,9 +10,8 @@
 #include "backends/shell/ShellObjectGrammars.h"
 #include "backends/shell/ShellReplyText.h"
 #include "backends/shell/ShellRunGrammars.h"
-#include "output/ITrelLog.h"
 #include "output/ITrelOutput.h"
-#include "plugin/IAccessor.h"
+#include "tests/support/FakeAccessor.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -48,21 +47,10 @@ private:
     }
 };
 
-class COutputOnlyAccessor : public IAccessor {
+// The writer is given an output and no log.
+class COutputOnlyAccessor : public support::TFakeAccessor<CRecordingOutput> {
 public:
-    IEventsManagerInternal* getEventsInternal() override { return nullptr; }
-    ICallStackManagerInternal* getCallStackInternal() override { return nullptr; }
-    ILibrariesManagerInternal* getLibrariesInternal() override { return nullptr; }
-    IWaveformsManagerInternal* getWaveformsInternal() override { return nullptr; }
-    ISimulatorProcess* getSimulatorProcess() override { return nullptr; }
-    IBreakpointsManagerInternal* getBreakpointsInternal() override { return nullptr; }
-    ICompilationManagerInternal* getCompilationInternal() override { return nullptr; }
-    IWatchManagerInternal* getWatchInternal() override { return nullptr; }
-    boost::shared_ptr<ITrelOutput> getOutput() override { return output; }
-    boost::shared_ptr<ITrelLog> getLog() override { return boost::shared_ptr<ITrelLog>(); }
-    IHdlProject* getProject() override { return nullptr; }
-
-    boost::shared_ptr<CRecordingOutput> output{new CRecordingOutput};
+    COutputOnlyAccessor() { output.reset(new CRecordingOutput); }
 };
 
 void runStopTarget(const std::string& input)

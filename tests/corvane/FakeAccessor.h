@@ -2,11 +2,8 @@
 // The smallest accessor a back end needs: an output window and a command
 // log that remember what they were given. Every other sibling is absent.
 
-#include "output/ITrelLog.h"
 #include "output/ITrelOutput.h"
-#include "plugin/IAccessor.h"
-
-#include <boost/shared_ptr.hpp>
+#include "tests/support/FakeAccessor.h"
 
 #include <string>
 #include <vector>
@@ -44,36 +41,10 @@ public:
     bool armed = true;
 };
 
-class CRecordingLog : public ITrelLog {
-public:
-    void logCommand(const std::string& text) override { commands.push_back(text); }
-    void logReply(const std::string& reply) override { replies.push_back(reply); }
-    void reopen() override {}
+using support::CRecordingLog;
 
-    std::vector<std::string> commands;
-    std::vector<std::string> replies;
-};
-
-class CFakeAccessor : public IAccessor {
-public:
-    CFakeAccessor() : output(new CRecordingOutput), log(new CRecordingLog) {}
-    virtual ~CFakeAccessor() {}
-
-    IEventsManagerInternal* getEventsInternal() override { return nullptr; }
-    ICallStackManagerInternal* getCallStackInternal() override { return nullptr; }
-    ILibrariesManagerInternal* getLibrariesInternal() override { return nullptr; }
-    IWaveformsManagerInternal* getWaveformsInternal() override { return nullptr; }
-    ISimulatorProcess* getSimulatorProcess() override { return nullptr; }
-    IBreakpointsManagerInternal* getBreakpointsInternal() override { return nullptr; }
-    ICompilationManagerInternal* getCompilationInternal() override { return nullptr; }
-    IWatchManagerInternal* getWatchInternal() override { return nullptr; }
-    boost::shared_ptr<ITrelOutput> getOutput() override { return output; }
-    boost::shared_ptr<ITrelLog> getLog() override { return log; }
-    IHdlProject* getProject() override { return nullptr; }
-
-    boost::shared_ptr<CRecordingOutput> output;
-    boost::shared_ptr<CRecordingLog> log;
-};
+// No managers and no project; output and log record.
+using CFakeAccessor = support::TRecordingAccessor<CRecordingOutput>;
 
 } // namespace fakes
 } // namespace NHdl

@@ -9,6 +9,7 @@
 #include "output/ITrelOutput.h"
 #include "plugin/IAccessor.h"
 #include "process/ISimulatorProcess.h"
+#include "tests/support/FakeAccessor.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -69,23 +70,8 @@ public:
     std::vector<std::string> replies;
 };
 
-class CRecordingAccessor : public IAccessor {
-public:
-    IEventsManagerInternal* getEventsInternal() override { return nullptr; }
-    ICallStackManagerInternal* getCallStackInternal() override { return nullptr; }
-    ILibrariesManagerInternal* getLibrariesInternal() override { return nullptr; }
-    IWaveformsManagerInternal* getWaveformsInternal() override { return nullptr; }
-    ISimulatorProcess* getSimulatorProcess() override { return nullptr; }
-    IBreakpointsManagerInternal* getBreakpointsInternal() override { return nullptr; }
-    ICompilationManagerInternal* getCompilationInternal() override { return nullptr; }
-    IWatchManagerInternal* getWatchInternal() override { return nullptr; }
-    boost::shared_ptr<ITrelOutput> getOutput() override { return output; }
-    boost::shared_ptr<ITrelLog> getLog() override { return log; }
-    IHdlProject* getProject() override { return nullptr; }
-
-    boost::shared_ptr<CRecordingOutput> output{new CRecordingOutput};
-    boost::shared_ptr<CRecordingLog> log{new CRecordingLog};
-};
+// No managers and no project; output and log are the ones above.
+using CRecordingAccessor = support::TRecordingAccessor<CRecordingOutput, CRecordingLog>;
 
 // A peer "print" line for any bytes: CR, LF, NUL, backslashes and a final
 // blank written as escapes.

@@ -5,6 +5,8 @@
 #include "output/TrelLog.h"
 #include "plugin/IAccessor.h"
 #include "process/ISimulatorProcess.h"
+#include "tests/support/FakeAccessor.h"
+#include "tests/support/FakeSimulatorProcess.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -22,66 +24,16 @@ using NHdl::CTrelLog;
 namespace {
 
 // Only getWorkingDirectory is asked for; everything else answers "nothing".
-class CDirectoryProcess : public NHdl::ISimulatorProcess {
+class CDirectoryProcess : public NHdl::support::CFakeSimulatorProcess {
 public:
     std::string directory;
-    std::set<std::string> files;
 
-    bool startSimulation(const NHdl::SDesignTop&) override { return false; }
-    bool isStartPermitted() override { return false; }
-    bool isRunning() override { return false; }
-    bool isSimulationLoaded() override { return false; }
-    bool isBusy(bool) override { return false; }
-    bool exit() override { return false; }
-    bool setWorkingDirectory(const std::string& d) override { directory = d; return true; }
+    bool setWorkingDirectory(const std::string& d) override
+    {
+        directory = d;
+        return true;
+    }
     std::string getWorkingDirectory() override { return directory; }
-    bool stopSimulation() override { return false; }
-    bool breakRun() override { return false; }
-    bool run() override { return false; }
-    bool runFor(const std::string&) override { return false; }
-    NHdl::SCurrentTime getCurrentTime() override { return NHdl::SCurrentTime(); }
-    bool stepInto() override { return false; }
-    bool stepOut() override { return false; }
-    bool stepOver() override { return false; }
-    NHdl::SSourceLocation getCurrentLocation() override { return NHdl::SSourceLocation(); }
-    std::vector<NHdl::SLibraryUnit> getLibraryUnits(const std::string&) override { return {}; }
-    NHdl::SLibraryUnitInfo getLibraryUnitInfo(const std::string&, const std::string&, const std::string&) override
-    {
-        return NHdl::SLibraryUnitInfo();
-    }
-    std::vector<NHdl::SBoolStrIntStr> getCallStack() override { return {}; }
-    NHdl::SBreakpointInfo setBreakpoint(const NHdl::SFileLine&) override { return NHdl::SBreakpointInfo(); }
-    bool deleteBreakpoint(int) override { return false; }
-    std::vector<NHdl::SObject> getCurrentScopeObjects() override { return {}; }
-    std::vector<NHdl::SObject> getScopeObjects(const std::string&) override { return {}; }
-    std::vector<std::string> getChildScopes(const std::string&) override { return {}; }
-    NHdl::SObjectValue getObjectValue(std::string) override { return NHdl::SObjectValue(); }
-    NHdl::SObjectValue resolveObjectName(const std::string&) override { return NHdl::SObjectValue(); }
-    NHdl::SObjectType getObjectType(std::string) override { return NHdl::SObjectType(); }
-    NHdl::SLibraryUnitInfo getObjectDeclaration(const std::string&) override { return NHdl::SLibraryUnitInfo(); }
-    NHdl::SSourceLocation getStopLocation() override { return NHdl::SSourceLocation(); }
-    bool createLibrary(const std::string&) override { return false; }
-    bool deleteLibrary(const std::string&) override { return false; }
-    bool removeLibrary(const std::string&) override { return false; }
-    bool mapLibrary(const std::string&, const std::string&) override { return false; }
-    bool setCurrentLibrary(const std::string&) override { return false; }
-    std::string getCurrentLibrary() override { return std::string(); }
-    boost::shared_ptr<std::vector<NHdl::SMapping> > getLibraryMappings() override
-    {
-        return boost::shared_ptr<std::vector<NHdl::SMapping> >();
-    }
-    int compileFile(const boost::shared_ptr<NHdl::IHdlFile>&) override { return 0; }
-    bool traceAllSignals() override { return false; }
-    const std::set<std::string>& traceSignals(const std::vector<std::string>&, const std::string&) override
-    {
-        return files;
-    }
-    bool isTracing() override { return false; }
-    bool checkVersion() override { return true; }
-    std::string getPathSeparator() override { return ":"; }
-    bool instanceExists(const std::string&) override { return false; }
-    std::string getTopInstanceName() override { return std::string(); }
-    void setMessagePumpSuspended(bool) override {}
 };
 
 class CSettings : public NHdl::IHdlSimulatorSettings {
@@ -104,22 +56,7 @@ public:
     bool isOutputEnabled() override { return true; }
 };
 
-class CAccessor : public NHdl::IAccessor {
-public:
-    NHdl::ISimulatorProcess* process = nullptr;
-    NHdl::IHdlProject* project = nullptr;
-    NHdl::IEventsManagerInternal* getEventsInternal() override { return nullptr; }
-    NHdl::ICallStackManagerInternal* getCallStackInternal() override { return nullptr; }
-    NHdl::ILibrariesManagerInternal* getLibrariesInternal() override { return nullptr; }
-    NHdl::IWaveformsManagerInternal* getWaveformsInternal() override { return nullptr; }
-    NHdl::ISimulatorProcess* getSimulatorProcess() override { return process; }
-    NHdl::IBreakpointsManagerInternal* getBreakpointsInternal() override { return nullptr; }
-    NHdl::ICompilationManagerInternal* getCompilationInternal() override { return nullptr; }
-    NHdl::IWatchManagerInternal* getWatchInternal() override { return nullptr; }
-    boost::shared_ptr<NHdl::ITrelOutput> getOutput() override { return boost::shared_ptr<NHdl::ITrelOutput>(); }
-    boost::shared_ptr<NHdl::ITrelLog> getLog() override { return boost::shared_ptr<NHdl::ITrelLog>(); }
-    NHdl::IHdlProject* getProject() override { return project; }
-};
+using CAccessor = NHdl::support::CFakeAccessor;
 
 std::string readFile(const std::string& path)
 {

@@ -46,7 +46,7 @@ TEST_F(BreakScopeFixture, RegisteredForTheScopeOnly)
     EXPECT_EQ(&operation, calls()[1].operation);
     EXPECT_TRUE(calls()[1].unregister);
     // The register is looked up afresh on the way out.
-    EXPECT_EQ(2, accessor.projectLookups);
+    EXPECT_EQ(2, accessor.projectQueries);
 }
 
 TEST_F(BreakScopeFixture, UnregisteredWhenAnExceptionPasses)

@@ -1,30 +1,22 @@
 #include "FakeSimulatorProcess.h"
 
-#include "host/HdlFile.h"
-
 #include <stdexcept>
 
 namespace NHdl {
 namespace test {
 
-CFakeSimulatorProcess::CFakeSimulatorProcess() {}
+// The shared double logs each call in the form the tests expect; these
+// overrides call it for that and answer from the script.
+using Base = support::CFakeSimulatorProcess;
+
+CFakeSimulatorProcess::CFakeSimulatorProcess()
+{
+    quiet = {"getWorkingDirectory", "getCallStack", "getCurrentScopeObjects", "getScopeObjects",
+             "getChildScopes", "getObjectValue", "getObjectType", "getObjectDeclaration",
+             "traceAllSignals", "traceSignals", "isTracing"};
+}
 
 CFakeSimulatorProcess::~CFakeSimulatorProcess() {}
-
-int CFakeSimulatorProcess::count(const std::string& prefix) const
-{
-    int n = 0;
-    for (const std::string& call : calls)
-        n += call.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
-    return n;
-}
-
-void CFakeSimulatorProcess::note(const std::string& call)
-{
-    calls.push_back(call);
-    if (onCall)
-        onCall(call);
-}
 
 bool CFakeSimulatorProcess::wait(bool result)
 {
@@ -38,7 +30,7 @@ bool CFakeSimulatorProcess::wait(bool result)
 
 bool CFakeSimulatorProcess::startSimulation(const SDesignTop& design)
 {
-    note("startSimulation " + design.library + "." + design.topLevel);
+    Base::startSimulation(design);
     const bool ok = wait(startResult);
     loaded = ok;
     return ok;
@@ -46,7 +38,7 @@ bool CFakeSimulatorProcess::startSimulation(const SDesignTop& design)
 
 bool CFakeSimulatorProcess::isStartPermitted()
 {
-    note("isStartPermitted");
+    Base::isStartPermitted();
     return startPermitted;
 }
 
@@ -56,13 +48,13 @@ bool CFakeSimulatorProcess::isSimulationLoaded() { return loaded; }
 
 bool CFakeSimulatorProcess::isBusy(bool reportIfBusy)
 {
-    note(reportIfBusy ? "isBusy report" : "isBusy quiet");
+    Base::isBusy(reportIfBusy);
     return busy;
 }
 
 bool CFakeSimulatorProcess::exit()
 {
-    note("exit");
+    Base::exit();
     running = false;
     loaded = false;
     return exitResult;
@@ -70,15 +62,13 @@ bool CFakeSimulatorProcess::exit()
 
 bool CFakeSimulatorProcess::setWorkingDirectory(const std::string& directory)
 {
-    note("setWorkingDirectory " + directory);
+    Base::setWorkingDirectory(directory);
     return true;
 }
 
-std::string CFakeSimulatorProcess::getWorkingDirectory() { return std::string(); }
-
 bool CFakeSimulatorProcess::stopSimulation()
 {
-    note("stopSimulation");
+    Base::stopSimulation();
     if (stopResult)
         loaded = false;
     return stopResult;
@@ -86,13 +76,13 @@ bool CFakeSimulatorProcess::stopSimulation()
 
 bool CFakeSimulatorProcess::breakRun()
 {
-    note("breakRun");
+    Base::breakRun();
     return breakResult;
 }
 
 bool CFakeSimulatorProcess::run()
 {
-    note("run");
+    Base::run();
     if (throwFromRun)
         throw std::runtime_error("run failed");
     return wait(runResult);
@@ -100,43 +90,43 @@ bool CFakeSimulatorProcess::run()
 
 bool CFakeSimulatorProcess::runFor(const std::string& t)
 {
-    note("runFor " + t);
+    Base::runFor(t);
     return wait(runResult);
 }
 
 SCurrentTime CFakeSimulatorProcess::getCurrentTime()
 {
-    note("getCurrentTime");
+    Base::getCurrentTime();
     return time;
 }
 
 bool CFakeSimulatorProcess::stepInto()
 {
-    note("stepInto");
+    Base::stepInto();
     return wait(stepResult);
 }
 
 bool CFakeSimulatorProcess::stepOut()
 {
-    note("stepOut");
+    Base::stepOut();
     return wait(stepResult);
 }
 
 bool CFakeSimulatorProcess::stepOver()
 {
-    note("stepOver");
+    Base::stepOver();
     return wait(stepResult);
 }
 
 SSourceLocation CFakeSimulatorProcess::getCurrentLocation()
 {
-    note("getCurrentLocation");
+    Base::getCurrentLocation();
     return currentLocation;
 }
 
 std::vector<SLibraryUnit> CFakeSimulatorProcess::getLibraryUnits(const std::string& library)
 {
-    note("getLibraryUnits " + library);
+    Base::getLibraryUnits(library);
     return units;
 }
 
@@ -144,15 +134,13 @@ SLibraryUnitInfo CFakeSimulatorProcess::getLibraryUnitInfo(const std::string& un
                                                            const std::string& secondaryUnit,
                                                            const std::string& library)
 {
-    note("getLibraryUnitInfo " + unit + " " + secondaryUnit + " " + library);
+    Base::getLibraryUnitInfo(unit, secondaryUnit, library);
     return unitInfo;
 }
 
-std::vector<SBoolStrIntStr> CFakeSimulatorProcess::getCallStack() { return std::vector<SBoolStrIntStr>(); }
-
 SBreakpointInfo CFakeSimulatorProcess::setBreakpoint(const SFileLine& place)
 {
-    note("setBreakpoint " + place.file + ":" + std::to_string(place.line));
+    Base::setBreakpoint(place);
     if (placeBreakpoint)
         return placeBreakpoint(place);
     SBreakpointInfo info;
@@ -165,21 +153,12 @@ SBreakpointInfo CFakeSimulatorProcess::setBreakpoint(const SFileLine& place)
 
 bool CFakeSimulatorProcess::deleteBreakpoint(int number)
 {
-    note("deleteBreakpoint " + std::to_string(number));
+    Base::deleteBreakpoint(number);
     return refusedDeletes.count(number) == 0;
 }
 
-std::vector<SObject> CFakeSimulatorProcess::getCurrentScopeObjects() { return std::vector<SObject>(); }
-
-std::vector<SObject> CFakeSimulatorProcess::getScopeObjects(const std::string&) { return std::vector<SObject>(); }
-
-std::vector<std::string> CFakeSimulatorProcess::getChildScopes(const std::string&)
-{
-    return std::vector<std::string>();
-}
-
-SObjectValue CFakeSimulatorProcess::getObjectValue(std::string) { return SObjectValue(); }
-
+// As back end A, which never resolves a name: it comes back unchanged, and
+// the call is not logged.
 SObjectValue CFakeSimulatorProcess::resolveObjectName(const std::string& name)
 {
     SObjectValue value;
@@ -187,102 +166,83 @@ SObjectValue CFakeSimulatorProcess::resolveObjectName(const std::string& name)
     return value;
 }
 
-SObjectType CFakeSimulatorProcess::getObjectType(std::string) { return SObjectType(); }
-
-SLibraryUnitInfo CFakeSimulatorProcess::getObjectDeclaration(const std::string&) { return SLibraryUnitInfo(); }
-
 SSourceLocation CFakeSimulatorProcess::getStopLocation()
 {
-    note("getStopLocation");
+    Base::getStopLocation();
     return stopLocation;
 }
 
 bool CFakeSimulatorProcess::createLibrary(const std::string& library)
 {
-    note("createLibrary " + library);
+    Base::createLibrary(library);
     return libraryResult;
 }
 
 bool CFakeSimulatorProcess::deleteLibrary(const std::string& library)
 {
-    note("deleteLibrary " + library);
+    Base::deleteLibrary(library);
     return libraryResult;
 }
 
 bool CFakeSimulatorProcess::removeLibrary(const std::string& library)
 {
-    note("removeLibrary " + library);
+    Base::removeLibrary(library);
     return libraryResult;
 }
 
 bool CFakeSimulatorProcess::mapLibrary(const std::string& library, const std::string& directory)
 {
-    note("mapLibrary " + library + " " + directory);
+    Base::mapLibrary(library, directory);
     return libraryResult;
 }
 
 bool CFakeSimulatorProcess::setCurrentLibrary(const std::string& library)
 {
-    note("setCurrentLibrary " + library);
+    Base::setCurrentLibrary(library);
     currentLibrary = library;
     return libraryResult;
 }
 
 std::string CFakeSimulatorProcess::getCurrentLibrary()
 {
-    note("getCurrentLibrary");
+    Base::getCurrentLibrary();
     return currentLibrary;
 }
 
 boost::shared_ptr<std::vector<SMapping> > CFakeSimulatorProcess::getLibraryMappings()
 {
-    note("getLibraryMappings");
+    Base::getLibraryMappings();
     return mappings;
 }
 
 int CFakeSimulatorProcess::compileFile(const boost::shared_ptr<IHdlFile>& file)
 {
-    note("compileFile " + (file ? file->getPath().string() : std::string("(none)")));
+    Base::compileFile(file);
     return compileResult;
 }
 
-bool CFakeSimulatorProcess::traceAllSignals() { return false; }
-
-const std::set<std::string>& CFakeSimulatorProcess::traceSignals(const std::vector<std::string>&,
-                                                                 const std::string&)
-{
-    return m_traceFiles;
-}
-
-bool CFakeSimulatorProcess::isTracing() { return false; }
-
 bool CFakeSimulatorProcess::checkVersion()
 {
-    note("checkVersion");
+    Base::checkVersion();
     return versionOk;
 }
 
 std::string CFakeSimulatorProcess::getPathSeparator()
 {
-    note("getPathSeparator");
+    Base::getPathSeparator();
     return pathSeparator;
 }
 
 bool CFakeSimulatorProcess::instanceExists(const std::string& path)
 {
-    note("instanceExists " + path);
+    Base::instanceExists(path);
     return instanceFound;
 }
 
 std::string CFakeSimulatorProcess::getTopInstanceName()
 {
-    note("getTopInstanceName");
+    Base::getTopInstanceName();
     return topInstance;
-}
-
-void CFakeSimulatorProcess::setMessagePumpSuspended(bool suspended)
-{
-    note(suspended ? "setMessagePumpSuspended true" : "setMessagePumpSuspended false");
 }
 
 } // namespace test

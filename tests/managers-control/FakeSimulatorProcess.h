@@ -1,8 +1,9 @@
 #pragma once
-// A back end with scripted answers that logs every call it receives, in
-// order, as one short text per call ("run", "setBreakpoint a.vhd:10").
+// A back end with scripted answers that logs the calls the managers make
+// of it, in order, as one short text per call ("run", "setBreakpoint
+// a.vhd:10"). The polls and the inspection operations are not logged.
 
-#include "process/ISimulatorProcess.h"
+#include "tests/support/FakeSimulatorProcess.h"
 
 #include <functional>
 #include <set>
@@ -12,7 +13,7 @@
 namespace NHdl {
 namespace test {
 
-class CFakeSimulatorProcess : public ISimulatorProcess {
+class CFakeSimulatorProcess : public support::CFakeSimulatorProcess {
 public:
     CFakeSimulatorProcess();
     ~CFakeSimulatorProcess() override;
@@ -52,13 +53,8 @@ public:
     std::string topInstance;
     bool instanceFound = false;
 
-    // --- record ---
-    std::vector<std::string> calls;
-    // Told of every call as it is recorded.
-    std::function<void(const std::string&)> onCall;
+    // --- record (the calls themselves go to the shared double's log) ---
     int nextNumber = 1;
-    // Counts calls whose text starts with prefix.
-    int count(const std::string& prefix) const;
 
     bool startSimulation(const SDesignTop& design) override;
     bool isStartPermitted() override;
@@ -67,7 +63,6 @@ public:
     bool isBusy(bool reportIfBusy) override;
     bool exit() override;
     bool setWorkingDirectory(const std::string& directory) override;
-    std::string getWorkingDirectory() override;
     bool stopSimulation() override;
     bool breakRun() override;
     bool run() override;
@@ -80,16 +75,9 @@ public:
     std::vector<SLibraryUnit> getLibraryUnits(const std::string& library) override;
     SLibraryUnitInfo getLibraryUnitInfo(const std::string& unit, const std::string& secondaryUnit,
                                         const std::string& library) override;
-    std::vector<SBoolStrIntStr> getCallStack() override;
     SBreakpointInfo setBreakpoint(const SFileLine& place) override;
     bool deleteBreakpoint(int number) override;
-    std::vector<SObject> getCurrentScopeObjects() override;
-    std::vector<SObject> getScopeObjects(const std::string& scope) override;
-    std::vector<std::string> getChildScopes(const std::string& scope) override;
-    SObjectValue getObjectValue(std::string path) override;
     SObjectValue resolveObjectName(const std::string& name) override;
-    SObjectType getObjectType(std::string path) override;
-    SLibraryUnitInfo getObjectDeclaration(const std::string& path) override;
     SSourceLocation getStopLocation() override;
     bool createLibrary(const std::string& library) override;
     bool deleteLibrary(const std::string& library) override;
@@ -99,20 +87,13 @@ public:
     std::string getCurrentLibrary() override;
     boost::shared_ptr<std::vector<SMapping> > getLibraryMappings() override;
     int compileFile(const boost::shared_ptr<IHdlFile>& file) override;
-    bool traceAllSignals() override;
-    const std::set<std::string>& traceSignals(const std::vector<std::string>& names,
-                                              const std::string& fileBase) override;
-    bool isTracing() override;
     bool checkVersion() override;
     std::string getPathSeparator() override;
     bool instanceExists(const std::string& path) override;
     std::string getTopInstanceName() override;
-    void setMessagePumpSuspended(bool suspended) override;
 
 private:
     bool wait(bool result);
-    void note(const std::string& call);
-    std::set<std::string> m_traceFiles;
 };
 
 } // namespace test

@@ -94,7 +94,7 @@ TEST_F(ProcessManagerFixture, FirstDemandReadsTheSettingsOnce)
         factoryScript().calls.clear();
         manager.reset(new CSimulatorProcessManager(&accessor));
         accessor.processManager = manager.get();
-        accessor.projectLookups = 0;
+        accessor.projectQueries = 0;
         project.simulatorSettings()->setSimulatorKind(c.kind);
 
         ISimulatorProcess* first = manager->getSimulatorProcess();
@@ -109,12 +109,12 @@ TEST_F(ProcessManagerFixture, FirstDemandReadsTheSettingsOnce)
             EXPECT_EQ("/work/sim", made()[0].settings.workingDirectory);
             EXPECT_EQ(made()[0].made, first);
             // Kind, path and directory, each with its own look-up, once.
-            EXPECT_EQ(3, accessor.projectLookups);
+            EXPECT_EQ(3, accessor.projectQueries);
         } else {
             EXPECT_EQ(nullptr, first);
             EXPECT_TRUE(made().empty());
             // Nothing made: the settings are read again at every demand.
-            EXPECT_EQ(6, accessor.projectLookups);
+            EXPECT_EQ(6, accessor.projectQueries);
         }
     }
 }

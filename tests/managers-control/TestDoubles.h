@@ -9,6 +9,7 @@
 #include "output/ITrelOutput.h"
 #include "plugin/IAccessor.h"
 #include "process/ISimulatorProcessManager.h"
+#include "tests/support/FakeAccessor.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -42,36 +43,14 @@ private:
 
 // The root as the managers see it: every getter hands out what the test put
 // in. getSimulatorProcess goes through a process manager when one is given,
-// as the root does, and counts the project look-ups.
-class CTestAccessor : public IAccessor {
+// as the root does; the project look-ups are counted.
+class CTestAccessor : public support::CFakeAccessor {
 public:
-    IEventsManagerInternal* events = nullptr;
-    ILibrariesManagerInternal* libraries = nullptr;
-    IBreakpointsManagerInternal* breakpoints = nullptr;
-    ISimulatorProcess* process = nullptr;
     ISimulatorProcessManagerInternal* processManager = nullptr;
-    boost::shared_ptr<ITrelOutput> output;
-    boost::shared_ptr<ITrelLog> log;
-    IHdlProject* project = nullptr;
-    int projectLookups = 0;
 
-    IEventsManagerInternal* getEventsInternal() override { return events; }
-    ICallStackManagerInternal* getCallStackInternal() override { return nullptr; }
-    ILibrariesManagerInternal* getLibrariesInternal() override { return libraries; }
-    IWaveformsManagerInternal* getWaveformsInternal() override { return nullptr; }
     ISimulatorProcess* getSimulatorProcess() override
     {
-        return processManager ? processManager->getSimulatorProcess() : process;
-    }
-    IBreakpointsManagerInternal* getBreakpointsInternal() override { return breakpoints; }
-    ICompilationManagerInternal* getCompilationInternal() override { return nullptr; }
-    IWatchManagerInternal* getWatchInternal() override { return nullptr; }
-    boost::shared_ptr<ITrelOutput> getOutput() override { return output; }
-    boost::shared_ptr<ITrelLog> getLog() override { return log; }
-    IHdlProject* getProject() override
-    {
-        ++projectLookups;
-        return project;
+        return processManager ? processManager->getSimulatorProcess() : support::CFakeAccessor::getSimulatorProcess();
     }
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 // A back end that answers from tables the test fills and records what it was
-// asked. Operations the inspection managers never use answer with failures.
+// asked. Operations the inspection managers never use keep the shared
+// double's failure values.
 
-#include "process/ISimulatorProcess.h"
+#include "tests/support/FakeSimulatorProcess.h"
 
 #include <map>
 #include <set>
@@ -12,7 +13,7 @@
 namespace NHdl {
 namespace test {
 
-class CFakeSimulatorProcess : public ISimulatorProcess {
+class CFakeSimulatorProcess : public support::CFakeSimulatorProcess {
 public:
     // Answers.
     std::string separator = ":";
@@ -41,35 +42,13 @@ public:
     int currentScopeObjectCalls = 0;
     int callStackCalls = 0;
 
-    bool startSimulation(const SDesignTop&) override { return false; }
-    bool isStartPermitted() override { return false; }
-    bool isRunning() override { return false; }
     bool isSimulationLoaded() override { return simulationLoaded; }
-    bool isBusy(bool) override { return false; }
-    bool exit() override { return false; }
-    bool setWorkingDirectory(const std::string&) override { return true; }
-    std::string getWorkingDirectory() override { return std::string(); }
-    bool stopSimulation() override { return false; }
-    bool breakRun() override { return false; }
-    bool run() override { return false; }
-    bool runFor(const std::string&) override { return false; }
-    SCurrentTime getCurrentTime() override { return SCurrentTime(); }
-    bool stepInto() override { return false; }
-    bool stepOut() override { return false; }
-    bool stepOver() override { return false; }
     SSourceLocation getCurrentLocation() override { return currentLocation; }
-    std::vector<SLibraryUnit> getLibraryUnits(const std::string&) override { return std::vector<SLibraryUnit>(); }
-    SLibraryUnitInfo getLibraryUnitInfo(const std::string&, const std::string&, const std::string&) override
-    {
-        return SLibraryUnitInfo();
-    }
     std::vector<SBoolStrIntStr> getCallStack() override
     {
         ++callStackCalls;
         return callStack;
     }
-    SBreakpointInfo setBreakpoint(const SFileLine&) override { return SBreakpointInfo(); }
-    bool deleteBreakpoint(int) override { return false; }
     std::vector<SObject> getCurrentScopeObjects() override
     {
         ++currentScopeObjectCalls;
@@ -111,19 +90,6 @@ public:
         declarationQueries.push_back(path);
         return lookup(declarations, path);
     }
-    SSourceLocation getStopLocation() override { return SSourceLocation(); }
-    bool createLibrary(const std::string&) override { return false; }
-    bool deleteLibrary(const std::string&) override { return false; }
-    bool removeLibrary(const std::string&) override { return false; }
-    bool mapLibrary(const std::string&, const std::string&) override { return false; }
-    bool setCurrentLibrary(const std::string&) override { return false; }
-    std::string getCurrentLibrary() override { return std::string(); }
-    boost::shared_ptr<std::vector<SMapping> > getLibraryMappings() override
-    {
-        return boost::shared_ptr<std::vector<SMapping> >();
-    }
-    int compileFile(const boost::shared_ptr<IHdlFile>&) override { return 0; }
-    bool traceAllSignals() override { return false; }
     const std::set<std::string>& traceSignals(const std::vector<std::string>& names,
                                               const std::string& fileBase) override
     {
@@ -132,11 +98,7 @@ public:
         return traceFiles;
     }
     bool isTracing() override { return tracing; }
-    bool checkVersion() override { return true; }
     std::string getPathSeparator() override { return separator; }
-    bool instanceExists(const std::string&) override { return false; }
-    std::string getTopInstanceName() override { return std::string(); }
-    void setMessagePumpSuspended(bool) override {}
 
 private:
     template <typename M>

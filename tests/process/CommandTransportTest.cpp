@@ -8,6 +8,7 @@
 #include "output/ITrelOutput.h"
 #include "plugin/IAccessor.h"
 #include "process/CommandTransport.h"
+#include "tests/support/FakeAccessor.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -46,22 +47,7 @@ public:
     void reopen() override {}
 };
 
-class CAccessor : public NHdl::IAccessor {
-public:
-    boost::shared_ptr<NHdl::ITrelOutput> output;
-    boost::shared_ptr<NHdl::ITrelLog> log;
-    NHdl::IEventsManagerInternal* getEventsInternal() override { return nullptr; }
-    NHdl::ICallStackManagerInternal* getCallStackInternal() override { return nullptr; }
-    NHdl::ILibrariesManagerInternal* getLibrariesInternal() override { return nullptr; }
-    NHdl::IWaveformsManagerInternal* getWaveformsInternal() override { return nullptr; }
-    NHdl::ISimulatorProcess* getSimulatorProcess() override { return nullptr; }
-    NHdl::IBreakpointsManagerInternal* getBreakpointsInternal() override { return nullptr; }
-    NHdl::ICompilationManagerInternal* getCompilationInternal() override { return nullptr; }
-    NHdl::IWatchManagerInternal* getWatchInternal() override { return nullptr; }
-    boost::shared_ptr<NHdl::ITrelOutput> getOutput() override { return output; }
-    boost::shared_ptr<NHdl::ITrelLog> getLog() override { return log; }
-    NHdl::IHdlProject* getProject() override { return nullptr; }
-};
+using CAccessor = NHdl::support::CFakeAccessor;
 
 const char* const kScript =
     "start\n  print banner\\n\nend\n"
