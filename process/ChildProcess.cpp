@@ -104,10 +104,13 @@ bool CChildProcess::sendInterrupt() { return childplatform::interrupt(*d_->platf
 bool CChildProcess::readAvailable(std::string& out)
 {
     childplatform::SChildPlatform& p = *d_->platform;
+    // Whether the program still runs is asked only once a wait found nothing:
+    // a reply that is there, or arrives within the wait, needs no such check.
+    bool waited = false;
     for (;;) {
         std::size_t count = 0;
         childplatform::EPipeState state = childplatform::available(p, count);
-        if (state == childplatform::PipeEmpty && !childplatform::isRunning(p)) {
+        if (state == childplatform::PipeEmpty && waited && !childplatform::isRunning(p)) {
             // The program may have written its last words just before it
             // ended: take them before giving up.
             state = childplatform::available(p, count);
@@ -142,6 +145,7 @@ bool CChildProcess::readAvailable(std::string& out)
             kvr::MessageLoop::runIdle();
         }
         childplatform::waitReadable(p, kPollMilliseconds);
+        waited = true;
     }
 }
 
