@@ -96,7 +96,7 @@ private:
     bool usage(const std::string& command);
     void showSource(const std::string& file, int line, int before, int after);
     std::string where(const std::string& path) const { return session_.display(path); }
-    bool parsePlace(const std::string& spec, const std::string& lineText, SFileLine& place);
+    bool parsePlace(const std::string& given, const std::string& lineText, SFileLine& place);
     bool ensureSimulation(const char* what);
 
     // Commands, grouped as the help lists them.

@@ -154,19 +154,19 @@ bool CHostApp::cmdCompile(const Args& args)
         if (files.empty())
             return fail("the project has no files to compile");
     } else {
-        for (const std::string& spec : args) {
-            if (boost::shared_ptr<CHostFile> f = session_.findFile(spec)) {
+        for (const std::string& given : args) {
+            if (boost::shared_ptr<CHostFile> f = session_.findFile(given)) {
                 files.push_back(f);
                 continue;
             }
             // A file outside the project: compiled into the current
             // library with what its name says about its language.
-            const std::string path = session_.sourcePath(spec);
+            const std::string path = session_.sourcePath(given);
             const std::string language = CProjectFile::languageFromExtension(path);
             if (path.empty())
-                return fail("no such file in the project or on disk: '" + spec + "'");
+                return fail("no such file in the project or on disk: '" + given + "'");
             if (language.empty())
-                return fail("'" + spec + "' is neither a VHDL nor a Verilog file");
+                return fail("'" + given + "' is neither a VHDL nor a Verilog file");
             boost::shared_ptr<CHostFile> f(new CHostFile(path, libraries_->getCurrentLibrary()));
             f->setProperty("HDL File Language", language);
             files.push_back(f);

@@ -117,16 +117,16 @@ bool CHostApp::cmdClose(const Args& args)
     return true;
 }
 
-bool CHostApp::parsePlace(const std::string& spec, const std::string& lineText, SFileLine& place)
+bool CHostApp::parsePlace(const std::string& given, const std::string& lineText, SFileLine& place)
 {
-    std::string file = spec;
+    std::string file = given;
     std::string number = lineText;
     if (number.empty()) {
-        const std::size_t colon = spec.rfind(':');
+        const std::size_t colon = given.rfind(':');
         if (colon == std::string::npos)
             return fail("a breakpoint is given as FILE:LINE, for example counter.vhd:24");
-        file = spec.substr(0, colon);
-        number = spec.substr(colon + 1);
+        file = given.substr(0, colon);
+        number = given.substr(colon + 1);
     }
     if (number.empty() || number.size() > 7 || number.find_first_not_of("0123456789") != std::string::npos
         || std::atoi(number.c_str()) <= 0)

@@ -282,23 +282,23 @@ boost::shared_ptr<CHostDesign> CHostSession::findDesign(const std::string& name)
     return boost::shared_ptr<CHostDesign>();
 }
 
-boost::shared_ptr<CHostFile> CHostSession::findFile(const std::string& spec) const
+boost::shared_ptr<CHostFile> CHostSession::findFile(const std::string& given) const
 {
-    if (spec.empty())
+    if (given.empty())
         return boost::shared_ptr<CHostFile>();
-    if (spec.find_first_not_of("0123456789") == std::string::npos && spec.size() < 6) {
-        const std::size_t n = static_cast<std::size_t>(std::atoi(spec.c_str()));
+    if (given.find_first_not_of("0123456789") == std::string::npos && given.size() < 6) {
+        const std::size_t n = static_cast<std::size_t>(std::atoi(given.c_str()));
         if (n >= 1 && n <= files_.size())
             return files_[n - 1];
         return boost::shared_ptr<CHostFile>();
     }
     std::vector<std::string> candidates;
-    if (fs::path(spec).is_absolute()) {
-        candidates.push_back(spec);
+    if (fs::path(given).is_absolute()) {
+        candidates.push_back(given);
     } else {
-        candidates.push_back(absolute(spec));
+        candidates.push_back(absolute(given));
         if (!folder_.empty())
-            candidates.push_back((fs::path(folder_) / spec).lexically_normal().string());
+            candidates.push_back((fs::path(folder_) / given).lexically_normal().string());
     }
     for (const std::string& candidate : candidates) {
         for (const boost::shared_ptr<CHostFile>& f : files_) {
@@ -309,31 +309,31 @@ boost::shared_ptr<CHostFile> CHostSession::findFile(const std::string& spec) con
     // By file name alone, when that is unambiguous.
     boost::shared_ptr<CHostFile> found;
     for (const boost::shared_ptr<CHostFile>& f : files_) {
-        if (fs::path(f->getPath().string()).filename() == fs::path(spec).filename()) {
+        if (fs::path(f->getPath().string()).filename() == fs::path(given).filename()) {
             if (found)
                 return boost::shared_ptr<CHostFile>();
             found = f;
         }
     }
-    return spec.find('/') == std::string::npos ? found : boost::shared_ptr<CHostFile>();
+    return given.find('/') == std::string::npos ? found : boost::shared_ptr<CHostFile>();
 }
 
-std::string CHostSession::sourcePath(const std::string& spec) const
+std::string CHostSession::sourcePath(const std::string& given) const
 {
-    if (boost::shared_ptr<CHostFile> f = findFile(spec))
+    if (boost::shared_ptr<CHostFile> f = findFile(given))
         return f->getPath().string();
-    if (fs::path(spec).is_absolute())
-        return isRegularFile(spec) ? fs::path(spec).lexically_normal().string() : std::string();
-    const std::string here = absolute(spec);
+    if (fs::path(given).is_absolute())
+        return isRegularFile(given) ? fs::path(given).lexically_normal().string() : std::string();
+    const std::string here = absolute(given);
     if (isRegularFile(here))
         return here;
     if (!folder_.empty()) {
-        const std::string there = (fs::path(folder_) / spec).lexically_normal().string();
+        const std::string there = (fs::path(folder_) / given).lexically_normal().string();
         if (isRegularFile(there))
             return there;
     }
     if (!workdir_.empty()) {
-        const std::string there = (fs::path(workdir_) / spec).lexically_normal().string();
+        const std::string there = (fs::path(workdir_) / given).lexically_normal().string();
         if (isRegularFile(there))
             return there;
     }

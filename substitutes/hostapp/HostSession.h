@@ -54,10 +54,10 @@ public:
     // A file of the project by its number (from 1), its path (absolute,
     // from the current folder or the project folder) or its file name.
     // Empty when none matches or a file name is ambiguous.
-    boost::shared_ptr<CHostFile> findFile(const std::string& spec) const;
+    boost::shared_ptr<CHostFile> findFile(const std::string& given) const;
     // The absolute path of a source file for a breakpoint or a listing:
     // a project file first, then an existing file. Empty when none.
-    std::string sourcePath(const std::string& spec) const;
+    std::string sourcePath(const std::string& given) const;
     // How a path is shown: relative to the current folder when shorter.
     std::string display(const std::string& path) const;
 

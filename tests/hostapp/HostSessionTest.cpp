@@ -85,7 +85,7 @@ TEST_F(HostSession, FindsFilesByNumberPathAndName)
     std::string error;
     ASSERT_TRUE(session.load(project(), error)) << error;
     struct SFindCase {
-        std::string spec;
+        std::string given;
         int index;  // into files(), -1 for none
     };
     const SFindCase cases[] = {
@@ -101,11 +101,11 @@ TEST_F(HostSession, FindsFilesByNumberPathAndName)
         {"", -1},
     };
     for (const SFindCase& c : cases) {
-        const boost::shared_ptr<CHostFile> f = session.findFile(c.spec);
+        const boost::shared_ptr<CHostFile> f = session.findFile(c.given);
         if (c.index < 0)
-            EXPECT_FALSE(f) << c.spec;
+            EXPECT_FALSE(f) << c.given;
         else
-            EXPECT_EQ(session.files()[static_cast<std::size_t>(c.index)], f) << c.spec;
+            EXPECT_EQ(session.files()[static_cast<std::size_t>(c.index)], f) << c.given;
     }
     EXPECT_EQ(root_ + "/hdl/loose.vhd", session.sourcePath("../hdl/loose.vhd"));
     EXPECT_EQ(root_ + "/hdl/b.v", session.sourcePath("b.v"));
