@@ -9,9 +9,9 @@ namespace corvane {
 
 // What the installation's own copy prints after the load command's echo.
 const char* const kStartNotice =
-    "# //  Corvane Student Edition\r\n"
-    "# //  This edition is licensed for teaching and evaluation only.\r\n"
-    "# //  Designs above the edition's size limit run at reduced speed.\r\n";
+    "# //  Corvane, the copy installed with the host\r\n"
+    "# //  This copy serves the host's own simulation commands.\r\n"
+    "# //  Start it from the host; it keeps no settings of its own.\r\n";
 
 std::vector<std::string> replyLines(const std::string& reply)
 {

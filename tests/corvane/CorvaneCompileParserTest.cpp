@@ -15,7 +15,7 @@ TEST(CorvaneCompileParser, ErrorLine)
 {
     const ErrorLineCase cases[] = {
         {"# ** Error: /work/hdl/bad.vhd(12): near \"end\": syntax error", true, 12},
-        {"# ** Error: \"C:/my hdl/bad.vhd\"(3): (vcom-1136) Unknown identifier", true, 3},
+        {"# ** Error: \"C:/my hdl/bad.vhd\"(3): (dask-12) Unknown identifier", true, 3},
         {"# ** Error: bad.v(140):", true, 140},
         {"# ** Error: ../hdl/a-b_c.vhd(7): x", true, 7},
         // No line number in parentheses.

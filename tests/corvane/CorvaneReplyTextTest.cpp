@@ -23,7 +23,7 @@ TEST(CorvaneReplyText, Values)
         {"examine {/top/bus }\r\n# {0 1 1 0}\r\n> ", true, "{0 1 1 0}"},
         {"examine {/top/x }\r\n#\r\n> ", true, ""},
         {"examine {/top/x }\r\n# can't read \"/top/x\": no such object\r\n> ", false, ""},
-        {"examine {/top/x }\r\n# ** Error: (vsim-3) no such object\r\n> ", false, ""},
+        {"examine {/top/x }\r\n# ** Error: (examine) no such object\r\n> ", false, ""},
         {"examine {/top/x }\r\n42\r\n> ", false, ""},
         {"examine {/top/x }", false, ""},
     };

@@ -131,8 +131,8 @@ TEST_F(ChildProcessWin32Test, SecondStopMarkerEndsTheRead)
     };
     for (const Case& c : cases) {
         CChildProcess child("Error loading design");
-        ASSERT_TRUE(startPeer(child, std::string("on vsim\n  ") + c.body + "  noprompt\nend\n")) << c.name;
-        child.write("vsim\n");
+        ASSERT_TRUE(startPeer(child, std::string("on query\n  ") + c.body + "  noprompt\nend\n")) << c.name;
+        child.write("query\n");
         EXPECT_EQ("# Error loading design", child.readUntil("> ")) << c.name;
         EXPECT_TRUE(child.isRunning()) << c.name;
     }
