@@ -201,8 +201,7 @@ void CorvaneShell::finishRun(RunEnd end)
         r.msg("Simulation finished at " + nowText() + ".");
         break;
     case RunEnd::Interrupted:
-        r.msg("Break key hit");
-        r.msg("Simulation stop requested.");
+        r.msg("Run interrupted");
         break;
     case RunEnd::Failed:
         r.error("(run) The simulation is already running.");
@@ -220,8 +219,7 @@ void CorvaneShell::stopReport(const StopEvent& event, Reply& r)
     if (event.reason == StopReason::Breakpoint)
         r.msg("Breakpoint " + std::to_string(event.breakpoint) + " hit");
     if (event.reason == StopReason::Interrupt) {
-        r.msg("Break key hit");
-        r.msg("Simulation stop requested.");
+        r.msg("Run interrupted");
     }
     r.msg("Stopped at " + event.file + " line " + std::to_string(event.line));
 }
@@ -298,7 +296,7 @@ void CorvaneShell::onMessage(const ReportMessage& m)
     pending_.msg(std::string("** ") + words[static_cast<int>(m.severity)] + ": " + lines[0]);
     for (std::size_t k = 1; k < lines.size(); ++k)
         pending_.msg("   " + lines[k]);
-    pending_.msg("   Time: " + formatTime(m.time) + "  Iteration: " + std::to_string(m.delta) + "  Instance: " + m.instancePath);
+    pending_.msg("   at " + formatTime(m.time) + ", delta " + std::to_string(m.delta) + ", in " + m.instancePath);
 }
 
 void CorvaneShell::unload()

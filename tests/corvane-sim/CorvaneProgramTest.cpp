@@ -393,7 +393,7 @@ TEST_F(CorvaneProgramFixture, InterruptStopsAnEndlessRunAndIsIgnoredWhileIdle)
     ::kill(sim_->pid(), SIGINT);
     const std::string reply = sim_->readReply();
     EXPECT_EQ(reply.rfind("run -all\r\n", 0), 0u);
-    EXPECT_TRUE(contains(reply, "# Break key hit\r\n"));
+    EXPECT_TRUE(contains(reply, "# Run interrupted\r\n"));
     EXPECT_TRUE(contains(reply, "# Stopped at "));
     EXPECT_EQ(reply.substr(reply.size() - 2), "> ");
     const std::string now = sim_->lines("echo $Now $delta")[0];

@@ -337,7 +337,7 @@ TEST_F(CorvaneSimTest, BreakRunEndsAnEndlessRun)
     // The run's own reply is the program's report of the break; the break
     // may land before simulated time has moved at all.
     ASSERT_GT(accessor_.log->replies.size(), repliesBefore);
-    EXPECT_NE(std::string::npos, accessor_.log->replies[repliesBefore].find("# Break key hit"));
+    EXPECT_NE(std::string::npos, accessor_.log->replies[repliesBefore].find("# Run interrupted"));
     EXPECT_TRUE(process_->getCurrentTime().valid);
     // The program answers again after the break.
     EXPECT_TRUE(process_->getObjectValue(path("clk")).valid);

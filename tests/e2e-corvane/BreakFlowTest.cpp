@@ -31,13 +31,13 @@ bool holds(const Lines& lines, const std::string& part)
 }
 
 // "<file>:<line>" of the simulator's "# Stopped at <file> line <n>" after
-// its "# Break key hit"; empty when the interrupt came between processes.
+// its "# Run interrupted"; empty when the interrupt came between processes.
 std::string interruptedAt(const Lines& output)
 {
     const std::string marker = "# Stopped at ";
     bool broken = false;
     for (const std::string& line : output) {
-        if (line == "# Break key hit") {
+        if (line == "# Run interrupted") {
             broken = true;
             continue;
         }
@@ -80,7 +80,7 @@ struct SBreakCommand {
     void turn()
     {
         // The run's reply is in the output window once it has ended.
-        if (holds(CorvaneThroughTrel::simulationOutput(), "Break key hit"))
+        if (holds(CorvaneThroughTrel::simulationOutput(), "Run interrupted"))
             return;
         if (turns++ == 0 && !toggleOnFirstTurn.file.empty()) {
             trel->getBreakpointsManager()->toggleBreakpoint(toggleOnFirstTurn);
