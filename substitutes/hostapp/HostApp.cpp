@@ -328,6 +328,7 @@ bool CHostApp::runLines(std::istream& in, const std::string& source, bool intera
             return false;
         }
         const bool ok = execute(line);
+        reader.forgetInterrupts();
         if (!interactive && interrupted_) {
             terminal_.note("interrupted: the script stops here");
             return false;

@@ -3,6 +3,7 @@
 #include "substitutes/hostapp/Interrupt.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,7 +92,8 @@ bool CLineReader::readlineBuilt()
 }
 
 CLineReader::CLineReader(std::istream& in, bool interactive, const std::string& historyFile, Completer completer)
-    : in_(in), interactive_(interactive), editing_(false), historyFile_(historyFile)
+    : in_(in), interactive_(interactive), editing_(false), historyFile_(historyFile),
+      handledPresses_(CInterrupt::count())
 {
     g_completer = completer;
 #ifdef TREL_HOSTAPP_READLINE
@@ -125,6 +127,8 @@ bool CLineReader::read(const std::string& prompt, std::string& line)
     return editing_ ? readEdited(prompt, line) : readPlain(prompt, line);
 }
 
+void CLineReader::forgetInterrupts() { handledPresses_ = CInterrupt::count(); }
+
 bool CLineReader::readPlain(const std::string& prompt, std::string& line)
 {
     for (;;) {
@@ -156,12 +160,17 @@ bool CLineReader::readEdited(const std::string& prompt, std::string& line)
     g_lineEof = false;
     g_line.clear();
     rl_callback_handler_install(prompt.c_str(), onLine);
-    int seen = CInterrupt::count();
+    // A Ctrl+C pressed since the last command ended counts as pressed at
+    // this prompt, even when it came before the prompt was shown. SIGINT
+    // stays blocked but for the wait itself, so a press can never fall
+    // between the test below and the wait and be left unanswered.
+    int seen = handledPresses_;
+    sigset_t interruptOnly;
+    sigset_t outside;
+    sigemptyset(&interruptOnly);
+    sigaddset(&interruptOnly, SIGINT);
+    sigprocmask(SIG_BLOCK, &interruptOnly, &outside);
     while (!g_lineDone) {
-        fd_set fds;
-        FD_ZERO(&fds);
-        FD_SET(STDIN_FILENO, &fds);
-        const int ready = select(STDIN_FILENO + 1, &fds, nullptr, nullptr, nullptr);
         if (CInterrupt::count() != seen) {
             seen = CInterrupt::count();
             // Ctrl+C at the prompt: forget the line, start a fresh one.
@@ -172,6 +181,10 @@ bool CLineReader::readEdited(const std::string& prompt, std::string& line)
             rl_redisplay();
             continue;
         }
+        fd_set fds;
+        FD_ZERO(&fds);
+        FD_SET(STDIN_FILENO, &fds);
+        const int ready = pselect(STDIN_FILENO + 1, &fds, nullptr, nullptr, nullptr, &outside);
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
@@ -182,6 +195,8 @@ bool CLineReader::readEdited(const std::string& prompt, std::string& line)
         if (ready > 0)
             rl_callback_read_char();
     }
+    sigprocmask(SIG_SETMASK, &outside, nullptr);
+    handledPresses_ = seen;
     if (g_lineEof) {
         std::fputs("\n", stdout);
         return false;

@@ -25,6 +25,10 @@ public:
     // False at the end of the input.
     bool read(const std::string& prompt, std::string& line);
 
+    // Ctrl+C presses until now belonged to the command that just ran (they
+    // broke it); a later one clears the next prompt's line.
+    void forgetInterrupts();
+
     // Whether line editing is in use.
     bool editing() const { return editing_; }
     static bool readlineBuilt();
@@ -38,6 +42,7 @@ private:
     bool editing_;
     std::string historyFile_;
     std::string lastHistory_;
+    int handledPresses_;
 };
 
 } // namespace NHdl

@@ -266,6 +266,7 @@ TEST(HostAppProgram, CtrlCBreaksAnEndlessRunAndTheProgramGoesOn)
     ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
     // Ctrl+C at the prompt drops the line, it does not end the program.
     host.send("run 10");
+    ASSERT_TRUE(host.expect("run 10")) << host.transcript();
     host.send("\x03");
     ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
     host.send("quit\n");
