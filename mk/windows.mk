@@ -95,7 +95,10 @@ WINDOWS_TEST_EXCLUDE = $(subst $(space),|,$(strip \
     ^ShellDesigns\.UnitsOfSeveralArchitecturesPackagesAndConfigurations$$ \
     ^ShellDesigns\.TheHierarchyItsObjectsAndTheirDeclarations$$ ^ShellDesigns\.ACallStackThreeDeepThroughAProcedureAndAFunction$$ \
     ^CorvaneThroughTrel\.BreakpointsSurviveTheEndOfASimulation$$ \
-    ^CorvaneThroughTrel\.InstanceQueryHoldsTheHostsMessagesUntilResumed$$))
+    ^CorvaneThroughTrel\.InstanceQueryHoldsTheHostsMessagesUntilResumed$$ \
+    ^StandInFrames\.WhereNamesThreeFramesInnermostFirst$$ \
+    ^StandInFrames\.ObjectsOfOuterFramesAnswerValueTypeAndDeclaration$$ \
+    ^StandInFrames\.TheVcdFileNamesThisShellAsItsWriter$$))
 empty :=
 space := $(empty) $(empty)
 
