@@ -42,6 +42,9 @@ struct Expr {
     std::vector<ExprPtr> args;
     ExprPtr prefix; // Attribute
     bool others = false;
+    // Aggregate with named elements: one choice per arg (null: positional;
+    // a Name "others": the others element). Empty for the plain forms.
+    std::vector<ExprPtr> choices;
 };
 
 struct Stmt;
@@ -135,6 +138,10 @@ struct TypeDecl {
     std::vector<std::string> literals; // enumeration
     TypeRef base;                      // subtype / integer range
     bool isSubtype = false;
+    // array (a to b) of element / array (natural range <>) of element
+    bool isArray = false;
+    ExprPtr indexRange; // null: unconstrained (range <>)
+    TypeRef element;
     int line = 0;
 };
 

@@ -8,8 +8,8 @@
 //    (reported at the line where the statement ends, reading goes on);
 //  - a closing name that differs from the unit's, process's or
 //    subprogram's own name;
-//  - constructs outside the subset (generate, selected assignments, array
-//    and record types) are reported as not supported.
+//  - constructs outside the subset (selected assignments, record types)
+//    are reported as not supported.
 // Name checks that need the library (unknown identifiers, unknown
 // entities and components) are made by checkUnits (Checker.h).
 #pragma once

@@ -213,6 +213,17 @@ const Type* Simulation::Impl::resolveType(const TypeRef& ref, ProcessInst& p, Ve
             return integerRange(*user.type, user.type->name, a, b, downto);
         if (ref.range && user.type->isVector() && rangeBounds(&a, &b, &downto))
             return vectorType(user.type->baseName, static_cast<int>(a), static_cast<int>(b), downto);
+        if (ref.range && user.type->isArray() && rangeBounds(&a, &b, &downto)) {
+            // An unconstrained array type constrained at the object.
+            d.types.push_back(*user.type);
+            Type& t = d.types.back();
+            t.left = static_cast<int>(a);
+            t.right = static_cast<int>(b);
+            t.downto = downto;
+            t.unconstrained = false;
+            t.name = user.type->baseName + "(" + std::to_string(a) + (downto ? " downto " : " to ") + std::to_string(b) + ")";
+            return &t;
+        }
         return user.type;
     }
     if (name == "integer" || name == "natural" || name == "positive") {
@@ -366,6 +377,27 @@ void Simulation::Impl::addTypes(ScopeData& scope, const DesignUnit& unit)
         elabProcess.frames.resize(1);
         elabProcess.frames[0].scope = &scope;
         elabProcess.file = unit.file;
+        if (td.isArray) {
+            const Type* element = resolveType(td.element, elabProcess);
+            d.types.emplace_back();
+            Type& t = d.types.back();
+            t.kind = TypeKind::Array;
+            t.name = td.name;
+            t.baseName = td.name;
+            t.element = element;
+            t.unconstrained = !td.indexRange;
+            t.downto = false;
+            if (td.indexRange && td.indexRange->kind == ExprKind::Range && td.indexRange->args.size() == 2) {
+                t.left = static_cast<int>(toInteger(eval(*td.indexRange->args[0], elabProcess)));
+                t.right = static_cast<int>(toInteger(eval(*td.indexRange->args[1], elabProcess)));
+                t.downto = td.indexRange->op == "downto";
+            } else if (td.indexRange) {
+                elabError(unit.file, td.line, "The index range of array type \"" + td.name + "\" must be \"a to b\" or \"a downto b\".");
+                t.unconstrained = true;
+            }
+            scope.types[td.name] = &t;
+            continue;
+        }
         const Type* base = resolveType(td.base, elabProcess);
         d.types.push_back(*base);
         Type& t = d.types.back();

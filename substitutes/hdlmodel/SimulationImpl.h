@@ -100,6 +100,14 @@ struct Simulation::Impl {
     Value indexValue(const Value& base, const Type* type, const Value& index, const Expr& where, ProcessInst& p);
     Value sliceValue(const Value& base, const Type* type, std::int64_t a, std::int64_t b);
     bool elementRange(const Type* type, const Value& base, std::int64_t index, std::size_t* pos);
+    // Arrays: position of an index in base.elems; the element an indexed
+    // name selects (null when out of range or not an array); the element
+    // type an indexed assignment target takes (null when not an array element).
+    bool arrayPosition(const Type* type, const Value& base, std::int64_t index, std::size_t* pos);
+    Value* arrayElement(const Expr& e, ProcessInst& p, const Type* type, Value& base);
+    const Type* targetType(const Expr& target, ProcessInst& p, const Type* type);
+    Value arrayAggregate(const Expr& e, ProcessInst& p, const Type& type);
+    Value namedVectorAggregate(const Expr& e, ProcessInst& p, const Type& type);
     Net* netOf(const Expr& e, ProcessInst& p);
     void collectNets(const Expr& e, ProcessInst& p, std::vector<Net*>& out);
     void runtimeError(ProcessInst& p, int line, const std::string& message);

@@ -249,6 +249,128 @@ Value Simulation::Impl::sliceValue(const Value& base, const Type* type, std::int
     return Value::vector(base.s.substr(lo, n), vectorType(base2, static_cast<int>(a), static_cast<int>(b), a >= b));
 }
 
+bool Simulation::Impl::arrayPosition(const Type* type, const Value& base, std::int64_t index, std::size_t* pos)
+{
+    const Type* t = type && type->isArray() && !type->unconstrained ? type : base.type;
+    std::int64_t k;
+    if (t && t->isArray() && !t->unconstrained)
+        k = t->downto ? t->left - index : index - t->left;
+    else
+        k = index;
+    if (k < 0 || k >= static_cast<std::int64_t>(base.elems.size()))
+        return false;
+    *pos = static_cast<std::size_t>(k);
+    return true;
+}
+
+Value Simulation::Impl::arrayAggregate(const Expr& e, ProcessInst& p, const Type& type)
+{
+    const Type* elemType = type.element;
+    const std::size_t n = static_cast<std::size_t>(type.unconstrained ? e.args.size() : type.length());
+    std::vector<Value> elems(n);
+    std::vector<bool> set(n, false);
+    const Expr* othersValue = e.others && !e.args.empty() ? e.args[0].get() : nullptr;
+    std::size_t positional = 0;
+    for (std::size_t k = 0; !e.others && k < e.args.size(); ++k) {
+        const Expr* choice = k < e.choices.size() ? e.choices[k].get() : nullptr;
+        if (choice && choice->kind == ExprKind::Name && choice->name == "others") {
+            othersValue = e.args[k].get();
+            continue;
+        }
+        std::size_t pos = positional;
+        if (choice) {
+            Value probe = Value::array(elems, type.unconstrained ? nullptr : &type);
+            if (!arrayPosition(&type, probe, toInteger(eval(*choice, p)), &pos)) {
+                runtimeError(p, e.line, "An aggregate choice is out of the range of " + type.name + ".");
+                return Value();
+            }
+        } else {
+            ++positional;
+        }
+        if (pos >= n) {
+            runtimeError(p, e.line, "The aggregate has more elements than " + type.name + ".");
+            return Value();
+        }
+        elems[pos] = eval(*e.args[k], p, elemType);
+        set[pos] = true;
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        if (set[k])
+            continue;
+        if (!othersValue) {
+            runtimeError(p, e.line, "The aggregate leaves elements of " + type.name + " without a value.");
+            return Value();
+        }
+        elems[k] = eval(*othersValue, p, elemType);
+    }
+    return convertTo(Value::array(std::move(elems), &type), type);
+}
+
+// Element k of a vector aggregate with named choices: (0 => '1', others => '0').
+Value Simulation::Impl::namedVectorAggregate(const Expr& e, ProcessInst& p, const Type& type)
+{
+    const int width = type.width();
+    std::string bits(static_cast<std::size_t>(width), '\0');
+    const Value probe = Value::vector(bits, &type);
+    const Expr* othersValue = nullptr;
+    std::size_t positional = 0;
+    for (std::size_t k = 0; k < e.args.size(); ++k) {
+        const Expr* choice = k < e.choices.size() ? e.choices[k].get() : nullptr;
+        if (choice && choice->kind == ExprKind::Name && choice->name == "others") {
+            othersValue = e.args[k].get();
+            continue;
+        }
+        std::size_t pos = positional;
+        if (choice && !elementRange(&type, probe, toInteger(eval(*choice, p)), &pos)) {
+            runtimeError(p, e.line, "An aggregate choice is out of the range of the vector.");
+            return Value();
+        }
+        if (!choice)
+            ++positional;
+        if (pos >= bits.size())
+            continue;
+        const std::string b = bitsOf(eval(*e.args[k], p));
+        bits[pos] = b.empty() ? 'X' : b.back();
+    }
+    const std::string fill = othersValue ? bitsOf(eval(*othersValue, p)) : std::string("X");
+    for (char& c : bits)
+        if (c == '\0')
+            c = fill.empty() ? 'X' : fill.back();
+    return Value::vector(bits, &type);
+}
+
+// The element of an array object that `e` (name(i), name(i)(j) ...) selects:
+// `e` itself must select an array element; base and type are the object's.
+Value* Simulation::Impl::arrayElement(const Expr& e, ProcessInst& p, const Type* type, Value& base)
+{
+    Value* holder = &base;
+    const Type* holderType = type;
+    if (e.prefix && e.prefix->kind == ExprKind::Call) {
+        holder = arrayElement(*e.prefix, p, type, base);
+        if (!holder)
+            return nullptr;
+        holderType = holder->type;
+    }
+    if (holder->kind != Value::Kind::Array || e.args.size() != 1 || e.args[0]->kind == ExprKind::Range)
+        return nullptr;
+    std::size_t pos = 0;
+    if (!arrayPosition(holderType, *holder, toInteger(eval(*e.args[0], p)), &pos))
+        return nullptr;
+    return &holder->elems[pos];
+}
+
+const Type* Simulation::Impl::targetType(const Expr& target, ProcessInst& p, const Type* type)
+{
+    if (target.kind != ExprKind::Call)
+        return nullptr;
+    const Type* t = type;
+    if (target.prefix && target.prefix->kind == ExprKind::Call)
+        t = targetType(*target.prefix, p, type);
+    if (t && t->isArray())
+        return t->element;
+    return nullptr;
+}
+
 Value Simulation::Impl::eval(const Expr& e, ProcessInst& p, const Type* expected)
 {
     if (aborted)
@@ -286,6 +408,15 @@ Value Simulation::Impl::eval(const Expr& e, ProcessInst& p, const Type* expected
         runtimeError(p, e.line, "A range is not a value.");
         return Value();
     case ExprKind::Aggregate: {
+        if (expected && expected->isArray())
+            return arrayAggregate(e, p, *expected);
+        if (!e.choices.empty()) {
+            if (!expected || !expected->isVector() || expected->unconstrained) {
+                runtimeError(p, e.line, "The width of the aggregate is not known here.");
+                return Value();
+            }
+            return namedVectorAggregate(e, p, *expected);
+        }
         if (e.others) {
             const Value elem = eval(*e.args[0], p);
             if (!expected || !expected->isVector() || expected->unconstrained) {
@@ -389,9 +520,26 @@ Value Simulation::Impl::evalCall(const Expr& e, ProcessInst& p, const Type* expe
 {
     Ref r = lookup(e.name, p);
     if (r.kind == Ref::Kind::Object || r.kind == Ref::Kind::Local) {
-        const Value base = r.kind == Ref::Kind::Object ? (r.object->net ? r.object->net->value : r.object->value)
-                                                       : (r.local->net ? r.local->net->value : r.local->value);
+        Value base = r.kind == Ref::Kind::Object ? (r.object->net ? r.object->net->value : r.object->value)
+                                                 : (r.local->net ? r.local->net->value : r.local->value);
         const Type* type = r.kind == Ref::Kind::Object ? r.object->type : r.local->type;
+        if (e.prefix && e.prefix->kind == ExprKind::Call) { // mem(i)(j): index the selected element
+            base = eval(*e.prefix, p);
+            type = base.type;
+        }
+        if (base.kind == Value::Kind::Array) {
+            if (e.args.size() != 1 || e.args[0]->kind == ExprKind::Range) {
+                runtimeError(p, e.line, "\"" + e.name + "\" takes one index.");
+                return Value();
+            }
+            const Value index = eval(*e.args[0], p);
+            std::size_t pos = 0;
+            if (!arrayPosition(type, base, toInteger(index), &pos)) {
+                runtimeError(p, e.line, "Index " + formatValue(index) + " is out of the range of \"" + e.name + "\".");
+                return Value();
+            }
+            return base.elems[pos];
+        }
         if (e.args.size() == 1 && e.args[0]->kind == ExprKind::Range) {
             const Expr& rg = *e.args[0];
             return sliceValue(base, type, toInteger(eval(*rg.args[0], p)), toInteger(eval(*rg.args[1], p)));
@@ -559,6 +707,16 @@ Value Simulation::Impl::evalAttribute(const Expr& e, ProcessInst& p)
         return Value::integer(toInteger(eval(*e.args[0], p)));
     if (a == "val" && !e.args.empty() && type && type->kind == TypeKind::Enum)
         return Value::enumeration(toInteger(eval(*e.args[0], p)), type);
+    if (type && type->isArray()) {
+        const bool known = !type->unconstrained;
+        const int left = known ? type->left : 0;
+        const int right = known ? type->right : static_cast<int>(value.elems.size()) - 1;
+        if (a == "length") return Value::integer(known ? type->length() : static_cast<std::int64_t>(value.elems.size()));
+        if (a == "left") return Value::integer(left);
+        if (a == "right") return Value::integer(right);
+        if (a == "high") return Value::integer(std::max(left, right));
+        if (a == "low") return Value::integer(std::min(left, right));
+    }
     const bool vector = (type && type->isVector() && !type->unconstrained);
     const int width = vector ? type->width() : static_cast<int>(value.s.size());
     if (a == "length")
@@ -906,6 +1064,26 @@ namespace {
 // Replaces the selected element or slice of `base`.
 bool replacePart(Simulation::Impl& impl, const Expr& target, ProcessInst& p, const Type* type, Value& base, const Value& part)
 {
+    if (target.kind == ExprKind::Call && target.prefix && target.prefix->kind == ExprKind::Call) {
+        // mem(i)(j) := ...: change element j of mem(i)
+        Value* inner = impl.arrayElement(*target.prefix, p, type, base);
+        if (!inner)
+            return false;
+        Expr outer = target;
+        outer.prefix = nullptr;
+        return replacePart(impl, outer, p, inner->type, *inner, part);
+    }
+    if (base.kind == Value::Kind::Array) {
+        Value* elem = impl.arrayElement(target, p, type, base);
+        if (!elem)
+            return false;
+        const Type* et = elem->type && elem->kind != Value::Kind::Logic ? elem->type : nullptr;
+        const Type* arrayType = type && type->isArray() ? type : base.type;
+        if (arrayType && arrayType->element)
+            et = arrayType->element;
+        *elem = et ? convertTo(part, *et) : part;
+        return true;
+    }
     if (base.kind != Value::Kind::Vector)
         return false;
     std::int64_t a = 0, b = 0;
@@ -957,7 +1135,7 @@ void Simulation::Impl::assignSignal(const Stmt& s, ProcessInst& p)
     const bool part = target.kind == ExprKind::Select || (target.kind == ExprKind::Call && !target.args.empty());
     std::vector<Transaction> txs;
     for (const Waveform& w : s.waveforms) {
-        const Value v = eval(*w.value, p, part ? nullptr : type);
+        const Value v = eval(*w.value, p, part ? targetType(target, p, type) : type);
         Time delay = 0;
         if (w.delay)
             delay = asTime(eval(*w.delay, p), sim.resolution_);
@@ -1243,8 +1421,9 @@ ExecStatus Simulation::Impl::execute(const Stmt& s, ProcessInst& p)
         Ref r = lookup(s.target->name, p);
         const Type* type = nullptr;
         const bool part = s.target->kind == ExprKind::Select || (s.target->kind == ExprKind::Call && !s.target->args.empty());
-        if (!part)
-            type = r.kind == Ref::Kind::Local ? r.local->type : r.kind == Ref::Kind::Object ? r.object->type : nullptr;
+        type = r.kind == Ref::Kind::Local ? r.local->type : r.kind == Ref::Kind::Object ? r.object->type : nullptr;
+        if (part)
+            type = targetType(*s.target, p, type);
         const Value v = eval(*s.value, p, type);
         assignVariable(*s.target, v, p);
         break;

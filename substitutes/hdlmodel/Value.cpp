@@ -48,6 +48,14 @@ Value Value::enumeration(std::int64_t pos, const Type* type)
     return r;
 }
 Value Value::string(const std::string& text) { Value r; r.kind = Kind::String; r.s = text; return r; }
+Value Value::array(std::vector<Value> elements, const Type* type)
+{
+    Value r;
+    r.kind = Kind::Array;
+    r.elems = std::move(elements);
+    r.type = type;
+    return r;
+}
 
 bool Value::sameAs(const Value& o) const
 {
@@ -59,6 +67,13 @@ bool Value::sameAs(const Value& o) const
     case Kind::String:
         return s == o.s;
     case Kind::None:
+        return true;
+    case Kind::Array:
+        if (elems.size() != o.elems.size())
+            return false;
+        for (std::size_t k = 0; k < elems.size(); ++k)
+            if (!elems[k].sameAs(o.elems[k]))
+                return false;
         return true;
     default:
         return i == o.i;
@@ -74,6 +89,12 @@ std::string formatValue(const Value& v)
     case Value::Kind::Vector:
     case Value::Kind::String: return v.s;
     case Value::Kind::Time: return formatTime(v.i);
+    case Value::Kind::Array: {
+        std::string out = "{";
+        for (std::size_t k = 0; k < v.elems.size(); ++k)
+            out += (k ? " " : "") + formatValue(v.elems[k]);
+        return out + "}";
+    }
     case Value::Kind::Enum:
         if (v.type && v.i >= 0 && v.i < static_cast<std::int64_t>(v.type->literals.size()))
             return v.type->literals[static_cast<std::size_t>(v.i)];
@@ -96,6 +117,12 @@ Value defaultValue(const Type& type)
     case TypeKind::Time: return Value::time(0);
     case TypeKind::Enum: return Value::enumeration(0, &type);
     case TypeKind::String: return Value::string("");
+    case TypeKind::Array: {
+        std::vector<Value> elems;
+        if (type.element)
+            elems.assign(static_cast<std::size_t>(type.length()), defaultValue(*type.element));
+        return Value::array(std::move(elems), &type);
+    }
     }
     return Value();
 }
@@ -130,6 +157,10 @@ std::int64_t toInteger(const Value& v, bool* ok)
     case Value::Kind::Time:
     case Value::Kind::Enum:
         return v.i;
+    case Value::Kind::Array:
+        if (ok)
+            *ok = false;
+        return 0;
     case Value::Kind::Logic: {
         const char b = normaliseBit(v.s.empty() ? 'X' : v.s[0]);
         if (b != '0' && b != '1' && ok)
@@ -261,6 +292,19 @@ Value convertTo(const Value& v, const Type& type)
         return v;
     case TypeKind::String:
         return v;
+    case TypeKind::Array: {
+        // Arrays convert element by element; a length that differs keeps
+        // the value as it is (the interpreter reports the mismatch).
+        if (v.kind != Value::Kind::Array || !type.element)
+            return v;
+        if (!type.unconstrained && v.elems.size() != static_cast<std::size_t>(type.length()))
+            return v;
+        std::vector<Value> elems;
+        elems.reserve(v.elems.size());
+        for (const Value& e : v.elems)
+            elems.push_back(convertTo(e, *type.element));
+        return Value::array(std::move(elems), type.unconstrained ? v.type : &type);
+    }
     }
     return v;
 }

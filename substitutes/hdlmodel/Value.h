@@ -13,7 +13,12 @@
 //    of the target;
 //  - time: 64-bit femtoseconds;
 //  - enumeration types: the position of the literal;
-//  - string: only in report/assert messages and bit-string literals.
+//  - string: only in report/assert messages and bit-string literals;
+//  - arrays (type t is array (a to b) of elem, or (natural range <>)
+//    constrained at the object): an integer index range kept in the type
+//    and one element value per index, leftmost first. examine/value print
+//    them on one line as the elements in braces, separated by blanks:
+//    {00000001 00000010 UUUUUUUU}; nested arrays nest the braces.
 #pragma once
 
 #include <climits>
@@ -37,7 +42,7 @@ Time timeUnitFactor(const std::string& unit);
 // "10 ns" style text in the largest unit that divides the time exactly.
 std::string formatTime(Time t);
 
-enum class TypeKind { Integer, Boolean, Bit, Logic, BitVector, LogicVector, Time, Enum, String };
+enum class TypeKind { Integer, Boolean, Bit, Logic, BitVector, LogicVector, Time, Enum, String, Array };
 
 struct Type {
     TypeKind kind = TypeKind::Integer;
@@ -51,17 +56,23 @@ struct Type {
     bool verilog = false;
     bool unconstrained = false; // a vector type mark without range (parameters)
     std::vector<std::string> literals; // enumeration literals in order
+    const Type* element = nullptr;     // Array: the element type (left/right/downto: the index range)
+
+    bool isArray() const { return kind == TypeKind::Array; }
+    // Array: number of elements (0 while unconstrained)
+    int length() const { return unconstrained ? 0 : (left > right ? left - right : right - left) + 1; }
 
     bool isVector() const { return kind == TypeKind::BitVector || kind == TypeKind::LogicVector; }
     int width() const { return isVector() ? (left > right ? left - right : right - left) + 1 : 1; }
 };
 
 struct Value {
-    enum class Kind { None, Int, Bool, Logic, Vector, Time, Enum, String };
+    enum class Kind { None, Int, Bool, Logic, Vector, Time, Enum, String, Array };
     Kind kind = Kind::None;
     std::int64_t i = 0;
     std::string s;              // Logic: one character; Vector: elements left to right; String: text
-    const Type* type = nullptr; // Vector: its range; Enum: its literals
+    const Type* type = nullptr; // Vector: its range; Enum: its literals; Array: its type
+    std::vector<Value> elems;   // Array: the elements, leftmost index first
 
     static Value integer(std::int64_t v);
     static Value boolean(bool v);
@@ -70,6 +81,7 @@ struct Value {
     static Value time(Time t);
     static Value enumeration(std::int64_t pos, const Type* type);
     static Value string(const std::string& text);
+    static Value array(std::vector<Value> elements, const Type* type);
 
     bool isNone() const { return kind == Kind::None; }
     bool sameAs(const Value& other) const;

@@ -111,6 +111,13 @@ bool VcdRecorder::openFile(const std::string& path, Time now, std::string* error
 bool VcdRecorder::addSignal(const std::string& path, const std::string& scopePath, const std::string& name, Net& net,
                             VerilogNetKind netKind, Time now, std::string* error)
 {
+    if (net.type && net.type->isArray()) {
+        // One $var per element would need names the back ends cannot
+        // parse back; arrays are left out of the file instead.
+        if (error)
+            *error = "Arrays are not recorded in VCD files: \"" + name + "\".";
+        return false;
+    }
     if (!openFile(path, now, error))
         return false;
     File& f = *files_[path];

@@ -37,7 +37,9 @@ public:
     bool openFile(const std::string& path, Time now, std::string* error);
     bool isOpen(const std::string& path) const { return files_.count(path) != 0; }
     // Adds a signal (full path for the $scope nesting); opens the file
-    // when needed. False when the object is not a signal.
+    // when needed. False when the object is not a signal, and for a signal
+    // of an array type: arrays are not recorded (the error says so; a
+    // whole-scope trace skips them).
     bool addSignal(const std::string& path, const std::string& scopePath, const std::string& name, Net& net,
                    VerilogNetKind netKind, Time now, std::string* error);
     bool flush(const std::string& path, Time now, std::string* error);

@@ -246,8 +246,22 @@ private:
             t.base.name = "integer";
             t.base.line = t.line;
             t.base.range = range();
+        } else if (acceptWord("array")) {
+            t.isArray = true;
+            expectOp("(");
+            // "natural range <>" leaves the bounds to the object
+            if (tok().kind == TokKind::Ident && isWord("range", 1) && isOp("<>", 2)) {
+                take();
+                take();
+                take();
+            } else {
+                t.indexRange = range();
+            }
+            expectOp(")");
+            expectWord("of");
+            t.element = subtypeIndication();
         } else {
-            throw SyntaxError{tok().line, "Only enumeration and integer range types are supported."};
+            throw SyntaxError{tok().line, "Only enumeration, integer range and array types are supported."};
         }
         expectSemicolon();
         u.types.push_back(t);
@@ -943,22 +957,39 @@ private:
         }
         if (isOp("(")) {
             take();
-            if (acceptWord("others")) {
-                expectOp("=>");
-                auto e = makeExpr(ExprKind::Aggregate, line);
-                e->others = true;
+            auto e = makeExpr(ExprKind::Aggregate, line);
+            bool named = false;
+            do {
+                ExprPtr choice;
+                if (isWord("others")) {
+                    choice = makeExpr(ExprKind::Name, tok().line);
+                    choice->name = take().text;
+                    expectOp("=>");
+                } else {
+                    ExprPtr first = expression();
+                    if (acceptOp("=>")) {
+                        choice = first;
+                    } else {
+                        e->choices.push_back(nullptr);
+                        e->args.push_back(first);
+                        continue;
+                    }
+                }
+                named = true;
+                e->choices.push_back(choice);
                 e->args.push_back(expression());
-                expectOp(")");
+            } while (acceptOp(","));
+            expectOp(")");
+            if (!named) {
+                e->choices.clear();
+                if (e->args.size() == 1)
+                    return e->args[0]; // a parenthesised expression
                 return e;
             }
-            ExprPtr first = expression();
-            if (acceptOp(")"))
-                return first;
-            auto e = makeExpr(ExprKind::Aggregate, line);
-            e->args.push_back(first);
-            while (acceptOp(","))
-                e->args.push_back(expression());
-            expectOp(")");
+            if (e->args.size() == 1 && e->choices[0]->kind == ExprKind::Name && e->choices[0]->name == "others") {
+                e->others = true;
+                e->choices.clear();
+            }
             return e;
         }
         if (t.kind == TokKind::Ident) {

@@ -570,3 +570,32 @@ TEST_F(CorvaneProbeDesigns, EndingsOfTheRun)
 }
 
 } // namespace
+
+// Arrays through the program's replies: examine prints them on one line,
+// describe names the array type, VCD files leave them out with a note.
+TEST_F(CorvaneProbeDesigns, ArraysThroughExamineDescribeAndVcd)
+{
+    ASSERT_FALSE(contains(compile("array_mem.vhd"), "** Error"));
+    ASSERT_TRUE(contains(sim_->command("trel -noquib -t 1ns work.array_mem"), "# Loading work.array_mem(sim)"));
+    sim_->command("run 30 ns");
+    struct Query {
+        const char* command;
+        const char* line; // the whole first reply line
+    };
+    const Query queries[] = {
+        {"examine {/array_mem/mem }", "# {00010000 10010001 00010010 10101011}"},
+        {"examine {/array_mem/tab }", "# {7 8 1}"},
+        {"examine {/array_mem/states }", "# {idle busy}"},
+        {"examine {/array_mem/picked }", "# 00000011"},
+        {"describe {/array_mem/tab }", "# int_table(0 to 2)"},
+    };
+    for (const Query& q : queries) {
+        const std::vector<std::string> lines = sim_->lines(q.command);
+        ASSERT_FALSE(lines.empty()) << q.command;
+        EXPECT_EQ(lines[0], q.line) << q.command;
+    }
+    sim_->command("vcd files {a.vcd}");
+    const std::string refused = sim_->command("vcd add -file {a.vcd} {/array_mem/mem }");
+    EXPECT_TRUE(contains(refused, "Arrays are not recorded in VCD files")) << refused;
+    EXPECT_FALSE(contains(sim_->command("vcd add -file {a.vcd} {/array_mem/picked }"), "** Error"));
+}

@@ -1,0 +1,182 @@
+// Array types, generate statements and block statements of the HDL model:
+// reading, elaboration and values over time.
+#include "TestSupport.h"
+
+#include "substitutes/hdlmodel/Library.h"
+#include "substitutes/hdlmodel/Reader.h"
+#include "substitutes/hdlmodel/Simulation.h"
+
+#include <gtest/gtest.h>
+
+using namespace hdlmodel;
+
+namespace {
+
+const std::string kDesigns = CSIM_DESIGNS;
+
+class Workspace {
+public:
+    Workspace() : map_(dir_.path(), dir_.file("std-libraries.ini"))
+    {
+        dir_.write("std-libraries.ini", "[Library]\nstd = $CORVANE/std\nieee = $CORVANE/ieee\n");
+        std::string error;
+        Library::create(dir_.file("work"), &error);
+    }
+    CompileOutcome compile(const std::string& path) { return compileFile(map_, "work", path, languageOfPath(path)); }
+    std::unique_ptr<Simulation> load(const std::string& top, std::vector<Diagnostic>& errors)
+    {
+        LoadOptions o;
+        o.top = top;
+        return Simulation::load(map_, o, errors);
+    }
+    const csimtest::ScratchDir& dir() const { return dir_; }
+
+private:
+    csimtest::ScratchDir dir_;
+    LibraryMap map_;
+};
+
+std::string valueOf(const Simulation& sim, const std::string& path)
+{
+    const ObjectView v = sim.findObject(path);
+    return v.found ? formatValue(v.value) : "<none>";
+}
+
+std::string messages(const std::vector<Diagnostic>& ds)
+{
+    std::string out;
+    for (const Diagnostic& d : ds)
+        out += d.file + ":" + std::to_string(d.line) + ": " + d.message + "\n";
+    return out;
+}
+
+TEST(ArrayTypes, ReaderKeepsArrayTypeDeclarations)
+{
+    const ReadResult r = readVhdl("a.vhd",
+        "entity e is end entity;\n"
+        "architecture a of e is\n"
+        "  type w is array (0 to 3) of bit_vector(7 downto 0);\n"
+        "  type u is array (natural range <>) of integer;\n"
+        "begin\n"
+        "end architecture;\n");
+    ASSERT_FALSE(r.hasErrors()) << messages(r.diagnostics);
+    ASSERT_EQ(r.file.units.size(), 2u);
+    const auto& types = r.file.units[1]->types;
+    ASSERT_EQ(types.size(), 2u);
+    EXPECT_TRUE(types[0].isArray);
+    ASSERT_TRUE(types[0].indexRange);
+    EXPECT_EQ(types[0].element.name, "bit_vector");
+    EXPECT_TRUE(types[1].isArray);
+    EXPECT_FALSE(types[1].indexRange);
+    EXPECT_EQ(types[1].element.name, "integer");
+}
+
+TEST(ArrayTypes, ValuesOverTime)
+{
+    Workspace ws;
+    const CompileOutcome c = ws.compile(kDesigns + "/array_mem.vhd");
+    ASSERT_TRUE(c.ok) << messages(c.diagnostics);
+    std::vector<Diagnostic> errors;
+    auto sim = ws.load("array_mem", errors);
+    ASSERT_TRUE(sim) << messages(errors);
+
+    struct Case {
+        const char* path;
+        const char* at0;
+        const char* at10;
+        const char* at20;
+    };
+    const Case cases[] = {
+        {"mem", "{00000000 00000000 00000000 00000000}", "{00010000 00010001 00010010 00010011}",
+         "{00010000 10010001 00010010 10101011}"},
+        {"rom", "{00000001 00000010 00000011 00000100}", "{00000001 00000010 00000011 00000100}",
+         "{00000001 00000010 00000011 00000100}"},
+        {"tab", "{7 1 1}", "{7 8 1}", "{7 8 1}"},
+        {"states", "{idle idle}", "{idle busy}", "{idle busy}"},
+        {"flags", "{false false false false}", "{true false false false}", "{true false false false}"},
+        {"bits", "0001", "0001", "0001"},
+        {"picked", "UUUUUUUU", "UUUUUUUU", "00000011"},
+        {"bit5", "U", "U", "1"},
+        {"fill/scratch", "{10101010 10101010 10101010 10101010}", "{10101010 10101010 10101011 10101010}",
+         "{10101010 10101010 10101011 10101010}"},
+    };
+    sim->run(0);
+    for (const Case& k : cases)
+        EXPECT_EQ(valueOf(*sim, k.path), k.at0) << k.path << " at 0";
+    sim->run(10 * kNs);
+    for (const Case& k : cases)
+        EXPECT_EQ(valueOf(*sim, k.path), k.at10) << k.path << " at 10 ns";
+    sim->run(30 * kNs);
+    for (const Case& k : cases)
+        EXPECT_EQ(valueOf(*sim, k.path), k.at20) << k.path << " at 30 ns";
+}
+
+TEST(ArrayTypes, VcdLeavesArraysOutWithANote)
+{
+    Workspace ws;
+    ASSERT_TRUE(ws.compile(kDesigns + "/array_mem.vhd").ok);
+    std::vector<Diagnostic> errors;
+    auto sim = ws.load("array_mem", errors);
+    ASSERT_TRUE(sim) << messages(errors);
+    const std::string file = ws.dir().file("w.vcd");
+    std::string error;
+    EXPECT_FALSE(sim->traceObject(file, "mem", &error));
+    EXPECT_EQ(error, "Arrays are not recorded in VCD files: \"mem\".");
+    error.clear();
+    EXPECT_TRUE(sim->traceObject(file, "picked", &error)) << error;
+    // bits, picked and bit5 are the only signals that are not arrays.
+    EXPECT_EQ(sim->traceScope(file, "", true, &error), 3);
+}
+
+// Errors met while running: reported, the simulation goes on.
+class Collector : public ISimulationHost {
+public:
+    std::vector<ReportMessage> messages;
+    Resume onStop(const StopEvent&) override { return Resume{}; }
+    void onMessage(const ReportMessage& m) override { messages.push_back(m); }
+};
+
+TEST(ArrayTypes, BadIndexesAndAggregatesAreReported)
+{
+    struct Case {
+        const char* statement;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"v := m(4);", "Index 4 is out of the range of \"m\"."},
+        {"m(5) := v;", "Index out of the range of \"m\"."},
+        {"m := (0 => x\"01\");", "The aggregate leaves elements of w without a value."},
+        {"m := (x\"01\", x\"02\", x\"03\", x\"04\", x\"05\");", "The aggregate has more elements than w."},
+        {"m := (7 => x\"01\", others => x\"00\");", "An aggregate choice is out of the range of w."},
+    };
+    for (const Case& k : cases) {
+        Workspace ws;
+        ws.dir().write("bad.vhd",
+            std::string("entity bad is end entity;\n"
+                        "architecture a of bad is\n"
+                        "  type w is array (0 to 3) of bit_vector(7 downto 0);\n"
+                        "begin\n"
+                        "  process\n"
+                        "    variable m : w;\n"
+                        "    variable v : bit_vector(7 downto 0);\n"
+                        "  begin\n"
+                        "    ") + k.statement + "\n"
+                        "    wait;\n"
+                        "  end process;\n"
+                        "end architecture;\n");
+        const CompileOutcome c = ws.compile(ws.dir().file("bad.vhd"));
+        ASSERT_TRUE(c.ok) << k.statement << "\n" << messages(c.diagnostics);
+        std::vector<Diagnostic> errors;
+        auto sim = ws.load("bad", errors);
+        ASSERT_TRUE(sim) << messages(errors);
+        Collector host;
+        sim->setHost(&host);
+        sim->run(10 * kNs);
+        bool seen = false;
+        for (const ReportMessage& m : host.messages)
+            seen = seen || m.text.find(k.message) != std::string::npos;
+        EXPECT_TRUE(seen) << k.statement << ": " << (host.messages.empty() ? "no message" : host.messages[0].text);
+    }
+}
+
+} // namespace
