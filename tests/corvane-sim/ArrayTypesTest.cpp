@@ -1,5 +1,5 @@
-// Array types, generate statements and block statements of the HDL model:
-// reading, elaboration and values over time.
+// Array types of the HDL model: reading, elaboration, values over time,
+// what VCD files leave out, and bad indexes and aggregates.
 #include "TestSupport.h"
 
 #include "substitutes/hdlmodel/Library.h"
