@@ -75,7 +75,7 @@ void instanceEntries(const Simulation& sim, const Instance& inst, std::vector<st
         if (const char* w = objectWord(o, inst.isVerilog()))
             out.push_back({w, o.name});
     for (const auto& c : inst.children)
-        out.push_back({c->isVerilog() ? "Module" : "Architecture", c->name});
+        out.push_back({c->isGenerate ? "Generate" : c->isVerilog() ? "Module" : "Architecture", c->name});
     for (const ProcessInst* p : inst.processes)
         out.push_back({"Process", p->name});
 }
@@ -89,9 +89,10 @@ void frameEntries(const std::vector<ObjectView>& objects, const Instance& inst,
         out.push_back({o.kind == ScopeObjectKind::Signal ? "Signal" : "Variable", o.name});
 }
 
+// A generate block is labelled with its generate statement's label.
 std::string unitLabel(const Instance& inst)
 {
-    return inst.unitName();
+    return inst.isGenerate && inst.arch ? inst.arch->name : inst.unitName();
 }
 
 } // namespace
@@ -259,7 +260,9 @@ void CorvaneShell::find(const std::vector<Word>& words, Reply& r)
                 else
                     candidates.push_back(&sim_->root());
                 for (const Instance* c : candidates) {
-                    if (what == "instances" && globMatch(leaf, c->name))
+                    // Generate blocks are scopes of their own kind: "find blocks" lists
+                    // them, "find instances" the rest; both descend through either.
+                    if (what == (c->isGenerate ? "blocks" : "instances") && globMatch(leaf, c->name))
                         found.push_back("{" + c->path + " (" + unitLabel(*c) + ")}");
                     if (recursive)
                         todo.push_back(c);
@@ -340,6 +343,8 @@ void CorvaneShell::describe(const std::vector<Word>& words, Reply& r)
             r.msg(frames[static_cast<std::size_t>(v.frame)].kind + " " + v.path);
         else if (v.process)
             r.msg("Process " + v.path);
+        else if (v.instance->isGenerate)
+            r.msg("Generate block " + v.instance->path + " in entity " + v.instance->unitName());
         else if (v.instance->isVerilog())
             r.msg("Module instance " + v.instance->path + " of module " + v.instance->unitName());
         else

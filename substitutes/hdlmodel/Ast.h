@@ -180,6 +180,20 @@ struct ProcessDecl {
     int line = 0;
 };
 
+struct DesignUnit;
+
+// A for-generate (loopVar over range) or an if-generate (cond). The body
+// holds the generate's local declarations and concurrent statements.
+struct GenerateDecl {
+    std::string label;
+    bool isFor = false;
+    std::string loopVar;
+    ExprPtr range; // for: a Range or an 'range attribute
+    ExprPtr cond;  // if
+    std::shared_ptr<DesignUnit> body;
+    int line = 0;
+};
+
 enum class UnitKind { Entity, Architecture, Package, PackageBody, Configuration, Module };
 
 struct DesignUnit {
@@ -199,6 +213,7 @@ struct DesignUnit {
     std::vector<ComponentDecl> components;
     std::vector<Instantiation> instances;
     std::vector<ProcessDecl> processes;
+    std::vector<GenerateDecl> generates;
     Time timeUnit = kNs; // Verilog `timescale unit for #delays
 };
 using UnitPtr = std::shared_ptr<DesignUnit>;

@@ -441,6 +441,15 @@ private:
         for (const ComponentDecl& c : u.components)
             components.insert(c.name);
         checkSubprograms(u, scope);
+        checkConcurrent(u, u, scope, components);
+    }
+
+    // Processes, instances and generates of an architecture or of a
+    // generate body; a generate body sees its loop constant and its own
+    // declarations over the enclosing names.
+    void checkConcurrent(const DesignUnit& u, const DesignUnit& owner, const Scope& scope,
+                         const std::set<std::string>& components)
+    {
         for (const ProcessDecl& p : u.processes) {
             Scope local;
             local.parent = &scope;
@@ -454,8 +463,8 @@ private:
         }
         for (const Instantiation& inst : u.instances) {
             if (inst.isEntity) {
-                if (!findUnit(inst.library, inst.unit, UnitKind::Entity, &u)
-                    && !findUnit(inst.library, inst.unit, UnitKind::Module, &u))
+                if (!findUnit(inst.library, inst.unit, UnitKind::Entity, &owner)
+                    && !findUnit(inst.library, inst.unit, UnitKind::Module, &owner))
                     error(inst.line, "Entity \"" + inst.unit + "\" is not compiled in library \"" + inst.library + "\".");
             } else if (!components.count(inst.unit)) {
                 error(inst.line, "Component \"" + inst.unit + "\" is not declared.");
@@ -464,6 +473,22 @@ private:
                 checkExpr(a.actual, scope);
             for (const Association& a : inst.genericMap)
                 checkExpr(a.actual, scope);
+        }
+        for (const GenerateDecl& g : u.generates) {
+            if (!g.body)
+                continue;
+            checkExpr(g.range, scope);
+            checkExpr(g.cond, scope);
+            Scope inner;
+            inner.parent = &scope;
+            if (g.isFor)
+                inner.names[g.loopVar] = NameClass::Constant;
+            addUnitItems(inner, *g.body);
+            for (const ObjectDecl& o : g.body->objects)
+                checkExpr(o.init, inner);
+            checkInits(g.body->objects, inner);
+            checkSubprograms(*g.body, inner);
+            checkConcurrent(*g.body, owner, inner, components);
         }
     }
 

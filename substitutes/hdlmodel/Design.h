@@ -87,6 +87,10 @@ struct Instance : ScopeData {
     std::vector<ProcessInst*> processes;
     int line = 0;     // the instantiation line (root: the unit's line)
     std::string file;
+    // A generate block scope: "<label>_<index>" for an iteration of a
+    // for-generate, "<label>" for an if-generate whose condition holds.
+    // entity is the enclosing instance's, arch the generate body.
+    bool isGenerate = false;
 
     bool isVerilog() const { return language == Language::Verilog; }
     std::string unitName() const { return entity ? entity->name : name; }

@@ -10,6 +10,12 @@
 //   Design.h      the elaborated tree (Instance, Net, ScopeObject, ProcessInst)
 //   Value.h       types, values and their rules
 //
+// Generate statements elaborate into block scopes (Instance::isGenerate)
+// below the enclosing instance: "<label>_<index>" for each iteration of a
+// for-generate (/top/g_0, top:g_0 in the shell), "<label>" for an
+// if-generate whose condition holds. One form that both front ends'
+// path grammars read back.
+//
 // Nothing here prints a reply: each front end formats its own.
 #pragma once
 

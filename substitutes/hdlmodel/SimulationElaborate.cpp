@@ -540,27 +540,128 @@ std::unique_ptr<Instance> Simulation::Impl::elaborateVhdl(const std::string& lib
         }
         inst->add(std::move(o));
     }
-    for (const ObjectDecl& od : arch->objects) {
-        prepare();
+    addObjects(*inst, *arch);
+    addProcesses(*inst, *arch);
+    for (const Instantiation& i : arch->instances)
+        instantiate(*inst, *arch, i);
+    elaborateGenerates(*inst, *arch);
+    return inst;
+}
+
+void Simulation::Impl::addObjects(Instance& inst, const DesignUnit& unit)
+{
+    for (const ObjectDecl& od : unit.objects) {
+        elabProcess.instance = &inst;
+        elabProcess.file = unit.file;
+        elabProcess.frames.resize(1);
+        elabProcess.frames[0].scope = &inst;
         auto o = std::make_unique<ScopeObject>();
         o->name = od.name;
         o->type = resolveType(od.type, elabProcess);
-        o->file = arch->file;
+        o->file = unit.file;
         o->line = od.line;
-        const Value init = od.init ? evalStatic(od.init, *inst, o->type) : defaultValue(*o->type);
+        const Value init = od.init ? evalStatic(od.init, inst, o->type) : defaultValue(*o->type);
         if (od.cls == ObjectClass::Signal) {
             o->kind = ScopeObjectKind::Signal;
-            o->net = newNet(inst->path + "/" + od.name, o->type, init);
+            o->net = newNet(inst.path + "/" + od.name, o->type, init);
         } else {
             o->kind = od.cls == ObjectClass::Variable ? ScopeObjectKind::Variable : ScopeObjectKind::Constant;
             o->value = init;
         }
-        inst->add(std::move(o));
+        inst.add(std::move(o));
     }
-    addProcesses(*inst, *arch);
-    for (const Instantiation& i : arch->instances)
-        instantiate(*inst, *arch, i);
-    return inst;
+}
+
+// Each iteration of a for-generate, and an if-generate whose condition
+// holds, becomes a block scope below the instance. Names not declared in
+// the block are found in the enclosing scopes, innermost first.
+void Simulation::Impl::elaborateGenerates(Instance& inst, const DesignUnit& unit)
+{
+    for (const GenerateDecl& g : unit.generates) {
+        if (!g.body)
+            continue;
+        elabProcess.instance = &inst;
+        elabProcess.file = unit.file;
+        elabProcess.frames.resize(1);
+        elabProcess.frames[0].scope = &inst;
+        elabProcess.frames[0].locals.clear();
+        std::vector<std::int64_t> indices;
+        bool isFor = g.isFor;
+        if (g.isFor) {
+            std::int64_t lo = 0, hi = 0;
+            int step = 1;
+            bool known = true;
+            if (g.range && g.range->kind == ExprKind::Range && g.range->args.size() == 2) {
+                lo = toInteger(eval(*g.range->args[0], elabProcess));
+                hi = toInteger(eval(*g.range->args[1], elabProcess));
+                step = g.range->op == "downto" ? -1 : 1;
+            } else if (g.range && g.range->kind == ExprKind::Attribute && g.range->prefix) {
+                Expr left = *g.range;
+                left.name = "left";
+                Expr right = *g.range;
+                right.name = "right";
+                lo = toInteger(evalAttribute(left, elabProcess));
+                hi = toInteger(evalAttribute(right, elabProcess));
+                step = lo > hi ? -1 : 1;
+                if (g.range->name == "reverse_range") {
+                    std::swap(lo, hi);
+                    step = -step;
+                }
+            } else {
+                known = false;
+                elabError(unit.file, g.line, "Generate \"" + g.label + "\": the range is not static.");
+            }
+            // A range wider than any design needs is a mistake, not a loop to run.
+            const std::int64_t count = step > 0 ? hi - lo + 1 : lo - hi + 1;
+            if (known && count > 65536) {
+                elabError(unit.file, g.line, "Generate \"" + g.label + "\": the range has more than 65536 values.");
+                known = false;
+            }
+            if (known && count > 0)
+                for (std::int64_t v = lo;; v += step) {
+                    indices.push_back(v);
+                    if (v == hi)
+                        break;
+                }
+        } else if (g.cond && toCondition(eval(*g.cond, elabProcess))) {
+            indices.push_back(0);
+        }
+        for (std::int64_t v : indices) {
+            auto blk = std::make_unique<Instance>();
+            blk->name = isFor ? g.label + "_" + std::to_string(v) : g.label;
+            blk->path = inst.path + "/" + blk->name;
+            blk->library = inst.library;
+            blk->entity = inst.entity;
+            blk->arch = g.body;
+            blk->parent = &inst;
+            blk->language = Language::Vhdl;
+            blk->line = g.line;
+            blk->file = g.body->file;
+            blk->isGenerate = true;
+            blk->uses.push_back(&inst);
+            for (ScopeData* u : inst.uses)
+                if (std::find(blk->uses.begin(), blk->uses.end(), u) == blk->uses.end())
+                    blk->uses.push_back(u);
+            if (isFor) {
+                auto o = std::make_unique<ScopeObject>();
+                o->name = g.loopVar;
+                o->kind = ScopeObjectKind::Constant;
+                o->type = builtinType(TypeKind::Integer, "integer");
+                o->value = Value::integer(v);
+                o->file = g.body->file;
+                o->line = g.line;
+                blk->add(std::move(o));
+            }
+            addTypes(*blk, *g.body);
+            addSubprograms(*blk, *g.body);
+            addObjects(*blk, *g.body);
+            addProcesses(*blk, *g.body);
+            for (const Instantiation& i : g.body->instances)
+                instantiate(*blk, *g.body, i);
+            elaborateGenerates(*blk, *g.body);
+            inst.children.push_back(std::move(blk));
+        }
+    }
 }
 
 std::unique_ptr<Instance> Simulation::Impl::elaborateModule(const std::string& lib, UnitPtr module, const std::string& name,

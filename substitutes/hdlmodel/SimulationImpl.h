@@ -73,6 +73,8 @@ struct Simulation::Impl {
                                               Instance* parent, const std::map<std::string, Value>& generics,
                                               const std::map<std::string, Net*>& ports, int line, const std::string& file);
     bool instantiate(Instance& parent, const DesignUnit& unit, const Instantiation& inst);
+    void addObjects(Instance& inst, const DesignUnit& unit);
+    void elaborateGenerates(Instance& inst, const DesignUnit& unit);
     void addProcesses(Instance& inst, const DesignUnit& unit);
     void registerLines(const std::string& file, const StmtList& list);
     Net* newNet(const std::string& path, const Type* type, const Value& init);

@@ -488,6 +488,8 @@ private:
         while (!isWord("end")) {
             if (atEnd() || isWord("architecture") || isWord("entity") || isWord("package"))
                 throw SyntaxError{tok().line, "Missing \"end\" of architecture \"" + u.name + "\"."};
+            if (isWord("elsif") || isWord("else"))
+                throw SyntaxError{tok().line, "Generate statements with elsif or else branches are not supported."};
             std::string label;
             const int line = tok().line;
             if (tok().kind == TokKind::Ident && isOp(":", 1)) {
@@ -529,7 +531,9 @@ private:
                 maps(inst);
                 u.instances.push_back(inst);
             } else if (isWord("for") || isWord("if")) {
-                throw SyntaxError{tok().line, "Generate statements are not supported."};
+                if (label.empty())
+                    throw SyntaxError{tok().line, "A generate statement needs a label."};
+                generate(u, label, line);
             } else if (isWord("with")) {
                 throw SyntaxError{tok().line, "Selected signal assignments are not supported."};
             } else if (isWord("block")) {
@@ -564,6 +568,49 @@ private:
                 u.processes.push_back(p);
             }
         }
+    }
+
+    // label: for i in range generate [decls begin] ... end generate [label];
+    // label: if cond generate [decls begin] ... end generate [label];
+    // The body becomes a unit of its own that sees the enclosing one's
+    // components; the elaborator makes one block scope per iteration.
+    void generate(DesignUnit& u, const std::string& label, int line)
+    {
+        GenerateDecl g;
+        g.label = label;
+        g.line = line;
+        if (acceptWord("for")) {
+            g.isFor = true;
+            g.loopVar = expectIdent("a loop constant");
+            expectWord("in");
+            g.range = range();
+        } else {
+            expectWord("if");
+            g.cond = expression();
+        }
+        expectWord("generate");
+        auto body = std::make_shared<DesignUnit>();
+        body->kind = UnitKind::Architecture;
+        body->language = Language::Vhdl;
+        body->name = label;
+        body->entityName = u.entityName;
+        body->file = u.file;
+        body->line = line;
+        body->components = u.components;
+        while (!isWord("begin") && !isWord("end") && !isOp(":", 1) && declaration(*body, false)) {
+        }
+        acceptWord("begin");
+        concurrentStatements(*body);
+        expectWord("end");
+        expectWord("generate");
+        if (tok().kind == TokKind::Ident) {
+            const Token& t = take();
+            if (t.text != label)
+                error(t.line, "Name \"" + t.text + "\" at the end does not match the generate label \"" + label + "\".");
+        }
+        expectSemicolon();
+        g.body = body;
+        u.generates.push_back(g);
     }
 
     void associations(std::vector<Association>& out)
