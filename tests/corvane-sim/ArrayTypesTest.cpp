@@ -1,6 +1,6 @@
 // Array types of the HDL model: reading, elaboration, values over time,
 // what VCD files leave out, and bad indexes and aggregates.
-#include "TestSupport.h"
+#include "ModelWorkspace.h"
 
 #include "substitutes/hdlmodel/Library.h"
 #include "substitutes/hdlmodel/Reader.h"
@@ -9,46 +9,16 @@
 #include <gtest/gtest.h>
 
 using namespace hdlmodel;
+using csimtest::messages;
+using csimtest::valueOf;
 
 namespace {
 
 const std::string kDesigns = CSIM_DESIGNS;
 
-class Workspace {
-public:
-    Workspace() : map_(dir_.path(), dir_.file("std-libraries.ini"))
-    {
-        dir_.write("std-libraries.ini", "[Library]\nstd = $CORVANE/std\nieee = $CORVANE/ieee\n");
-        std::string error;
-        Library::create(dir_.file("work"), &error);
-    }
-    CompileOutcome compile(const std::string& path) { return compileFile(map_, "work", path, languageOfPath(path)); }
-    std::unique_ptr<Simulation> load(const std::string& top, std::vector<Diagnostic>& errors)
-    {
-        LoadOptions o;
-        o.top = top;
-        return Simulation::load(map_, o, errors);
-    }
-    const csimtest::ScratchDir& dir() const { return dir_; }
+using Workspace = csimtest::ModelWorkspace;
 
-private:
-    csimtest::ScratchDir dir_;
-    LibraryMap map_;
-};
 
-std::string valueOf(const Simulation& sim, const std::string& path)
-{
-    const ObjectView v = sim.findObject(path);
-    return v.found ? formatValue(v.value) : "<none>";
-}
-
-std::string messages(const std::vector<Diagnostic>& ds)
-{
-    std::string out;
-    for (const Diagnostic& d : ds)
-        out += d.file + ":" + std::to_string(d.line) + ": " + d.message + "\n";
-    return out;
-}
 
 TEST(ArrayTypes, ReaderKeepsArrayTypeDeclarations)
 {

@@ -1,5 +1,5 @@
 // Libraries, elaboration and simulation of the HDL model.
-#include "TestSupport.h"
+#include "ModelWorkspace.h"
 
 #include "substitutes/hdlmodel/Library.h"
 #include "substitutes/hdlmodel/Simulation.h"
@@ -7,52 +7,23 @@
 #include <gtest/gtest.h>
 
 using namespace hdlmodel;
+using csimtest::messages;
+using csimtest::valueOf;
 
 namespace {
 
 const std::string kExamples = CSIM_EXAMPLES;
 
-// A working folder with a compiled "work" library.
-class Workspace {
+// The model workspace with the example design compiled on request.
+class Workspace : public csimtest::ModelWorkspace {
 public:
-    Workspace() : map_(dir_.path(), dir_.file("std-libraries.ini"))
-    {
-        dir_.write("std-libraries.ini", "[Library]\nstd = $CORVANE/std\nieee = $CORVANE/ieee\n");
-        std::string error;
-        Library::create(dir_.file("work"), &error);
-    }
-    CompileOutcome compile(const std::string& path) { return compileFile(map_, "work", path, languageOfPath(path)); }
-    CompileOutcome compileText(const std::string& name, const std::string& text)
-    {
-        dir_.write(name, text);
-        return compile(dir_.file(name));
-    }
     void compileExamples()
     {
         for (const char* f : {"util_pkg.vhd", "counter.vhd", "blink.v", "top.vhd", "tb_blink.v"})
             ASSERT_TRUE(compile(kExamples + "/" + f).ok) << f;
     }
-    std::unique_ptr<Simulation> load(const std::string& top, std::vector<Diagnostic>* errors = nullptr)
-    {
-        std::vector<Diagnostic> local;
-        LoadOptions o;
-        o.top = top;
-        auto sim = Simulation::load(map_, o, errors ? *errors : local);
-        return sim;
-    }
-    const LibraryMap& map() const { return map_; }
-    const csimtest::ScratchDir& dir() const { return dir_; }
-
-private:
-    csimtest::ScratchDir dir_;
-    LibraryMap map_;
 };
 
-std::string valueOf(const Simulation& sim, const std::string& path)
-{
-    const ObjectView v = sim.findObject(path);
-    return v.found ? formatValue(v.value) : "<none>";
-}
 
 // Stops answered by a script; records where they were.
 class ScriptedHost : public ISimulationHost {
