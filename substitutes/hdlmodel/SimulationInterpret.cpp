@@ -398,6 +398,9 @@ Value Simulation::Impl::eval(const Expr& e, ProcessInst& p, const Type* expected
             return Value::boolean(false);
         if (e.op == "||" && toCondition(a))
             return Value::boolean(true);
+        // Past the short cut the right operand alone decides.
+        if (e.op == "&&" || e.op == "||")
+            return Value::boolean(toCondition(eval(*e.args[1], p)));
         const Type* hint = nullptr;
         if (a.kind == Value::Kind::Vector && (e.op == "=" || e.op == "/=" || isLogicalOp(e.op)))
             hint = a.type;

@@ -237,6 +237,34 @@ TEST(HdlSimulation, VerilogFinishEndsAndNonBlockingAssignmentsSwap)
     EXPECT_EQ(valueOf(*sim, "/sw/a"), "0"); // edges at 5 and 15: swapped twice
 }
 
+TEST(HdlSimulation, VerilogEdgeListsAndLogicalOperatorsTakeEitherSide)
+{
+    // An edge list with "or" wakes on either edge; || and && must give the
+    // right operand's answer when the left one does not decide.
+    Workspace ws;
+    ASSERT_TRUE(ws.compileText("ar.v",
+                               "module ar;\n  reg clk = 0, rst = 0;\n  reg [3:0] q = 0;\n  reg [1:0] a = 0, b = 0;\n"
+                               "  reg oo, oa;\n  always #5 clk = ~clk;\n"
+                               "  always @(posedge clk or posedge rst)\n    if (rst) q <= 0; else q <= q + 1;\n"
+                               "  always @* begin oo = (a == 1 || b == 1); oa = (a == 0 && b == 1); end\n"
+                               "  initial begin\n    #1 a = 2;\n    #26 rst = 1;\n    #1 rst = 0;\n    a = 0;\n    b = 1;\n"
+                               "  end\nendmodule\n")
+                    .ok);
+    auto sim = ws.load("ar");
+    ASSERT_TRUE(sim);
+    sim->run(26 * kNs);
+    EXPECT_EQ(valueOf(*sim, "/ar/q"), "0011"); // edges at 5, 15 and 25
+    EXPECT_EQ(valueOf(*sim, "/ar/oo"), "0");   // both sides false
+    EXPECT_EQ(valueOf(*sim, "/ar/oa"), "0");   // the left side decides
+    sim->run(27 * kNs + kNs / 2);
+    EXPECT_EQ(valueOf(*sim, "/ar/q"), "0000"); // the reset edge alone
+    sim->run(29 * kNs);
+    EXPECT_EQ(valueOf(*sim, "/ar/oo"), "1");   // the right side decides
+    EXPECT_EQ(valueOf(*sim, "/ar/oa"), "1");
+    EXPECT_EQ(sim->run(40 * kNs), RunEnd::TimeLimit);
+    EXPECT_EQ(valueOf(*sim, "/ar/q"), "0001"); // the edge at 35
+}
+
 TEST(HdlSimulation, DeltaCyclesOrderZeroDelayAssignments)
 {
     Workspace ws;
