@@ -146,11 +146,12 @@ bool CSimulationManager::runFor(const std::string& time) { return runCommon(runF
 
 bool CSimulationManager::runCommon(ERun kind, const std::string& time)
 {
+    // The break operation is offered before the back end is asked for: a
+    // back end made on first demand is then made inside the scope too.
+    CBreakOperationScope scope(m_accessor, this);
     ISimulatorProcess* p = process();
     if (!p)
         return false;
-
-    CBreakOperationScope scope(m_accessor, this);
     const bool result = kind == runAll ? p->run() : p->runFor(time);
 
     // Even a refused or broken run reports where the simulation now stands.
@@ -179,11 +180,10 @@ bool CSimulationManager::stepOver() { return stepCommon(stepOverCall); }
 
 bool CSimulationManager::stepCommon(EStep kind)
 {
+    CBreakOperationScope scope(m_accessor, this);
     ISimulatorProcess* p = process();
     if (!p)
         return false;
-
-    CBreakOperationScope scope(m_accessor, this);
     bool stepped = false;
     switch (kind) {
     case stepIntoCall:

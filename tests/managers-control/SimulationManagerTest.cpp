@@ -351,6 +351,57 @@ TEST(SimulationManager, BreakOperationRegisteredForTheCallOnly)
     }
 }
 
+// A back end made on first demand inside a run or a step is made while the
+// break operation is already offered: the host sees the registration first.
+// Each demand records what the host's register held at that moment.
+class CWatchedDemand : public ISimulatorProcessManagerInternal {
+public:
+    CWatchedDemand(CSimulationRig& rig, ISimulatorProcess* answer) : m_rig(rig), m_answer(answer) {}
+    ISimulatorProcess* getSimulatorProcess() override
+    {
+        offered.push_back(m_rig.registry().current());
+        return m_answer;
+    }
+    std::vector<IHdlBreakOperation*> offered;
+
+private:
+    CSimulationRig& m_rig;
+    ISimulatorProcess* m_answer;
+};
+
+TEST(SimulationManager, RunsAndStepsAskForTheBackEndWhileTheBreakIsOffered)
+{
+    struct Case {
+        const char* what;
+        bool withBackEnd;
+        std::function<bool(CSimulationRig&)> call;
+    } cases[] = {
+        {"run", true, [](CSimulationRig& r) { return r.manager.run(); }},
+        {"runFor", true, [](CSimulationRig& r) { return r.manager.runFor("2 ns"); }},
+        {"stepInto", true, [](CSimulationRig& r) { return r.manager.stepInto(); }},
+        {"stepOut", true, [](CSimulationRig& r) { return r.manager.stepOut(); }},
+        {"stepOver", true, [](CSimulationRig& r) { return r.manager.stepOver(); }},
+        {"run without back end", false, [](CSimulationRig& r) { return r.manager.run(); }},
+        {"stepInto without back end", false, [](CSimulationRig& r) { return r.manager.stepInto(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSimulationRig r;
+        r.process.currentLocation = at("a.vhd", 1);
+        CWatchedDemand demand(r, c.withBackEnd ? &r.process : nullptr);
+        r.accessor.processManager = &demand;
+        EXPECT_EQ(c.withBackEnd, c.call(r));
+        ASSERT_FALSE(demand.offered.empty());
+        for (IHdlBreakOperation* seen : demand.offered)
+            EXPECT_EQ(static_cast<IHdlBreakOperation*>(&r.manager), seen);
+        // Offered once and taken back, whatever the back end answered.
+        ASSERT_EQ(2u, r.registry().calls().size());
+        EXPECT_FALSE(r.registry().calls()[0].unregister);
+        EXPECT_TRUE(r.registry().calls()[1].unregister);
+        EXPECT_EQ(nullptr, r.registry().current());
+    }
+}
+
 TEST_F(SimulationFixture, BreakOperationUnregisteredWhenTheBackEndThrows)
 {
     process.throwFromRun = true;
@@ -460,7 +511,9 @@ TEST_F(SimulationFixture, WithoutBackEndEveryOperationFails)
     EXPECT_FALSE(manager.getDesign());
     EXPECT_TRUE(events.take().empty());
     EXPECT_TRUE(status().empty());
-    EXPECT_TRUE(registry().calls().empty());
+    // Runs and steps offered the break operation before finding no back
+    // end, and took it back; nothing stays registered.
+    EXPECT_EQ(nullptr, registry().current());
 }
 
 TEST_F(SimulationFixture, WithoutEventsOutputOrProjectNothingBreaks)
