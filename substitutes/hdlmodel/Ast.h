@@ -30,7 +30,8 @@ enum class ExprKind {
     Conditional, // args[0] ? args[1] : args[2]  (VHDL: value when cond else ...)
     Edge,        // posedge/negedge name (op)
     Select,      // Verilog a[msb:lsb] (args[0] msb, args[1] lsb) or a[i] (one arg)
-    SystemCall   // Verilog $time and friends (name)
+    SystemCall,  // Verilog $time and friends (name)
+    Field        // VHDL record field prefix.field: prefix the record, op the field, name the root object
 };
 
 struct Expr {
@@ -142,6 +143,9 @@ struct TypeDecl {
     bool isArray = false;
     ExprPtr indexRange; // null: unconstrained (range <>)
     TypeRef element;
+    // record f : t; ... end record: the fields in order (cls Constant)
+    bool isRecord = false;
+    std::vector<ObjectDecl> fields;
     int line = 0;
 };
 
@@ -182,6 +186,13 @@ struct ProcessDecl {
 
 struct DesignUnit;
 
+// An elsif or else branch of an if-generate: cond is null for else.
+struct GenerateBranch {
+    ExprPtr cond;
+    std::shared_ptr<DesignUnit> body;
+    int line = 0;
+};
+
 // A for-generate (loopVar over range) or an if-generate (cond). The body
 // holds the generate's local declarations and concurrent statements.
 struct GenerateDecl {
@@ -190,7 +201,9 @@ struct GenerateDecl {
     std::string loopVar;
     ExprPtr range; // for: a Range or an 'range attribute
     ExprPtr cond;  // if
+    bool isBlock = false; // label: block ... end block: one block scope, always made
     std::shared_ptr<DesignUnit> body;
+    std::vector<GenerateBranch> elseBranches; // if: the elsif and else branches, in order
     int line = 0;
 };
 

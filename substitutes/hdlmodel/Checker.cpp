@@ -13,7 +13,10 @@ bool isPredefinedVhdlName(const std::string& name)
         "resize", "bit_vector", "integer", "natural", "positive", "boolean", "bit", "std_logic", "std_ulogic",
         "time", "string", "character", "note", "warning", "error", "failure", "shift_left", "shift_right",
         "to_01", "is_x", "minimum", "maximum", "to_string", "stop", "finish", "to_stdlogicvector",
-        "to_bitvector", "to_stdulogic", "to_bit", "nul", "severity_level", "endfile"};
+        "to_bitvector", "to_stdulogic", "to_bit", "nul", "severity_level", "endfile",
+        // real and the common functions of math_real
+        "real", "floor", "ceil", "round", "trunc", "sqrt", "log2", "log10", "exp", "sin", "cos", "math_pi",
+        "realmax", "realmin", "sign"};
     return names.count(name) != 0;
 }
 
@@ -184,6 +187,13 @@ private:
             for (const ExprPtr& a : e->args)
                 checkExpr(a, s);
             return;
+        case ExprKind::Field:
+            // rec.f: the record object; pkg.c read as a field: the name c
+            if (s.find(e->name) || isPredefined(e->name))
+                checkExpr(e->prefix, s);
+            else if (!s.find(e->op) && !isPredefined(e->op))
+                error(e->line, "Unknown identifier \"" + e->name + "\".");
+            return;
         default:
             break;
         }
@@ -201,6 +211,11 @@ private:
     {
         if (!t)
             return;
+        if (t->kind == ExprKind::Concat) { // Verilog {a, b} = ...
+            for (const ExprPtr& part : t->args)
+                checkTarget(part, s, signalAssign);
+            return;
+        }
         const NameClass* c = s.find(t->name);
         if (!c) {
             error(t->line, "Unknown identifier \"" + t->name + "\" in the target of the assignment.");
@@ -479,16 +494,24 @@ private:
                 continue;
             checkExpr(g.range, scope);
             checkExpr(g.cond, scope);
-            Scope inner;
-            inner.parent = &scope;
-            if (g.isFor)
-                inner.names[g.loopVar] = NameClass::Constant;
-            addUnitItems(inner, *g.body);
-            for (const ObjectDecl& o : g.body->objects)
-                checkExpr(o.init, inner);
-            checkInits(g.body->objects, inner);
-            checkSubprograms(*g.body, inner);
-            checkConcurrent(*g.body, owner, inner, components);
+            auto checkBody = [&](const DesignUnit& body) {
+                Scope inner;
+                inner.parent = &scope;
+                if (g.isFor)
+                    inner.names[g.loopVar] = NameClass::Constant;
+                addUnitItems(inner, body);
+                for (const ObjectDecl& o : body.objects)
+                    checkExpr(o.init, inner);
+                checkInits(body.objects, inner);
+                checkSubprograms(body, inner);
+                checkConcurrent(body, owner, inner, components);
+            };
+            checkBody(*g.body);
+            for (const GenerateBranch& b : g.elseBranches) { // elsif and else branches of an if-generate
+                checkExpr(b.cond, scope);
+                if (b.body)
+                    checkBody(*b.body);
+            }
         }
     }
 
@@ -497,6 +520,14 @@ private:
         verilog_ = true;
         Scope scope;
         addUnitItems(scope, u);
+        checkModuleItems(u, scope);
+    }
+
+    // A module or a generate block of one: a generate block sees its
+    // genvar and its own declarations over the enclosing names.
+    void checkModuleItems(const DesignUnit& u, Scope& scope)
+    {
+        checkSubprograms(u, scope);
         for (const ProcessDecl& p : u.processes)
             checkStmts(p.body, scope);
         for (const Instantiation& inst : u.instances) {
@@ -504,6 +535,18 @@ private:
                 checkExpr(a.actual, scope);
             for (const Association& a : inst.genericMap)
                 checkExpr(a.actual, scope);
+        }
+        for (const GenerateDecl& g : u.generates) {
+            if (!g.body)
+                continue;
+            checkExpr(g.range, scope);
+            checkExpr(g.cond, scope);
+            Scope inner;
+            inner.parent = &scope;
+            if (g.isFor)
+                inner.names[g.loopVar] = NameClass::Constant;
+            addUnitItems(inner, *g.body);
+            checkModuleItems(*g.body, inner);
         }
     }
 

@@ -150,6 +150,12 @@ private:
         if (at(pos_) == '.' && std::isdigit(static_cast<unsigned char>(at(pos_ + 1)))) {
             ++pos_;
             while (std::isdigit(static_cast<unsigned char>(at(pos_))) || at(pos_) == '_') ++pos_;
+            // an exponent: 1.5e3, 2.0E-9
+            const std::size_t sign = (at(pos_ + 1) == '+' || at(pos_ + 1) == '-') ? 1 : 0;
+            if ((at(pos_) == 'e' || at(pos_) == 'E') && std::isdigit(static_cast<unsigned char>(at(pos_ + 1 + sign)))) {
+                pos_ += 1 + sign;
+                while (std::isdigit(static_cast<unsigned char>(at(pos_)))) ++pos_;
+            }
             std::string r;
             for (char c : t_.substr(start, pos_ - start)) if (c != '_') r += c;
             tok.kind = TokKind::Real;
@@ -184,7 +190,10 @@ private:
         while (at(pos_) == ' ') ++pos_;
         const std::size_t s2 = pos_;
         while (std::isalnum(static_cast<unsigned char>(at(pos_))) || at(pos_) == '_' || at(pos_) == '?') ++pos_;
-        const std::string digits = t_.substr(s2, pos_ - s2);
+        std::string digits = t_.substr(s2, pos_ - s2);
+        for (char& c : digits) // ? is z in Verilog numbers (casez patterns)
+            if (c == '?')
+                c = 'Z';
         tok.text = t_.substr(start, pos_ - start);
         std::string bits;
         if (base == 'D') {
@@ -318,7 +327,8 @@ private:
                 return true;
             }
         }
-        const std::string singles = lang_ == Language::Vhdl ? "()[];:,.&'*+-/<=>|" : "()[]{};:,.&*+-/<=>|!~^%?#@";
+        // VHDL '?': case? and select? (matching choices)
+        const std::string singles = lang_ == Language::Vhdl ? "()[];:,.&'*+-/<=>|?" : "()[]{};:,.&*+-/<=>|!~^%?#@";
         if (singles.find(c) != std::string::npos) {
             tok.kind = TokKind::Op;
             tok.text = std::string(1, c);

@@ -27,9 +27,14 @@ void collectStmtNames(const StmtList& list, std::vector<std::string>& out)
     for (const StmtPtr& s : list) {
         for (const Waveform& w : s->waveforms)
             collectNames(w.value, out);
-        if (s->target)
+        if (s->target && s->target->kind == ExprKind::Concat) { // {a, b} = ...: the parts' indices only
+            for (const ExprPtr& part : s->target->args)
+                for (const ExprPtr& a : part->args)
+                    collectNames(a, out);
+        } else if (s->target) {
             for (const ExprPtr& a : s->target->args)
                 collectNames(a, out);
+        }
         collectNames(s->value, out);
         collectNames(s->cond, out);
         for (const ExprPtr& c : s->conds)
@@ -219,7 +224,9 @@ const Type* Simulation::Impl::resolveType(const TypeRef& ref, ProcessInst& p, Ve
             Type& t = d.types.back();
             t.left = static_cast<int>(a);
             t.right = static_cast<int>(b);
-            t.downto = downto;
+            // Verilog memories [a:b] run the way their bounds say.
+            t.downto = ref.range->op == ":" ? a > b : downto;
+            downto = t.downto;
             t.unconstrained = false;
             t.name = user.type->baseName + "(" + std::to_string(a) + (downto ? " downto " : " to ") + std::to_string(b) + ")";
             return &t;
@@ -235,6 +242,7 @@ const Type* Simulation::Impl::resolveType(const TypeRef& ref, ProcessInst& p, Ve
         return integerRange(*base, name, a, b, downto);
     }
     if (name == "boolean") return builtinType(TypeKind::Boolean, "boolean");
+    if (name == "real") return builtinType(TypeKind::Real, "real");
     if (name == "bit") return builtinType(TypeKind::Bit, "bit");
     if (name == "std_logic" || name == "std_ulogic" || name == "character") return builtinType(TypeKind::Logic, name);
     if (name == "time" || name == "delay_length") return builtinType(TypeKind::Time, "time");
@@ -377,6 +385,19 @@ void Simulation::Impl::addTypes(ScopeData& scope, const DesignUnit& unit)
         elabProcess.frames.resize(1);
         elabProcess.frames[0].scope = &scope;
         elabProcess.file = unit.file;
+        if (td.isRecord) {
+            d.types.emplace_back();
+            Type& t = d.types.back();
+            t.kind = TypeKind::Record;
+            t.name = td.name;
+            t.baseName = td.name;
+            for (const ObjectDecl& f : td.fields) {
+                t.fieldNames.push_back(f.name);
+                t.fieldTypes.push_back(resolveType(f.type, elabProcess));
+            }
+            scope.types[td.name] = &t;
+            continue;
+        }
         if (td.isArray) {
             const Type* element = resolveType(td.element, elabProcess);
             d.types.emplace_back();
@@ -557,7 +578,8 @@ void Simulation::Impl::addObjects(Instance& inst, const DesignUnit& unit)
         elabProcess.frames[0].scope = &inst;
         auto o = std::make_unique<ScopeObject>();
         o->name = od.name;
-        o->type = resolveType(od.type, elabProcess);
+        o->netKind = od.netKind;
+        o->type = resolveType(od.type, elabProcess, od.netKind);
         o->file = unit.file;
         o->line = od.line;
         const Value init = od.init ? evalStatic(od.init, inst, o->type) : defaultValue(*o->type);
@@ -586,6 +608,7 @@ void Simulation::Impl::elaborateGenerates(Instance& inst, const DesignUnit& unit
         elabProcess.frames[0].scope = &inst;
         elabProcess.frames[0].locals.clear();
         std::vector<std::int64_t> indices;
+        std::shared_ptr<DesignUnit> body = g.body; // the branch an if-generate takes
         bool isFor = g.isFor;
         if (g.isFor) {
             std::int64_t lo = 0, hi = 0;
@@ -623,8 +646,18 @@ void Simulation::Impl::elaborateGenerates(Instance& inst, const DesignUnit& unit
                     if (v == hi)
                         break;
                 }
+        } else if (g.isBlock) {
+            indices.push_back(0);
         } else if (g.cond && toCondition(eval(*g.cond, elabProcess))) {
             indices.push_back(0);
+        } else {
+            // The first elsif whose condition holds, else the else branch.
+            for (const GenerateBranch& b : g.elseBranches)
+                if (b.body && (!b.cond || toCondition(eval(*b.cond, elabProcess)))) {
+                    body = b.body;
+                    indices.push_back(0);
+                    break;
+                }
         }
         for (std::int64_t v : indices) {
             auto blk = std::make_unique<Instance>();
@@ -632,11 +665,11 @@ void Simulation::Impl::elaborateGenerates(Instance& inst, const DesignUnit& unit
             blk->path = inst.path + "/" + blk->name;
             blk->library = inst.library;
             blk->entity = inst.entity;
-            blk->arch = g.body;
+            blk->arch = body;
             blk->parent = &inst;
-            blk->language = Language::Vhdl;
+            blk->language = inst.language;
             blk->line = g.line;
-            blk->file = g.body->file;
+            blk->file = body->file;
             blk->isGenerate = true;
             blk->uses.push_back(&inst);
             for (ScopeData* u : inst.uses)
@@ -648,17 +681,17 @@ void Simulation::Impl::elaborateGenerates(Instance& inst, const DesignUnit& unit
                 o->kind = ScopeObjectKind::Constant;
                 o->type = builtinType(TypeKind::Integer, "integer");
                 o->value = Value::integer(v);
-                o->file = g.body->file;
+                o->file = body->file;
                 o->line = g.line;
                 blk->add(std::move(o));
             }
-            addTypes(*blk, *g.body);
-            addSubprograms(*blk, *g.body);
-            addObjects(*blk, *g.body);
-            addProcesses(*blk, *g.body);
-            for (const Instantiation& i : g.body->instances)
-                instantiate(*blk, *g.body, i);
-            elaborateGenerates(*blk, *g.body);
+            addTypes(*blk, *body);
+            addSubprograms(*blk, *body);
+            addObjects(*blk, *body);
+            addProcesses(*blk, *body);
+            for (const Instantiation& i : body->instances)
+                instantiate(*blk, *body, i);
+            elaborateGenerates(*blk, *body);
             inst.children.push_back(std::move(blk));
         }
     }
@@ -714,6 +747,10 @@ std::unique_ptr<Instance> Simulation::Impl::elaborateModule(const std::string& l
         o->value = evalStatic(od.init, *inst, nullptr);
         inst->add(std::move(o));
     }
+    // Memory types and subprograms may use the parameters.
+    prepare();
+    addTypes(*inst, *module);
+    addSubprograms(*inst, *module);
     for (const ObjectDecl& pt : module->ports) {
         prepare();
         auto o = std::make_unique<ScopeObject>();
@@ -759,6 +796,7 @@ std::unique_ptr<Instance> Simulation::Impl::elaborateModule(const std::string& l
     addProcesses(*inst, *module);
     for (const Instantiation& i : module->instances)
         instantiate(*inst, *module, i);
+    elaborateGenerates(*inst, *module);
     return inst;
 }
 
@@ -823,6 +861,8 @@ bool Simulation::Impl::instantiate(Instance& parent, const DesignUnit& unit, con
             generics[known] = evalStatic(a.actual, parent, nullptr);
     }
     std::map<std::string, Net*> ports;
+    std::vector<PortCopy> portCopies;
+    std::vector<std::pair<std::string, PartLink>> pendingLinks; // formal and its link, completed after elaboration
     for (std::size_t k = 0; k < inst.portMap.size(); ++k) {
         const Association& a = inst.portMap[k];
         std::string formal = a.formal.empty() ? (k < portOrder.size() ? portOrder[k] : "") : a.formal;
@@ -844,13 +884,36 @@ bool Simulation::Impl::instantiate(Instance& parent, const DesignUnit& unit, con
                 continue;
             }
         }
-        if (a.actual->kind == ExprKind::Call || a.actual->kind == ExprKind::Select) {
+        if (a.actual->kind == ExprKind::Call || a.actual->kind == ExprKind::Select || a.actual->kind == ExprKind::Field) {
             Ref r = lookup(a.actual->name, elabProcess);
             if (r.kind == Ref::Kind::Object && r.object->net) {
-                elabError(unit.file, inst.line, "Port \"" + known + "\": connecting a part of a signal is not supported.");
-                ok = false;
+                // a(i), a(7 downto 4), regs(i), p.lo: the port gets a net of its own, linked to the part
+                PartLink link;
+                std::string why;
+                if (!partOfSignal(*a.actual, elabProcess, link, &why)) {
+                    elabError(unit.file, inst.line, "Port \"" + known + "\": " + why);
+                    ok = false;
+                    continue;
+                }
+                PortMode mode = PortMode::In;
+                for (const ObjectDecl& o : bound.ports)
+                    if (o.name == known)
+                        mode = o.mode;
+                link.toPort = mode == PortMode::In || mode == PortMode::Inout || mode == PortMode::None;
+                link.toWhole = mode == PortMode::Out || mode == PortMode::Inout || mode == PortMode::Buffer;
+                link.port = newNet(parent.path + "/" + inst.label + "/" + known, nullptr, readPart(link, link.whole->value));
+                ports[known] = link.port;
+                pendingLinks.push_back({known, link});
                 continue;
             }
+        }
+        if (module && a.actual->kind != ExprKind::Literal && a.actual->kind != ExprKind::Name) {
+            // A module port on an expression ({a, b}, ~x, a & b) gets a net
+            // of its own, copied from or to the actual once the module is made.
+            Net* n = newNet(parent.path + "/" + inst.label + "/" + known, nullptr, Value());
+            ports[known] = n;
+            portCopies.push_back({known, a.actual, n});
+            continue;
         }
         // A static expression drives the port with a constant value.
         Net* n = newNet(parent.path + "/" + inst.label + "/" + known, nullptr, evalStatic(a.actual, parent, nullptr));
@@ -861,8 +924,204 @@ bool Simulation::Impl::instantiate(Instance& parent, const DesignUnit& unit, con
     std::unique_ptr<Instance> child = entity
         ? elaborateVhdl(libName, entity, arch, inst.label, &parent, generics, ports, inst.line, unit.file)
         : elaborateModule(libName, module, inst.label, &parent, generics, ports, inst.line, unit.file);
+    for (const PortCopy& pc : portCopies) {
+        PortMode mode = PortMode::In;
+        for (const ObjectDecl& pt : bound.ports)
+            if (pt.name == pc.port)
+                mode = pt.mode;
+        addPortCopy(parent, unit, inst, pc, mode);
+    }
     parent.children.push_back(std::move(child));
+    for (auto& pl : pendingLinks) {
+        PartLink& link = pl.second;
+        const Value part = readPart(link, link.whole->value);
+        const Type* pt = link.port->type;
+        const int partWidth = part.kind == Value::Kind::Vector ? static_cast<int>(part.s.size()) : 1;
+        // Verilog ports take other widths (truncated or zero-extended); VHDL ones do not.
+        if (entity && pt && (pt->isVector() || part.kind == Value::Kind::Vector) && pt->width() != partWidth) {
+            elabError(unit.file, inst.line, "Port \"" + pl.first + "\" of width " + std::to_string(pt->width())
+                                                + " is connected to a part of width " + std::to_string(partWidth) + ".");
+            continue;
+        }
+        partLinks.push_back(link);
+        partLinksOf[link.whole].push_back(partLinks.size() - 1);
+        partLinksOf[link.port].push_back(partLinks.size() - 1);
+    }
     return true;
+}
+
+// The chain of an actual from its signal outwards: array elements and
+// record fields first, then at most one element or slice of a vector.
+bool Simulation::Impl::partOfSignal(const Expr& e, ProcessInst& p, PartLink& link, std::string* error)
+{
+    if (e.kind == ExprKind::Name) {
+        Ref r = lookup(e.name, p);
+        if (r.kind != Ref::Kind::Object || !r.object->net) {
+            *error = "\"" + e.name + "\" is not a signal.";
+            return false;
+        }
+        link.whole = r.object->net;
+        return true;
+    }
+    Expr root;
+    root.kind = ExprKind::Name;
+    root.name = e.name;
+    root.line = e.line;
+    if (!partOfSignal(e.prefix ? *e.prefix : root, p, link, error))
+        return false;
+    if (link.bits) {
+        *error = "an element of a vector has no parts to connect.";
+        return false;
+    }
+    const Value cur = readPart(link, link.whole->value);
+    const Type* type = cur.type ? cur.type : link.path.empty() ? link.whole->type : nullptr;
+    if (e.kind == ExprKind::Field) {
+        const int k = cur.kind == Value::Kind::Record && type ? type->fieldIndex(e.op) : -1;
+        if (k < 0) {
+            *error = "\"" + e.op + "\" is not a field of \"" + e.name + "\".";
+            return false;
+        }
+        link.path.push_back(static_cast<std::size_t>(k));
+        return true;
+    }
+    std::vector<ExprPtr> bounds;
+    if (e.kind == ExprKind::Select)
+        bounds = e.args;
+    else if (e.kind == ExprKind::Call && e.args.size() == 1 && e.args[0]->kind == ExprKind::Range)
+        bounds = e.args[0]->args;
+    else if (e.kind == ExprKind::Call && e.args.size() == 1)
+        bounds = e.args;
+    if (bounds.empty() || bounds.size() > 2) {
+        *error = "this part of \"" + e.name + "\" cannot be connected.";
+        return false;
+    }
+    std::int64_t index[2] = {0, 0};
+    for (std::size_t k = 0; k < bounds.size(); ++k) {
+        bool known = true;
+        index[k] = toInteger(evalStatic(bounds[k], *p.frames[0].scope, nullptr), &known);
+        if (!known) {
+            *error = "the index of \"" + e.name + "\" is not static.";
+            return false;
+        }
+    }
+    const std::string outOfRange = "the index is out of the range of \"" + e.name + "\".";
+    if (cur.kind == Value::Kind::Array) {
+        std::size_t pos = 0;
+        if (bounds.size() != 1) {
+            *error = "a slice of the array \"" + e.name + "\" cannot be connected.";
+            return false;
+        }
+        if (!arrayPosition(type, cur, index[0], &pos)) {
+            *error = outOfRange;
+            return false;
+        }
+        link.path.push_back(pos);
+        return true;
+    }
+    if (cur.kind != Value::Kind::Vector) {
+        *error = "\"" + e.name + "\" cannot be indexed.";
+        return false;
+    }
+    std::size_t a = 0, b = 0;
+    if (!elementRange(type, cur, index[0], &a) || !elementRange(type, cur, index[bounds.size() - 1], &b)) {
+        *error = outOfRange;
+        return false;
+    }
+    link.bits = true;
+    link.single = bounds.size() == 1;
+    link.bitPos = std::min(a, b);
+    link.bitCount = (a > b ? a - b : b - a) + 1;
+    return true;
+}
+
+Value Simulation::Impl::readPart(const PartLink& link, const Value& whole) const
+{
+    const Value* v = &whole;
+    for (std::size_t pos : link.path) {
+        if (pos >= v->elems.size())
+            return Value();
+        v = &v->elems[pos];
+    }
+    if (!link.bits)
+        return *v;
+    if (v->kind != Value::Kind::Vector || link.bitPos + link.bitCount > v->s.size())
+        return Value();
+    if (link.single)
+        return Value::logic(v->s[link.bitPos]);
+    const Type* pt = link.port ? link.port->type : nullptr;
+    return Value::vector(v->s.substr(link.bitPos, link.bitCount), pt && pt->isVector() ? pt : nullptr);
+}
+
+bool Simulation::Impl::writePart(const PartLink& link, Value& whole, const Value& part) const
+{
+    Value* v = &whole;
+    for (std::size_t pos : link.path) {
+        if (pos >= v->elems.size())
+            return false;
+        v = &v->elems[pos];
+    }
+    if (!link.bits) {
+        const Value nv = v->type && v->kind != Value::Kind::Int ? convertTo(part, *v->type) : part;
+        if (v->sameAs(nv))
+            return false;
+        *v = nv;
+        return true;
+    }
+    if (v->kind != Value::Kind::Vector || link.bitPos + link.bitCount > v->s.size())
+        return false;
+    std::string bits = part.kind == Value::Kind::Vector || part.kind == Value::Kind::Logic ? part.s : std::string();
+    if (bits.size() < link.bitCount) // a narrower Verilog port
+        bits = std::string(link.bitCount - bits.size(), '0') + bits;
+    bits = bits.substr(bits.size() - link.bitCount);
+    if (v->s.compare(link.bitPos, link.bitCount, bits) == 0)
+        return false;
+    v->s.replace(link.bitPos, link.bitCount, bits);
+    return true;
+}
+
+// A change of either side of a link is an event of the other side in the
+// same cycle, as if they were one signal; chains (adder carries) settle here.
+void Simulation::Impl::propagateParts(std::vector<Net*>& events)
+{
+    if (partLinks.empty())
+        return;
+    // A net changed again after its links were carried goes round once more.
+    std::vector<Net*> work = events;
+    auto change = [&](Net& n, const Value& v) {
+        if (n.eventCycle != cycle)
+            n.lastValue = n.value;
+        n.value = v;
+        n.eventCycle = cycle;
+        if (std::find(events.begin(), events.end(), &n) == events.end())
+            events.push_back(&n);
+        work.push_back(&n);
+        notifyChange(n);
+    };
+    // Every step changes a value; a bound keeps a loop of links from hanging.
+    for (std::size_t k = 0; k < work.size() && k < 1000000; ++k) {
+        Net* n = work[k];
+        auto it = partLinksOf.find(n);
+        if (it == partLinksOf.end())
+            continue;
+        for (std::size_t index : it->second) {
+            const PartLink& l = partLinks[index];
+            if (l.whole == n && l.toPort) {
+                Value part = readPart(l, n->value);
+                if (l.port->type)
+                    part = convertTo(part, *l.port->type);
+                if (!part.sameAs(l.port->value))
+                    change(*l.port, part);
+            } else if (l.port == n && l.toWhole) {
+                Value nv = l.whole->value;
+                if (!writePart(l, nv, n->value))
+                    continue;
+                // Transactions already projected for the whole keep this part too.
+                for (Transaction& t : l.whole->drivers)
+                    writePart(l, t.value, n->value);
+                change(*l.whole, nv);
+            }
+        }
+    }
 }
 
 bool Simulation::Impl::elaborate(const LoadOptions& options)
@@ -909,6 +1168,70 @@ bool Simulation::Impl::elaborate(const LoadOptions& options)
     else if (module)
         d.root = elaborateModule(options.library, module, module->name, nullptr, noGenerics, noPorts, module->line, module->file);
     return d.root != nullptr;
+}
+
+} // namespace hdlmodel
+
+namespace hdlmodel {
+
+// The process behind a module port connected to an expression: an input
+// port follows its actual, an output port drives it (a concatenation of
+// signals). It runs in a scope of its own that holds the port's net as
+// "$port" over the names of the instantiating scope, and is listed nowhere.
+void Simulation::Impl::addPortCopy(Instance& parent, const DesignUnit& unit, const Instantiation& inst,
+                                   const PortCopy& pc, PortMode mode)
+{
+    Net* net = pc.net;
+    if (net->type && net->value.isNone()) {
+        net->value = defaultValue(*net->type);
+        net->lastValue = net->value;
+    }
+    if (mode == PortMode::Inout) {
+        elabError(unit.file, inst.line, "Port \"" + pc.port + "\": an inout port takes a signal or a part of one.");
+        return;
+    }
+    portCopyScopes.emplace_back();
+    ScopeData& scope = portCopyScopes.back();
+    scope.language = parent.language;
+    auto obj = std::make_unique<ScopeObject>();
+    obj->name = "$port";
+    obj->kind = ScopeObjectKind::Signal;
+    obj->net = net;
+    obj->type = net->type;
+    scope.add(std::move(obj));
+    scope.uses.push_back(&parent);
+    for (ScopeData* u : parent.uses)
+        scope.uses.push_back(u);
+    portCopyDecls.emplace_back();
+    ProcessDecl& pd = portCopyDecls.back();
+    pd.line = inst.line;
+    pd.implicit = true;
+    pd.hasSensitivity = true;
+    auto port = std::make_shared<Expr>();
+    port->kind = ExprKind::Name;
+    port->name = "$port";
+    port->line = inst.line;
+    auto st = std::make_shared<Stmt>();
+    st->kind = StmtKind::SignalAssign;
+    st->line = inst.line;
+    const bool out = mode == PortMode::Out || mode == PortMode::Buffer;
+    st->target = out ? pc.actual : port;
+    st->waveforms.push_back(Waveform{out ? port : pc.actual, nullptr});
+    pd.body.push_back(st);
+    auto p = std::make_unique<ProcessInst>();
+    p->id = static_cast<int>(d.processes.size());
+    p->name = "line__" + std::to_string(inst.line);
+    p->instance = &parent;
+    p->decl = &pd;
+    p->file = unit.file;
+    p->frames.resize(1);
+    p->frames[0].scope = &scope;
+    p->frames[0].file = unit.file;
+    if (out)
+        p->sensitivity.push_back(net);
+    else
+        collectNets(*pc.actual, *p, p->sensitivity);
+    d.processes.push_back(std::move(p));
 }
 
 } // namespace hdlmodel

@@ -5,6 +5,7 @@
 #include "substitutes/hdlmodel/Simulation.h"
 #include "substitutes/hdlmodel/Vcd.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -24,6 +25,27 @@ struct Ref {
     SubprogramPtr sub;
     ScopeData* subScope = nullptr;
     std::string subFile;
+};
+
+// A port whose actual is an element, a slice or a field of a signal: the
+// port has a net of its own, kept equal to that part within the cycle in
+// which either side changes (in: whole to port, out: port to whole, inout:
+// both ways).
+struct PartLink {
+    Net* whole = nullptr;
+    Net* port = nullptr;
+    std::vector<std::size_t> path; // element or field positions, outermost first
+    bool bits = false;             // then the elements bitPos.. of a vector
+    bool single = false;           // one element of the vector, not a slice
+    std::size_t bitPos = 0, bitCount = 0;
+    bool toPort = false, toWhole = false;
+};
+
+// A module port connected to an expression.
+struct PortCopy {
+    std::string port;
+    ExprPtr actual;
+    Net* net = nullptr;
 };
 
 struct Simulation::Impl {
@@ -53,6 +75,9 @@ struct Simulation::Impl {
     std::uint64_t statementsThisActivation = 0;
     std::set<std::string> reportedRuntimeErrors;
 
+    std::vector<PartLink> partLinks;
+    std::map<const Net*, std::vector<std::size_t>> partLinksOf; // both nets of a link → its index
+
     Value lastReturn;        // the value of the function that returned last
     ProcessInst elabProcess; // evaluates generics, constants and initial values
     std::map<std::string, const Type*> derivedTypes;
@@ -73,8 +98,18 @@ struct Simulation::Impl {
                                               Instance* parent, const std::map<std::string, Value>& generics,
                                               const std::map<std::string, Net*>& ports, int line, const std::string& file);
     bool instantiate(Instance& parent, const DesignUnit& unit, const Instantiation& inst);
+    void addPortCopy(Instance& parent, const DesignUnit& unit, const Instantiation& inst, const PortCopy& pc,
+                     PortMode mode);
+    std::deque<ProcessDecl> portCopyDecls; // the processes of those ports
+    std::deque<ScopeData> portCopyScopes;
     void addObjects(Instance& inst, const DesignUnit& unit);
     void elaborateGenerates(Instance& inst, const DesignUnit& unit);
+    // Port actuals that select a part of a signal (partial port maps).
+    bool partOfSignal(const Expr& actual, ProcessInst& p, PartLink& link, std::string* error);
+    Value readPart(const PartLink& link, const Value& whole) const;
+    bool writePart(const PartLink& link, Value& whole, const Value& part) const;
+    // Within one cycle, carries the events of linked nets to their partners.
+    void propagateParts(std::vector<Net*>& events);
     void addProcesses(Instance& inst, const DesignUnit& unit);
     void registerLines(const std::string& file, const StmtList& list);
     Net* newNet(const std::string& path, const Type* type, const Value& init);
@@ -110,6 +145,11 @@ struct Simulation::Impl {
     const Type* targetType(const Expr& target, ProcessInst& p, const Type* type);
     Value arrayAggregate(const Expr& e, ProcessInst& p, const Type& type);
     Value namedVectorAggregate(const Expr& e, ProcessInst& p, const Type& type);
+    // Records: field reads, aggregates, and the element, field or root
+    // value an assignment target selects (partType: its type).
+    Value evalField(const Expr& e, ProcessInst& p);
+    Value recordAggregate(const Expr& e, ProcessInst& p, const Type& type);
+    Value* locatePart(const Expr& e, ProcessInst& p, const Type* type, Value& base, const Type** partType);
     Net* netOf(const Expr& e, ProcessInst& p);
     void collectNets(const Expr& e, ProcessInst& p, std::vector<Net*>& out);
     void runtimeError(ProcessInst& p, int line, const std::string& message);

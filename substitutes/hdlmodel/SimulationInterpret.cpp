@@ -2,6 +2,7 @@
 #include "substitutes/hdlmodel/SimulationImpl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace hdlmodel {
@@ -73,6 +74,58 @@ std::string padLeft(const std::string& bits, std::size_t w, char fill)
     if (bits.size() >= w)
         return bits.substr(bits.size() - w);
     return std::string(w - bits.size(), fill) + bits;
+}
+
+// The operators whose operands take the width of a Verilog target, and
+// the vector context they then get (null: none).
+bool takesContextWidth(const std::string& op)
+{
+    return op == "+" || op == "-" || op == "*" || op == "/" || op == "%" || op == "v&" || op == "v|" || op == "v^"
+        || op == "v~^" || op == "v^~" || op == "<<" || op == ">>";
+}
+
+const Type* verilogContext(const std::string& op, const Type* expected)
+{
+    if (!expected || !expected->verilog || !expected->isVector() || !takesContextWidth(op))
+        return nullptr;
+    return expected;
+}
+
+bool isComparison(const std::string& op)
+{
+    return op == "<" || op == "<=" || op == ">" || op == ">=" || op == "==" || op == "!=";
+}
+
+// Width of a Verilog operand: integers are 32 bits.
+std::size_t verilogWidth(const Value& v)
+{
+    switch (v.kind) {
+    case Value::Kind::Vector: return v.s.size();
+    case Value::Kind::Logic: return 1;
+    case Value::Kind::Int: return 32;
+    default: return 0;
+    }
+}
+
+// An operation whose width the context sets; re-evaluating it reads no
+// function (a call could have effects).
+bool isSized(const Expr& e)
+{
+    if (e.kind == ExprKind::Call || e.kind == ExprKind::SystemCall)
+        return false;
+    if (e.kind == ExprKind::Binary && takesContextWidth(e.op))
+        return std::all_of(e.args.begin(), e.args.end(), [](const ExprPtr& a) {
+            return a->kind != ExprKind::Call && a->kind != ExprKind::SystemCall
+                && (a->kind != ExprKind::Binary || isSized(*a));
+        });
+    return false;
+}
+
+Value widenedTo(const Value& v, std::size_t width)
+{
+    if ((v.kind != Value::Kind::Vector && v.kind != Value::Kind::Logic) || v.s.size() >= width)
+        return v;
+    return Value::vector(std::string(width - v.s.size(), '0') + v.s);
 }
 
 Time asTime(const Value& v, Time resolution)
@@ -278,6 +331,20 @@ Value Simulation::Impl::arrayAggregate(const Expr& e, ProcessInst& p, const Type
             continue;
         }
         std::size_t pos = positional;
+        if (choice && choice->kind == ExprKind::Range && choice->args.size() == 2) {
+            // (1 to 3 => x): every index of the range
+            const std::int64_t a = toInteger(eval(*choice->args[0], p)), b = toInteger(eval(*choice->args[1], p));
+            const Value probe = Value::array(elems, type.unconstrained ? nullptr : &type);
+            for (std::int64_t i = std::min(a, b); i <= std::max(a, b); ++i) {
+                if (!arrayPosition(&type, probe, i, &pos) || pos >= n) {
+                    runtimeError(p, e.line, "An aggregate choice is out of the range of " + type.name + ".");
+                    return Value();
+                }
+                elems[pos] = eval(*e.args[k], p, elemType);
+                set[pos] = true;
+            }
+            continue;
+        }
         if (choice) {
             Value probe = Value::array(elems, type.unconstrained ? nullptr : &type);
             if (!arrayPosition(&type, probe, toInteger(eval(*choice, p)), &pos)) {
@@ -321,6 +388,19 @@ Value Simulation::Impl::namedVectorAggregate(const Expr& e, ProcessInst& p, cons
             continue;
         }
         std::size_t pos = positional;
+        if (choice && choice->kind == ExprKind::Range && choice->args.size() == 2) {
+            // (7 downto 4 => '1', ...): every element of the range
+            const std::int64_t a = toInteger(eval(*choice->args[0], p)), b = toInteger(eval(*choice->args[1], p));
+            const std::string v = bitsOf(eval(*e.args[k], p));
+            for (std::int64_t i = std::min(a, b); i <= std::max(a, b); ++i) {
+                if (!elementRange(&type, probe, i, &pos)) {
+                    runtimeError(p, e.line, "An aggregate choice is out of the range of the vector.");
+                    return Value();
+                }
+                bits[pos] = v.empty() ? 'X' : v.back();
+            }
+            continue;
+        }
         if (choice && !elementRange(&type, probe, toInteger(eval(*choice, p)), &pos)) {
             runtimeError(p, e.line, "An aggregate choice is out of the range of the vector.");
             return Value();
@@ -361,13 +441,130 @@ Value* Simulation::Impl::arrayElement(const Expr& e, ProcessInst& p, const Type*
 
 const Type* Simulation::Impl::targetType(const Expr& target, ProcessInst& p, const Type* type)
 {
+    if (target.kind == ExprKind::Field) {
+        const Type* t = target.prefix && target.prefix->kind != ExprKind::Name ? targetType(*target.prefix, p, type) : type;
+        const int k = t && t->isRecord() ? t->fieldIndex(target.op) : -1;
+        return k >= 0 ? t->fieldTypes[static_cast<std::size_t>(k)] : nullptr;
+    }
     if (target.kind != ExprKind::Call)
         return nullptr;
     const Type* t = type;
-    if (target.prefix && target.prefix->kind == ExprKind::Call)
+    if (target.prefix && (target.prefix->kind == ExprKind::Call || target.prefix->kind == ExprKind::Field))
         t = targetType(*target.prefix, p, type);
     if (t && t->isArray())
         return t->element;
+    return nullptr;
+}
+
+Value Simulation::Impl::evalField(const Expr& e, ProcessInst& p)
+{
+    if (!e.prefix)
+        return Value();
+    if (e.prefix->kind == ExprKind::Name) {
+        const Ref r = lookup(e.prefix->name, p);
+        if (r.kind != Ref::Kind::Object && r.kind != Ref::Kind::Local) {
+            // pkg.c that the reader took for a field: the name c
+            Expr n = e;
+            n.kind = ExprKind::Name;
+            n.name = e.op;
+            n.prefix = nullptr;
+            return evalName(n, p, nullptr);
+        }
+    }
+    const Value base = eval(*e.prefix, p);
+    if (base.kind != Value::Kind::Record || !base.type) {
+        runtimeError(p, e.line, "\"" + e.name + "\" is not a record; it has no field \"" + e.op + "\".");
+        return Value();
+    }
+    const int k = base.type->fieldIndex(e.op);
+    if (k < 0 || static_cast<std::size_t>(k) >= base.elems.size()) {
+        runtimeError(p, e.line, "Record type " + base.type->name + " has no field \"" + e.op + "\".");
+        return Value();
+    }
+    return base.elems[static_cast<std::size_t>(k)];
+}
+
+// (lo => 1, hi => "0101"), (1, "0101"), (lo => 1, others => ...).
+Value Simulation::Impl::recordAggregate(const Expr& e, ProcessInst& p, const Type& type)
+{
+    const std::size_t n = type.fieldTypes.size();
+    std::vector<Value> fields(n);
+    std::vector<bool> set(n, false);
+    const Expr* othersValue = e.others && !e.args.empty() ? e.args[0].get() : nullptr;
+    std::size_t positional = 0;
+    for (std::size_t k = 0; !e.others && k < e.args.size(); ++k) {
+        const Expr* choice = k < e.choices.size() ? e.choices[k].get() : nullptr;
+        if (choice && choice->kind == ExprKind::Name && choice->name == "others") {
+            othersValue = e.args[k].get();
+            continue;
+        }
+        std::size_t pos = positional;
+        if (choice) {
+            const int f = choice->kind == ExprKind::Name ? type.fieldIndex(choice->name) : -1;
+            if (f < 0) {
+                runtimeError(p, e.line, "Record type " + type.name + " has no field \""
+                                            + (choice->kind == ExprKind::Name ? choice->name : std::string("?")) + "\".");
+                return Value();
+            }
+            pos = static_cast<std::size_t>(f);
+        } else {
+            ++positional;
+        }
+        if (pos >= n) {
+            runtimeError(p, e.line, "The aggregate has more elements than record type " + type.name + " has fields.");
+            return Value();
+        }
+        fields[pos] = eval(*e.args[k], p, type.fieldTypes[pos]);
+        set[pos] = true;
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        if (set[k])
+            continue;
+        if (!othersValue) {
+            runtimeError(p, e.line, "The aggregate leaves field \"" + type.fieldNames[k] + "\" of " + type.name
+                                        + " without a value.");
+            return Value();
+        }
+        fields[k] = eval(*othersValue, p, type.fieldTypes[k]);
+    }
+    return convertTo(Value::record(std::move(fields), &type), type);
+}
+
+Value* Simulation::Impl::locatePart(const Expr& e, ProcessInst& p, const Type* type, Value& base, const Type** partType)
+{
+    if (e.kind == ExprKind::Name) {
+        *partType = type ? type : base.type;
+        return &base;
+    }
+    if (e.kind == ExprKind::Field) {
+        const Type* holderType = nullptr;
+        Value* holder = e.prefix ? locatePart(*e.prefix, p, type, base, &holderType) : nullptr;
+        if (!holder || holder->kind != Value::Kind::Record)
+            return nullptr;
+        const Type* rt = holder->type && holder->type->isRecord() ? holder->type : holderType;
+        const int k = rt && rt->isRecord() ? rt->fieldIndex(e.op) : -1;
+        if (k < 0 || static_cast<std::size_t>(k) >= holder->elems.size())
+            return nullptr;
+        *partType = rt->fieldTypes[static_cast<std::size_t>(k)];
+        return &holder->elems[static_cast<std::size_t>(k)];
+    }
+    if (e.kind == ExprKind::Call && e.args.size() == 1 && e.args[0]->kind != ExprKind::Range) {
+        const Type* holderType = type;
+        Value* holder = &base;
+        if (e.prefix) {
+            holder = locatePart(*e.prefix, p, type, base, &holderType);
+            if (!holder)
+                return nullptr;
+        }
+        if (holder->kind != Value::Kind::Array)
+            return nullptr;
+        const Type* at = holderType && holderType->isArray() ? holderType : holder->type;
+        std::size_t pos = 0;
+        if (!arrayPosition(at, *holder, toInteger(eval(*e.args[0], p)), &pos))
+            return nullptr;
+        *partType = at ? at->element : nullptr;
+        return &holder->elems[pos];
+    }
     return nullptr;
 }
 
@@ -391,7 +588,10 @@ Value Simulation::Impl::eval(const Expr& e, ProcessInst& p, const Type* expected
     case ExprKind::Unary:
         return evalUnary(e.op, eval(*e.args[0], p, expected), e, p);
     case ExprKind::Binary: {
-        Value a = eval(*e.args[0], p);
+        // Verilog sizes the operands of + - * & | ^ to the target: a 4-bit
+        // sum assigned to 5 bits keeps its carry.
+        const Type* context = verilogContext(e.op, expected);
+        Value a = eval(*e.args[0], p, context);
         if ((e.op == "and" && a.kind == Value::Kind::Bool && !a.i) || (e.op == "or" && a.kind == Value::Kind::Bool && a.i))
             return a;
         if (e.op == "&&" && !toCondition(a))
@@ -404,15 +604,33 @@ Value Simulation::Impl::eval(const Expr& e, ProcessInst& p, const Type* expected
         const Type* hint = nullptr;
         if (a.kind == Value::Kind::Vector && (e.op == "=" || e.op == "/=" || isLogicalOp(e.op)))
             hint = a.type;
-        Value b = eval(*e.args[1], p, hint);
+        if ((a.kind == Value::Kind::Record || a.kind == Value::Kind::Array) && (e.op == "=" || e.op == "/="))
+            hint = a.type; // p = (1, "0101"): the aggregate takes the left side's type
+        Value b = eval(*e.args[1], p, context ? context : hint);
+        if (context) {
+            a = widenedTo(a, static_cast<std::size_t>(context->width()));
+            b = widenedTo(b, static_cast<std::size_t>(context->width()));
+        } else if (p.instance && p.instance->isVerilog() && isComparison(e.op)) {
+            // A sum compared with a wider operand is taken at that width (a + b > 15).
+            const std::size_t w = std::max(verilogWidth(a), verilogWidth(b));
+            const Type* wide = w > 0 ? vectorType("reg", static_cast<int>(w) - 1, 0, true) : nullptr;
+            if (wide && a.kind == Value::Kind::Vector && a.s.size() < w && isSized(*e.args[0]))
+                a = eval(*e.args[0], p, wide);
+            if (wide && b.kind == Value::Kind::Vector && b.s.size() < w && isSized(*e.args[1]))
+                b = eval(*e.args[1], p, wide);
+        }
         return evalBinary(e.op, a, b, e, p);
     }
     case ExprKind::Range:
         runtimeError(p, e.line, "A range is not a value.");
         return Value();
+    case ExprKind::Field:
+        return evalField(e, p);
     case ExprKind::Aggregate: {
         if (expected && expected->isArray())
             return arrayAggregate(e, p, *expected);
+        if (expected && expected->isRecord())
+            return recordAggregate(e, p, *expected);
         if (!e.choices.empty()) {
             if (!expected || !expected->isVector() || expected->unconstrained) {
                 runtimeError(p, e.line, "The width of the aggregate is not known here.");
@@ -514,6 +732,8 @@ Value Simulation::Impl::evalName(const Expr& e, ProcessInst& p, const Type* expe
     if (e.name == "true") return Value::boolean(true);
     if (e.name == "false") return Value::boolean(false);
     if (e.name == "now") return Value::time(sim.now_);
+    if (e.name == "math_pi") return Value::real(3.14159265358979323846);
+    if (e.name == "realmax") return Value::real(1.7976931348623157e308);
     (void)expected;
     runtimeError(p, e.line, "Unknown identifier \"" + e.name + "\".");
     return Value();
@@ -522,11 +742,19 @@ Value Simulation::Impl::evalName(const Expr& e, ProcessInst& p, const Type* expe
 Value Simulation::Impl::evalCall(const Expr& e, ProcessInst& p, const Type* expected)
 {
     Ref r = lookup(e.name, p);
+    if (e.prefix && e.prefix->kind == ExprKind::Field && r.kind != Ref::Kind::Object && r.kind != Ref::Kind::Local) {
+        // pkg.f(x) that the reader took for a field: call f
+        Expr call = e;
+        call.name = e.prefix->op;
+        call.prefix = nullptr;
+        return evalCall(call, p, expected);
+    }
     if (r.kind == Ref::Kind::Object || r.kind == Ref::Kind::Local) {
         Value base = r.kind == Ref::Kind::Object ? (r.object->net ? r.object->net->value : r.object->value)
                                                  : (r.local->net ? r.local->net->value : r.local->value);
         const Type* type = r.kind == Ref::Kind::Object ? r.object->type : r.local->type;
-        if (e.prefix && e.prefix->kind == ExprKind::Call) { // mem(i)(j): index the selected element
+        if (e.prefix && (e.prefix->kind == ExprKind::Call || e.prefix->kind == ExprKind::Field)) {
+            // mem(i)(j), p.hi(2): index the selected element or field
             base = eval(*e.prefix, p);
             type = base.type;
         }
@@ -651,6 +879,28 @@ Value Simulation::Impl::evalCall(const Expr& e, ProcessInst& p, const Type* expe
     }
     if (n == "to_string")
         return Value::string(formatValue(arg(0)));
+    if (n == "real") {
+        const Value v = arg(0);
+        return v.kind == Value::Kind::Real ? v : Value::real(static_cast<double>(toInteger(v)));
+    }
+    {
+        // math_real
+        static const struct { const char* name; double (*f)(double); } unary[] = {
+            {"floor", [](double x) { return std::floor(x); }}, {"ceil", [](double x) { return std::ceil(x); }},
+            {"round", [](double x) { return std::round(x); }}, {"trunc", [](double x) { return std::trunc(x); }},
+            {"sqrt", [](double x) { return std::sqrt(x); }},   {"log2", [](double x) { return std::log2(x); }},
+            {"log10", [](double x) { return std::log10(x); }}, {"exp", [](double x) { return std::exp(x); }},
+            {"sin", [](double x) { return std::sin(x); }},     {"cos", [](double x) { return std::cos(x); }},
+            {"sign", [](double x) { return x > 0 ? 1.0 : x < 0 ? -1.0 : 0.0; }}};
+        for (const auto& u : unary)
+            if (n == u.name && e.args.size() == 1) {
+                const Value v = arg(0);
+                return Value::real(u.f(v.kind == Value::Kind::Real ? v.r : static_cast<double>(toInteger(v))));
+            }
+        if (n == "math_pi") return Value::real(3.14159265358979323846);
+        if (n == "realmax") return Value::real(1.7976931348623157e308);
+        if (n == "realmin") return Value::real(2.2250738585072014e-308);
+    }
     runtimeError(p, e.line, "Unknown function \"" + n + "\".");
     return Value();
 }
@@ -682,6 +932,8 @@ Value Simulation::Impl::evalAttribute(const Expr& e, ProcessInst& p)
                     type = builtinType(TypeKind::Time, "time");
                 else if (tn == "boolean")
                     type = builtinType(TypeKind::Boolean, "boolean");
+                else if (tn == "real")
+                    type = builtinType(TypeKind::Real, "real");
                 else if (tn == "std_logic" || tn == "std_ulogic" || tn == "bit" || tn == "character")
                     type = builtinType(TypeKind::Logic, tn);
                 else {
@@ -759,6 +1011,8 @@ Value Simulation::Impl::evalUnary(const std::string& op, const Value& a, const E
     }
     if (op == "!")
         return Value::boolean(!toCondition(a));
+    if (a.kind == Value::Kind::Real && (op == "-" || op == "+" || op == "abs"))
+        return Value::real(op == "-" ? -a.r : op == "abs" ? std::fabs(a.r) : a.r);
     if (op == "-" || op == "+" || op == "abs") {
         if (a.kind == Value::Kind::Int || a.kind == Value::Kind::Time) {
             Value r = a;
@@ -842,7 +1096,10 @@ Value Simulation::Impl::evalBinary(const std::string& op, const Value& a0, const
     if (op == "=" || op == "/=" || op == "==" || op == "!=") {
         const bool negate = op == "/=" || op == "!=";
         bool eq = false;
-        if (a.kind == Value::Kind::Logic && b.kind == Value::Kind::Logic)
+        if (a.kind == Value::Kind::Record || a.kind == Value::Kind::Array || b.kind == Value::Kind::Record
+            || b.kind == Value::Kind::Array)
+            eq = a.sameAs(b); // element by element (field by field)
+        else if (a.kind == Value::Kind::Logic && b.kind == Value::Kind::Logic)
             eq = a.s == b.s || (op == "==" && normaliseBit(a.s[0]) == normaliseBit(b.s[0]));
         else if (isVectorish(a) && isVectorish(b) && !(a.type && a.type->numeric) && !(b.type && b.type->numeric)
                  && op == "=")
@@ -858,6 +1115,38 @@ Value Simulation::Impl::evalBinary(const std::string& op, const Value& a0, const
         else
             eq = a.i == b.i && (a.kind == b.kind || (a.kind != Value::Kind::Enum && b.kind != Value::Kind::Enum));
         return Value::boolean(negate ? !eq : eq);
+    }
+    if (a.kind == Value::Kind::Real || b.kind == Value::Kind::Real) {
+        // real arithmetic; an integer on the other side counts as a real, a time scales
+        if (a.kind == Value::Kind::Time || b.kind == Value::Kind::Time) {
+            const double t = static_cast<double>(a.kind == Value::Kind::Time ? a.i : b.i);
+            const double f = a.kind == Value::Kind::Real ? a.r : b.r;
+            if (op == "*")
+                return Value::time(static_cast<Time>(std::llround(t * f)));
+            if (op == "/" && a.kind == Value::Kind::Time && f != 0)
+                return Value::time(static_cast<Time>(std::llround(t / f)));
+        }
+        const double x = a.kind == Value::Kind::Real ? a.r : static_cast<double>(toInteger(a));
+        const double y = b.kind == Value::Kind::Real ? b.r : static_cast<double>(toInteger(b));
+        if (op == "=" ) return Value::boolean(x == y);
+        if (op == "/=") return Value::boolean(x != y);
+        if (op == "<") return Value::boolean(x < y);
+        if (op == "<=") return Value::boolean(x <= y);
+        if (op == ">") return Value::boolean(x > y);
+        if (op == ">=") return Value::boolean(x >= y);
+        if (op == "+") return Value::real(x + y);
+        if (op == "-") return Value::real(x - y);
+        if (op == "*") return Value::real(x * y);
+        if (op == "**") return Value::real(std::pow(x, y));
+        if (op == "/") {
+            if (y == 0) {
+                runtimeError(p, where.line, "Division by zero.");
+                return Value::real(0);
+            }
+            return Value::real(x / y);
+        }
+        runtimeError(p, where.line, "Operator " + op + " cannot be applied to reals.");
+        return Value();
     }
     if (op == "<" || op == "<=" || op == ">" || op == ">=") {
         bool okA = true, okB = true;
@@ -1067,6 +1356,25 @@ namespace {
 // Replaces the selected element or slice of `base`.
 bool replacePart(Simulation::Impl& impl, const Expr& target, ProcessInst& p, const Type* type, Value& base, const Value& part)
 {
+    if (target.kind == ExprKind::Field) {
+        // p.lo := ..., arr(i).lo := ...: the field itself
+        const Type* ft = nullptr;
+        Value* field = impl.locatePart(target, p, type, base, &ft);
+        if (!field)
+            return false;
+        *field = ft ? convertTo(part, *ft) : part;
+        return true;
+    }
+    if (target.kind == ExprKind::Call && target.prefix && target.prefix->kind == ExprKind::Field) {
+        // p.hi(2) := ...: change element 2 of the field
+        const Type* ft = nullptr;
+        Value* inner = impl.locatePart(*target.prefix, p, type, base, &ft);
+        if (!inner)
+            return false;
+        Expr outer = target;
+        outer.prefix = nullptr;
+        return replacePart(impl, outer, p, ft ? ft : inner->type, *inner, part);
+    }
     if (target.kind == ExprKind::Call && target.prefix && target.prefix->kind == ExprKind::Call) {
         // mem(i)(j) := ...: change element j of mem(i)
         Value* inner = impl.arrayElement(*target.prefix, p, type, base);
@@ -1123,8 +1431,99 @@ bool replacePart(Simulation::Impl& impl, const Expr& target, ProcessInst& p, con
 
 } // namespace
 
+namespace {
+
+// Width of one part of a {a, b[3:0], mem[i]} target; -1 when it is not
+// something that can be assigned.
+int partWidth(Simulation::Impl& impl, const Expr& part, ProcessInst& p)
+{
+    Ref r = impl.lookup(part.name, p);
+    const Type* type = r.kind == Ref::Kind::Object ? r.object->type : r.kind == Ref::Kind::Local ? r.local->type : nullptr;
+    if (!type && r.kind == Ref::Kind::Object && r.object->net)
+        type = r.object->net->type;
+    if (!type)
+        return -1;
+    auto widthOf = [](const Type* t) { return t->kind == TypeKind::Integer ? 32 : t->isVector() ? t->width() : 1; };
+    auto span = [&](const Expr& a, const Expr& b) {
+        return static_cast<int>(std::llabs(toInteger(impl.eval(a, p)) - toInteger(impl.eval(b, p)))) + 1;
+    };
+    if (part.kind == ExprKind::Name)
+        return widthOf(type);
+    if (part.kind == ExprKind::Select)
+        return part.args.size() == 2 ? span(*part.args[0], *part.args[1]) : 1;
+    if (part.kind == ExprKind::Call && part.args.size() == 1) {
+        if (part.args[0]->kind == ExprKind::Range && part.args[0]->args.size() == 2)
+            return span(*part.args[0]->args[0], *part.args[0]->args[1]);
+        const Type* et = impl.targetType(part, p, type);
+        return et ? widthOf(et) : 1;
+    }
+    return -1;
+}
+
+// {c, s} = value: the value taken at the width of all the parts, which
+// get its elements from the right; blocking or not as the statement is.
+void assignConcat(Simulation::Impl& impl, const Stmt& s, ProcessInst& p, bool nonBlocking)
+{
+    const Expr& target = *s.target;
+    std::vector<int> widths;
+    int total = 0;
+    for (const ExprPtr& part : target.args) {
+        const int w = partWidth(impl, *part, p);
+        if (w <= 0) {
+            impl.runtimeError(p, s.line, "\"" + part->name + "\" cannot be a part of the assignment target.");
+            return;
+        }
+        widths.push_back(w);
+        total += w;
+    }
+    if (total <= 0)
+        return;
+    const Type* whole = impl.vectorType("reg", total - 1, 0, true);
+    auto bitsOfValue = [&](const Expr& e) {
+        const Value v = convertTo(impl.eval(e, p, whole), *whole);
+        return v.kind == Value::Kind::Vector ? padLeft(v.s, static_cast<std::size_t>(total), '0')
+                                             : std::string(static_cast<std::size_t>(total), 'X');
+    };
+    if (!nonBlocking) {
+        const std::string bits = bitsOfValue(*s.value);
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < target.args.size(); ++k) {
+            const std::size_t w = static_cast<std::size_t>(widths[k]);
+            impl.assignVariable(*target.args[k], Value::vector(bits.substr(at, w)), p);
+            at += w;
+        }
+        return;
+    }
+    std::vector<std::string> values;
+    for (const Waveform& w : s.waveforms)
+        values.push_back(bitsOfValue(*w.value));
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < target.args.size(); ++k) {
+        const std::size_t w = static_cast<std::size_t>(widths[k]);
+        Stmt one;
+        one.kind = StmtKind::SignalAssign;
+        one.line = s.line;
+        one.target = target.args[k];
+        for (std::size_t n = 0; n < s.waveforms.size(); ++n) {
+            auto lit = std::make_shared<Expr>();
+            lit->kind = ExprKind::Literal;
+            lit->line = s.line;
+            lit->literal = Value::vector(values[n].substr(at, w));
+            one.waveforms.push_back(Waveform{lit, s.waveforms[n].delay});
+        }
+        impl.assignSignal(one, p);
+        at += w;
+    }
+}
+
+} // namespace
+
 void Simulation::Impl::assignSignal(const Stmt& s, ProcessInst& p)
 {
+    if (s.target->kind == ExprKind::Concat) {
+        assignConcat(*this, s, p, true);
+        return;
+    }
     const Expr& target = *s.target;
     Ref r = lookup(target.name, p);
     Net* net = r.kind == Ref::Kind::Object ? r.object->net : r.kind == Ref::Kind::Local ? r.local->net : nullptr;
@@ -1135,7 +1534,8 @@ void Simulation::Impl::assignSignal(const Stmt& s, ProcessInst& p)
     }
     if (!type)
         type = net->type;
-    const bool part = target.kind == ExprKind::Select || (target.kind == ExprKind::Call && !target.args.empty());
+    const bool part = target.kind == ExprKind::Select || target.kind == ExprKind::Field
+        || (target.kind == ExprKind::Call && !target.args.empty());
     std::vector<Transaction> txs;
     for (const Waveform& w : s.waveforms) {
         const Value v = eval(*w.value, p, part ? targetType(target, p, type) : type);
@@ -1165,7 +1565,8 @@ void Simulation::Impl::assignSignal(const Stmt& s, ProcessInst& p)
 void Simulation::Impl::assignVariable(const Expr& target, const Value& value, ProcessInst& p)
 {
     Ref r = lookup(target.name, p);
-    const bool part = target.kind == ExprKind::Select || (target.kind == ExprKind::Call && !target.args.empty());
+    const bool part = target.kind == ExprKind::Select || target.kind == ExprKind::Field
+        || (target.kind == ExprKind::Call && !target.args.empty());
     if (r.kind == Ref::Kind::Local && !r.local->net) {
         LocalVar& lv = *r.local;
         if (part) {
@@ -1205,43 +1606,157 @@ void Simulation::Impl::assignVariable(const Expr& target, const Value& value, Pr
     setImmediate(*net, nv);
 }
 
+namespace {
+
+// The digits of bits in base 2, 8 or 16, as Verilog prints them: a digit
+// whose bits are all x (z) is x (z), one with some of them X (Z).
+std::string radixDigits(const std::string& bits, int bitsPerDigit)
+{
+    const std::size_t per = static_cast<std::size_t>(bitsPerDigit);
+    const std::size_t n = (bits.size() + per - 1) / per;
+    const std::string padded = std::string(n * per - bits.size(), '0') + bits;
+    std::string out;
+    for (std::size_t d = 0; d < n; ++d) {
+        int v = 0, xs = 0, zs = 0;
+        for (std::size_t k = 0; k < per; ++k) {
+            const char b = normaliseBit(padded[d * per + k]);
+            v = v * 2 + (b == '1');
+            xs += b == 'X';
+            zs += b == 'Z';
+        }
+        if (xs || zs) {
+            const bool all = static_cast<std::size_t>(xs + zs) == per;
+            out += xs ? (all ? 'x' : 'X') : (all ? 'z' : 'Z');
+        } else {
+            out += "0123456789abcdef"[v];
+        }
+    }
+    return out;
+}
+
+std::string leftTrimmedZeros(const std::string& digits)
+{
+    const std::size_t k = digits.find_first_not_of('0');
+    return k == std::string::npos ? "0" : digits.substr(k);
+}
+
+} // namespace
+
+// $display and $write: %d %b %o %h %s %c %t %m with a width (%0d: the
+// least one); %d pads to the widest value of the operand, %b %o %h give
+// every digit. Arguments outside a format print as %d does.
 std::string Simulation::Impl::displayText(const Stmt& s, ProcessInst& p)
 {
     std::string out;
     std::size_t next = 0;
     auto value = [&]() -> Value { return next < s.args.size() ? eval(*s.args[next++], p) : Value(); };
-    if (!s.args.empty() && s.args[0]->kind == ExprKind::Literal && s.args[0]->literal.kind == Value::Kind::String) {
-        const std::string fmt = s.args[0]->literal.s;
-        next = 1;
+    auto decimal = [](const Value& v, bool fixed, std::size_t width) {
+        std::string bits = v.kind == Value::Kind::Int ? std::string() : bitsOf(v);
+        std::string text;
+        std::size_t natural = 0;
+        if (v.kind == Value::Kind::Int) {
+            text = std::to_string(v.i);
+            natural = 11; // a 32-bit signed integer
+        } else if (v.kind == Value::Kind::Time) {
+            text = std::to_string(v.i);
+            natural = 20;
+        } else if (!bits.empty()) {
+            const std::size_t w = bits.size();
+            natural = w >= 64 ? 20 : std::to_string((1ull << w) - 1).size();
+            bool xs = false, zs = false, all = true;
+            for (char c : bits) {
+                const char b = normaliseBit(c);
+                xs = xs || b == 'X';
+                zs = zs || b == 'Z';
+                all = all && (b == 'X' || b == 'Z');
+            }
+            if (xs || zs)
+                text = xs ? (all ? "x" : "X") : (all ? "z" : "Z");
+            else
+                text = std::to_string(static_cast<unsigned long long>(toInteger(v)));
+        } else {
+            text = formatValue(v);
+        }
+        const std::size_t pad = width != std::string::npos ? width : fixed ? 0 : natural;
+        return text.size() < pad ? std::string(pad - text.size(), ' ') + text : text;
+    };
+    auto format = [&](const std::string& fmt) {
         for (std::size_t k = 0; k < fmt.size(); ++k) {
             if (fmt[k] != '%' || k + 1 >= fmt.size()) {
                 out += fmt[k];
                 continue;
             }
             ++k;
-            while (k < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[k])))
-                ++k;
+            std::size_t width = std::string::npos;
+            if (std::isdigit(static_cast<unsigned char>(fmt[k]))) {
+                width = 0;
+                while (k < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[k])))
+                    width = width * 10 + static_cast<std::size_t>(fmt[k++] - '0');
+            }
+            if (k >= fmt.size())
+                break;
+            const bool least = width == 0;
             const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(fmt[k])));
-            if (c == '%') { out += '%'; continue; }
-            if (c == 'm') { out += p.instance ? p.instance->path : ""; continue; }
+            auto padded = [&](const std::string& t) {
+                return width != std::string::npos && t.size() < width ? std::string(width - t.size(), ' ') + t : t;
+            };
+            if (c == '%') {
+                out += '%';
+                continue;
+            }
+            if (c == 'm') { // the hierarchical name as Verilog writes it: tb.dut
+                std::string path = p.instance ? p.instance->path : "";
+                if (!path.empty() && path[0] == '/')
+                    path.erase(0, 1);
+                std::replace(path.begin(), path.end(), '/', '.');
+                out += path;
+                continue;
+            }
             const Value v = value();
-            bool ok = true;
-            const std::int64_t n = toInteger(v, &ok);
-            if (c == 'd' || c == 't')
-                out += ok ? std::to_string(n) : "x";
-            else if (c == 'b')
-                out += v.kind == Value::Kind::Int ? integerToBits(v.i, 32) : bitsOf(v);
-            else if (c == 'h' || c == 'x') {
-                if (!ok) { out += "x"; continue; }
-                char buf[32];
-                std::snprintf(buf, sizeof buf, "%llx", static_cast<unsigned long long>(n));
-                out += buf;
-            } else
-                out += formatValue(v);
+            if (c == 'd') {
+                out += decimal(v, least, least ? std::string::npos : width);
+            } else if (c == 't') {
+                bool ok = true;
+                const std::int64_t n = toInteger(v, &ok);
+                out += padded(ok ? std::to_string(n) : "x");
+            } else if (c == 'b' || c == 'o' || c == 'h' || c == 'x') {
+                const std::string bits = v.kind == Value::Kind::Int ? integerToBits(v.i, 32) : bitsOf(v);
+                std::string digits = c == 'b' ? radixDigits(bits, 1) : c == 'o' ? radixDigits(bits, 3) : radixDigits(bits, 4);
+                if (least)
+                    digits = leftTrimmedZeros(digits);
+                out += padded(digits);
+            } else if (c == 's') {
+                std::string text;
+                if (v.kind == Value::Kind::String) {
+                    text = v.s;
+                } else { // a vector holds eight bits a character, the first on the left
+                    const std::string bits = bitsOf(v);
+                    const std::size_t n = (bits.size() + 7) / 8;
+                    const std::string all = std::string(n * 8 - bits.size(), '0') + bits;
+                    for (std::size_t b = 0; b < n; ++b) {
+                        const int ch = static_cast<int>(toInteger(Value::vector(all.substr(b * 8, 8))));
+                        if (ch != 0)
+                            text += static_cast<char>(ch);
+                    }
+                }
+                out += padded(text);
+            } else if (c == 'c') {
+                out += static_cast<char>(toInteger(v) & 0xff);
+            } else {
+                out += padded(formatValue(v));
+            }
         }
+    };
+    while (next < s.args.size()) {
+        const Expr& a = *s.args[next];
+        if (a.kind == ExprKind::Literal && a.literal.kind == Value::Kind::String) {
+            ++next;
+            format(a.literal.s);
+            continue;
+        }
+        const Value v = value();
+        out += v.kind == Value::Kind::String ? v.s : decimal(v, false, std::string::npos);
     }
-    while (next < s.args.size())
-        out += formatValue(value());
     return out;
 }
 
@@ -1421,9 +1936,14 @@ ExecStatus Simulation::Impl::execute(const Stmt& s, ProcessInst& p)
         assignSignal(s, p);
         break;
     case StmtKind::VarAssign: {
+        if (s.target->kind == ExprKind::Concat) {
+            assignConcat(*this, s, p, false);
+            break;
+        }
         Ref r = lookup(s.target->name, p);
         const Type* type = nullptr;
-        const bool part = s.target->kind == ExprKind::Select || (s.target->kind == ExprKind::Call && !s.target->args.empty());
+        const bool part = s.target->kind == ExprKind::Select || s.target->kind == ExprKind::Field
+            || (s.target->kind == ExprKind::Call && !s.target->args.empty());
         type = r.kind == Ref::Kind::Local ? r.local->type : r.kind == Ref::Kind::Object ? r.object->type : nullptr;
         if (part)
             type = targetType(*s.target, p, type);
@@ -1456,7 +1976,15 @@ ExecStatus Simulation::Impl::execute(const Stmt& s, ProcessInst& p)
                     match = v >= std::min(a, b) && v <= std::max(a, b);
                 } else {
                     const Value cv = eval(*ch, p, sel.type);
-                    match = toCondition(evalBinary(p.instance && p.instance->isVerilog() ? "==" : "=", sel, cv, *ch, p));
+                    if ((cv.kind == Value::Kind::Vector || cv.kind == Value::Kind::String) && sel.kind == Value::Kind::Vector
+                        && cv.s.size() == sel.s.size() && cv.s.find('-') != std::string::npos) {
+                        // case?: '-' in the choice matches any element
+                        match = true;
+                        for (std::size_t k2 = 0; k2 < cv.s.size() && match; ++k2)
+                            match = cv.s[k2] == '-' || normaliseBit(cv.s[k2]) == normaliseBit(sel.s[k2]);
+                    } else {
+                        match = toCondition(evalBinary(p.instance && p.instance->isVerilog() ? "==" : "=", sel, cv, *ch, p));
+                    }
                 }
                 if (match)
                     break;

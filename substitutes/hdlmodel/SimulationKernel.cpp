@@ -161,6 +161,7 @@ RunEnd Simulation::Impl::runKernel()
             }
         }
         immediateNets.clear();
+        propagateParts(events); // ports connected to parts of signals
         // Wake: waits satisfied by the events, and timeouts due now.
         std::vector<ProcessInst*> ready;
         for (Net* n : events) {

@@ -1,6 +1,10 @@
 #include "substitutes/hdlmodel/Value.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace hdlmodel {
 
@@ -56,6 +60,22 @@ Value Value::array(std::vector<Value> elements, const Type* type)
     r.type = type;
     return r;
 }
+Value Value::record(std::vector<Value> fields, const Type* type)
+{
+    Value r;
+    r.kind = Kind::Record;
+    r.elems = std::move(fields);
+    r.type = type;
+    return r;
+}
+
+Value Value::real(double v)
+{
+    Value r;
+    r.kind = Kind::Real;
+    r.r = v;
+    return r;
+}
 
 bool Value::sameAs(const Value& o) const
 {
@@ -68,7 +88,10 @@ bool Value::sameAs(const Value& o) const
         return s == o.s;
     case Kind::None:
         return true;
+    case Kind::Real:
+        return r == o.r;
     case Kind::Array:
+    case Kind::Record:
         if (elems.size() != o.elems.size())
             return false;
         for (std::size_t k = 0; k < elems.size(); ++k)
@@ -80,10 +103,52 @@ bool Value::sameAs(const Value& o) const
     }
 }
 
+namespace {
+
+std::string realText(double x)
+{
+    char buf[400];
+    int digits = 1;
+    for (; digits <= 17; ++digits) { // the shortest text that reads back as x
+        std::snprintf(buf, sizeof buf, "%.*g", digits, x);
+        if (std::strtod(buf, nullptr) == x)
+            break;
+    }
+    const double a = std::fabs(x);
+    if (a >= 1e-4 && a < 1e15) { // plain decimals in this range: 1500.0, not 1.5e+03
+        const int decimals = std::max(0, digits - 1 - static_cast<int>(std::floor(std::log10(a))));
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
+    }
+    std::string t = buf;
+    if (t.find_first_of(".eEn") == std::string::npos) // not for inf and nan
+        t += ".0";
+    return t;
+}
+
+// An element of an array or a field of a record: a record or an array
+// inside another one is braced once more, so the text stays one Tcl list.
+std::string nestedText(const Value& v)
+{
+    const std::string t = formatValue(v);
+    return v.kind == Value::Kind::Record ? "{" + t + "}" : t;
+}
+
+} // namespace
+
 std::string formatValue(const Value& v)
 {
     switch (v.kind) {
+    case Value::Kind::Record: {
+        std::string out;
+        for (std::size_t k = 0; k < v.elems.size(); ++k) {
+            const std::string name = v.type && k < v.type->fieldNames.size() ? v.type->fieldNames[k] : std::to_string(k);
+            const std::string text = nestedText(v.elems[k]);
+            out += (k ? " {" : "{") + name + " " + (text.empty() ? "{}" : text) + "}";
+        }
+        return out;
+    }
     case Value::Kind::Int: return std::to_string(v.i);
+    case Value::Kind::Real: return realText(v.r);
     case Value::Kind::Bool: return v.i ? "true" : "false";
     case Value::Kind::Logic:
     case Value::Kind::Vector:
@@ -92,7 +157,7 @@ std::string formatValue(const Value& v)
     case Value::Kind::Array: {
         std::string out = "{";
         for (std::size_t k = 0; k < v.elems.size(); ++k)
-            out += (k ? " " : "") + formatValue(v.elems[k]);
+            out += (k ? " " : "") + nestedText(v.elems[k]);
         return out + "}";
     }
     case Value::Kind::Enum:
@@ -122,6 +187,13 @@ Value defaultValue(const Type& type)
         if (type.element)
             elems.assign(static_cast<std::size_t>(type.length()), defaultValue(*type.element));
         return Value::array(std::move(elems), &type);
+    }
+    case TypeKind::Real: return Value::real(-1.7976931348623157e308); // real'low
+    case TypeKind::Record: {
+        std::vector<Value> fields;
+        for (const Type* f : type.fieldTypes)
+            fields.push_back(f ? defaultValue(*f) : Value());
+        return Value::record(std::move(fields), &type);
     }
     }
     return Value();
@@ -158,9 +230,17 @@ std::int64_t toInteger(const Value& v, bool* ok)
     case Value::Kind::Enum:
         return v.i;
     case Value::Kind::Array:
+    case Value::Kind::Record:
         if (ok)
             *ok = false;
         return 0;
+    case Value::Kind::Real:
+        if (!(v.r > -9.2e18 && v.r < 9.2e18)) {
+            if (ok)
+                *ok = false;
+            return 0;
+        }
+        return std::llround(v.r); // integer(2.5) is 3: halves round away from zero
     case Value::Kind::Logic: {
         const char b = normaliseBit(v.s.empty() ? 'X' : v.s[0]);
         if (b != '0' && b != '1' && ok)
@@ -193,6 +273,8 @@ std::int64_t toInteger(const Value& v, bool* ok)
 bool toCondition(const Value& v)
 {
     switch (v.kind) {
+    case Value::Kind::Real:
+        return v.r != 0;
     case Value::Kind::Bool:
     case Value::Kind::Int:
         return v.i != 0;
@@ -304,6 +386,19 @@ Value convertTo(const Value& v, const Type& type)
         for (const Value& e : v.elems)
             elems.push_back(convertTo(e, *type.element));
         return Value::array(std::move(elems), type.unconstrained ? v.type : &type);
+    }
+    case TypeKind::Real:
+        if (v.kind == Value::Kind::Int)
+            return Value::real(static_cast<double>(v.i));
+        return v;
+    case TypeKind::Record: {
+        // Field by field, as for arrays; another shape stays as it is.
+        if ((v.kind != Value::Kind::Record && v.kind != Value::Kind::Array) || v.elems.size() != type.fieldTypes.size())
+            return v;
+        std::vector<Value> fields;
+        for (std::size_t k = 0; k < v.elems.size(); ++k)
+            fields.push_back(type.fieldTypes[k] ? convertTo(v.elems[k], *type.fieldTypes[k]) : v.elems[k]);
+        return Value::record(std::move(fields), &type);
     }
     }
     return v;

@@ -18,7 +18,12 @@
 //    constrained at the object): an integer index range kept in the type
 //    and one element value per index, leftmost first. examine/value print
 //    them on one line as the elements in braces, separated by blanks:
-//    {00000001 00000010 UUUUUUUU}; nested arrays nest the braces.
+//    {00000001 00000010 UUUUUUUU}; nested arrays nest the braces;
+//  - real: a double; printed as 2.5, 1.0 or 1.5e+20 (the shortest text
+//    that reads back as the same number, always with a point or exponent);
+//  - records: one value per field in declaration order; formatValue
+//    prints them as a list of {field value} pairs, {lo 1} {hi 0101},
+//    braced once more inside an array or another record.
 #pragma once
 
 #include <climits>
@@ -42,7 +47,7 @@ Time timeUnitFactor(const std::string& unit);
 // "10 ns" style text in the largest unit that divides the time exactly.
 std::string formatTime(Time t);
 
-enum class TypeKind { Integer, Boolean, Bit, Logic, BitVector, LogicVector, Time, Enum, String, Array };
+enum class TypeKind { Integer, Boolean, Bit, Logic, BitVector, LogicVector, Time, Enum, String, Array, Record, Real };
 
 struct Type {
     TypeKind kind = TypeKind::Integer;
@@ -57,6 +62,18 @@ struct Type {
     bool unconstrained = false; // a vector type mark without range (parameters)
     std::vector<std::string> literals; // enumeration literals in order
     const Type* element = nullptr;     // Array: the element type (left/right/downto: the index range)
+    std::vector<std::string> fieldNames; // Record: the fields in order
+    std::vector<const Type*> fieldTypes; // Record: their types
+
+    bool isRecord() const { return kind == TypeKind::Record; }
+    // Record: the position of a field, -1 when there is none of that name.
+    int fieldIndex(const std::string& field) const
+    {
+        for (std::size_t k = 0; k < fieldNames.size(); ++k)
+            if (fieldNames[k] == field)
+                return static_cast<int>(k);
+        return -1;
+    }
 
     bool isArray() const { return kind == TypeKind::Array; }
     // Array: number of elements (0 while unconstrained)
@@ -67,12 +84,13 @@ struct Type {
 };
 
 struct Value {
-    enum class Kind { None, Int, Bool, Logic, Vector, Time, Enum, String, Array };
+    enum class Kind { None, Int, Bool, Logic, Vector, Time, Enum, String, Array, Record, Real };
     Kind kind = Kind::None;
     std::int64_t i = 0;
+    double r = 0;               // Real
     std::string s;              // Logic: one character; Vector: elements left to right; String: text
     const Type* type = nullptr; // Vector: its range; Enum: its literals; Array: its type
-    std::vector<Value> elems;   // Array: the elements, leftmost index first
+    std::vector<Value> elems;   // Array: the elements, leftmost index first; Record: the fields in order
 
     static Value integer(std::int64_t v);
     static Value boolean(bool v);
@@ -82,6 +100,8 @@ struct Value {
     static Value enumeration(std::int64_t pos, const Type* type);
     static Value string(const std::string& text);
     static Value array(std::vector<Value> elements, const Type* type);
+    static Value record(std::vector<Value> fields, const Type* type);
+    static Value real(double v);
 
     bool isNone() const { return kind == Kind::None; }
     bool sameAs(const Value& other) const;

@@ -37,6 +37,9 @@ std::string kindOf(const Net& net, VerilogNetKind netKind, int* width)
     case TypeKind::LogicVector:
         *width = t->width();
         return "reg";
+    case TypeKind::Real:
+        *width = 64;
+        return "real";
     default:
         return netKind == VerilogNetKind::Reg ? "reg" : "wire";
     }
@@ -69,6 +72,8 @@ std::string binary(std::int64_t n)
 
 std::string VcdRecorder::valueText(const Value& v, const std::string& kind, int width, const std::string& code)
 {
+    if (kind == "real") // r<number> <code>; 0 before a value is known
+        return "r" + (v.kind == Value::Kind::Real ? formatValue(v) : std::string("0")) + " " + code;
     if (kind == "integer") {
         bool ok = true;
         const std::int64_t n = toInteger(v, &ok);
@@ -116,6 +121,12 @@ bool VcdRecorder::addSignal(const std::string& path, const std::string& scopePat
         // parse back; arrays are left out of the file instead.
         if (error)
             *error = "Arrays are not recorded in VCD files: \"" + name + "\".";
+        return false;
+    }
+    if (net.type && net.type->isRecord()) {
+        // As arrays: a record's fields have no names of their own here.
+        if (error)
+            *error = "Records are not recorded in VCD files: \"" + name + "\".";
         return false;
     }
     if (!openFile(path, now, error))

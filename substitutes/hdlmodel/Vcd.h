@@ -6,7 +6,8 @@
 // flush leaves a complete, valid file: $date, $version, $timescale (the
 // simulation resolution), one $scope module per instance level, one $var
 // per signal (wire for std_logic/bit/boolean, reg for vectors and Verilog
-// regs, integer for integers and enumerations, as positions), then
+// regs, integer for integers and enumerations, as positions, real for
+// reals), then
 // $enddefinitions, #<time> $dumpvars with every initial value, and the
 // changes under #<time> lines in resolution units. A signal added later
 // reads x until the time it was added. Several objects on one net share
@@ -38,8 +39,8 @@ public:
     bool isOpen(const std::string& path) const { return files_.count(path) != 0; }
     // Adds a signal (full path for the $scope nesting); opens the file
     // when needed. False when the object is not a signal, and for a signal
-    // of an array type: arrays are not recorded (the error says so; a
-    // whole-scope trace skips them).
+    // of an array or record type: those are not recorded (the error says
+    // so; a whole-scope trace skips them).
     bool addSignal(const std::string& path, const std::string& scopePath, const std::string& name, Net& net,
                    VerilogNetKind netKind, Time now, std::string* error);
     bool flush(const std::string& path, Time now, std::string* error);

@@ -1,7 +1,11 @@
 #include "substitutes/hdlmodel/ParserBase.h"
 
+#include <cctype>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 
 namespace hdlmodel {
 
@@ -31,7 +35,8 @@ void collectNames(const ExprPtr& e, std::vector<ExprPtr>& out, std::set<std::str
 {
     if (!e)
         return;
-    if ((e->kind == ExprKind::Name || e->kind == ExprKind::Select) && seen.insert(e->name).second) {
+    if ((e->kind == ExprKind::Name || e->kind == ExprKind::Select || e->kind == ExprKind::Call) && !e->name.empty()
+        && seen.insert(e->name).second) {
         auto n = makeExpr(ExprKind::Name, e->line);
         n->name = e->name;
         out.push_back(n);
@@ -41,6 +46,20 @@ void collectNames(const ExprPtr& e, std::vector<ExprPtr>& out, std::set<std::str
     collectNames(e->prefix, out, seen);
 }
 
+// An assignment target reads only its indices; the parts of {a, b} too.
+void collectTargetNames(const ExprPtr& t, std::vector<ExprPtr>& out, std::set<std::string>& seen)
+{
+    if (t->kind == ExprKind::Concat) {
+        for (const ExprPtr& part : t->args)
+            collectTargetNames(part, out, seen);
+        return;
+    }
+    for (const ExprPtr& a : t->args)
+        collectNames(a, out, seen);
+    if (t->prefix)
+        collectTargetNames(t->prefix, out, seen);
+}
+
 void collectNames(const StmtPtr& s, std::vector<ExprPtr>& out, std::set<std::string>& seen)
 {
     if (!s)
@@ -48,8 +67,7 @@ void collectNames(const StmtPtr& s, std::vector<ExprPtr>& out, std::set<std::str
     for (const Waveform& w : s->waveforms)
         collectNames(w.value, out, seen);
     if (s->target)
-        for (const ExprPtr& a : s->target->args)
-            collectNames(a, out, seen);
+        collectTargetNames(s->target, out, seen);
     collectNames(s->value, out, seen);
     collectNames(s->cond, out, seen);
     for (const ExprPtr& c : s->conds)
@@ -65,6 +83,385 @@ void collectNames(const StmtPtr& s, std::vector<ExprPtr>& out, std::set<std::str
     for (const ExprPtr& a : s->args)
         collectNames(a, out, seen);
 }
+
+
+bool identStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool identChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+
+// Text macros, conditional compilation and file inclusion, done on the
+// text before it is cut into tokens. Every line of the file keeps its
+// number: skipped regions and directives leave their line breaks, and an
+// included file is put on the line of its `include, its line breaks made
+// blanks, so that diagnostics and breakpoints of the including file stay
+// where they were.
+class Preprocessor {
+public:
+    Preprocessor(std::vector<Diagnostic>& diagnostics) : diagnostics_(diagnostics) {}
+
+    std::string run(const std::string& path, const std::string& text, int depth)
+    {
+        Source src{path, text, 0, 1};
+        std::string out;
+        std::vector<Cond> conds;
+        while (src.pos < src.text.size()) {
+            const char c = src.text[src.pos];
+            const bool active = isActive(conds);
+            if (c == '\n') {
+                out += '\n';
+                ++src.line;
+                ++src.pos;
+                continue;
+            }
+            if (c == '/' && at(src, 1) == '/') {
+                while (src.pos < src.text.size() && src.text[src.pos] != '\n')
+                    ++src.pos;
+                continue;
+            }
+            if (c == '/' && at(src, 1) == '*') {
+                src.pos += 2;
+                while (src.pos < src.text.size() && !(src.text[src.pos] == '*' && at(src, 1) == '/')) {
+                    if (src.text[src.pos] == '\n') {
+                        out += '\n';
+                        ++src.line;
+                    }
+                    ++src.pos;
+                }
+                src.pos = std::min(src.pos + 2, src.text.size());
+                out += ' ';
+                continue;
+            }
+            if (c == '"') {
+                const std::size_t start = src.pos++;
+                while (src.pos < src.text.size() && src.text[src.pos] != '"' && src.text[src.pos] != '\n') {
+                    if (src.text[src.pos] == '\\')
+                        ++src.pos;
+                    ++src.pos;
+                }
+                if (src.pos < src.text.size() && src.text[src.pos] == '"')
+                    ++src.pos;
+                if (active)
+                    out += src.text.substr(start, src.pos - start);
+                continue;
+            }
+            if (c == '`') {
+                directive(src, out, conds, depth);
+                continue;
+            }
+            if (identStart(c)) { // a whole word, so that a macro name inside one is not taken
+                const std::size_t start = src.pos;
+                while (src.pos < src.text.size() && identChar(src.text[src.pos]))
+                    ++src.pos;
+                if (active)
+                    out += src.text.substr(start, src.pos - start);
+                continue;
+            }
+            if (active)
+                out += c;
+            ++src.pos;
+        }
+        if (!conds.empty())
+            error(path, conds.back().line, "Missing `endif of the `ifdef at line " + std::to_string(conds.back().line) + ".");
+        return out;
+    }
+
+private:
+    struct Source {
+        std::string path;
+        const std::string& text;
+        std::size_t pos;
+        int line;
+    };
+    struct Cond {
+        bool active;      // this branch is being read
+        bool taken;       // some branch of this `ifdef was read
+        bool outerActive; // the region around the `ifdef is read
+        int line;         // of the `ifdef
+    };
+    struct Macro {
+        bool hasParams = false;
+        std::vector<std::string> params;
+        std::string body;
+    };
+
+    static char at(const Source& s, std::size_t ahead)
+    {
+        return s.pos + ahead < s.text.size() ? s.text[s.pos + ahead] : '\0';
+    }
+    static bool isActive(const std::vector<Cond>& conds) { return conds.empty() || conds.back().active; }
+
+    void error(const std::string& path, int line, const std::string& message)
+    {
+        Diagnostic d;
+        d.file = path;
+        d.line = line;
+        d.message = message;
+        diagnostics_.push_back(d);
+    }
+
+    static void skipBlanks(Source& s)
+    {
+        while (s.pos < s.text.size() && (s.text[s.pos] == ' ' || s.text[s.pos] == '\t'))
+            ++s.pos;
+    }
+    static std::string word(Source& s)
+    {
+        skipBlanks(s);
+        const std::size_t start = s.pos;
+        while (s.pos < s.text.size() && identChar(s.text[s.pos]))
+            ++s.pos;
+        return s.text.substr(start, s.pos - start);
+    }
+    // The rest of the line; a backslash before the line break continues it
+    // (the break is kept in `out` so that the lines keep their numbers).
+    static std::string restOfLine(Source& s, std::string& out)
+    {
+        std::string text;
+        while (s.pos < s.text.size() && s.text[s.pos] != '\n') {
+            if (s.text[s.pos] == '\\' && at(s, 1) == '\n') {
+                text += ' ';
+                out += '\n';
+                ++s.line;
+                s.pos += 2;
+                continue;
+            }
+            if (s.text[s.pos] == '/' && at(s, 1) == '/') {
+                while (s.pos < s.text.size() && s.text[s.pos] != '\n')
+                    ++s.pos;
+                break;
+            }
+            text += s.text[s.pos++];
+        }
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+            text.pop_back();
+        return text;
+    }
+
+    void directive(Source& s, std::string& out, std::vector<Cond>& conds, int depth)
+    {
+        const int line = s.line;
+        ++s.pos;
+        const std::string name = word(s);
+        const bool active = isActive(conds);
+        if (name == "ifdef" || name == "ifndef") {
+            const std::string m = word(s);
+            const bool defined = macros_.count(m) != 0;
+            const bool take = active && (name == "ifdef" ? defined : !defined);
+            conds.push_back(Cond{take, take, active, line});
+            return;
+        }
+        if (name == "elsif") {
+            const std::string m = word(s);
+            if (conds.empty()) {
+                error(s.path, line, "`elsif without `ifdef.");
+                return;
+            }
+            Cond& c = conds.back();
+            c.active = c.outerActive && !c.taken && macros_.count(m) != 0;
+            c.taken = c.taken || c.active;
+            return;
+        }
+        if (name == "else") {
+            if (conds.empty()) {
+                error(s.path, line, "`else without `ifdef.");
+                return;
+            }
+            Cond& c = conds.back();
+            c.active = c.outerActive && !c.taken;
+            c.taken = true;
+            return;
+        }
+        if (name == "endif") {
+            if (conds.empty())
+                error(s.path, line, "`endif without `ifdef.");
+            else
+                conds.pop_back();
+            return;
+        }
+        if (!active) {
+            if (name == "define")
+                restOfLine(s, out);
+            return;
+        }
+        if (name == "define") {
+            const std::string m = word(s);
+            if (m.empty()) {
+                error(s.path, line, "`define needs a macro name.");
+                restOfLine(s, out);
+                return;
+            }
+            Macro macro;
+            if (at(s, 0) == '(') {
+                macro.hasParams = true;
+                ++s.pos;
+                while (s.pos < s.text.size() && s.text[s.pos] != ')' && s.text[s.pos] != '\n') {
+                    const std::string p = word(s);
+                    if (!p.empty())
+                        macro.params.push_back(p);
+                    skipBlanks(s);
+                    if (at(s, 0) == ',')
+                        ++s.pos;
+                    else if (at(s, 0) != ')' && p.empty())
+                        ++s.pos;
+                }
+                if (at(s, 0) == ')')
+                    ++s.pos;
+            }
+            skipBlanks(s);
+            macro.body = restOfLine(s, out);
+            macros_[m] = macro;
+            return;
+        }
+        if (name == "undef") {
+            macros_.erase(word(s));
+            return;
+        }
+        if (name == "include") {
+            skipBlanks(s);
+            std::string file;
+            if (at(s, 0) == '"') {
+                ++s.pos;
+                while (s.pos < s.text.size() && s.text[s.pos] != '"' && s.text[s.pos] != '\n')
+                    file += s.text[s.pos++];
+                if (at(s, 0) == '"')
+                    ++s.pos;
+            }
+            if (file.empty()) {
+                error(s.path, line, "`include needs a file name in double quotes.");
+                return;
+            }
+            include(s, line, file, out, depth);
+            return;
+        }
+        if (name == "timescale") { // the reader reads it as a token
+            out += "`timescale " + restOfLine(s, out);
+            return;
+        }
+        static const std::set<std::string> ignored = {"resetall", "celldefine", "endcelldefine", "default_nettype",
+            "unconnected_drive", "nounconnected_drive", "pragma", "line", "begin_keywords", "end_keywords"};
+        if (ignored.count(name)) {
+            restOfLine(s, out);
+            return;
+        }
+        auto it = macros_.find(name);
+        if (it == macros_.end()) {
+            error(s.path, line, "Undefined macro `" + name + ".");
+            return;
+        }
+        std::vector<std::string> args;
+        if (it->second.hasParams) {
+            skipBlanks(s);
+            if (at(s, 0) != '(') {
+                error(s.path, line, "Macro `" + name + " needs its arguments.");
+                return;
+            }
+            ++s.pos;
+            int nesting = 0;
+            std::string arg;
+            while (s.pos < s.text.size()) {
+                const char c = s.text[s.pos++];
+                if (c == '\n') {
+                    out += '\n';
+                    ++s.line;
+                    arg += ' ';
+                    continue;
+                }
+                if ((c == ',' || c == ')') && nesting == 0) {
+                    args.push_back(trimmed(arg));
+                    arg.clear();
+                    if (c == ')')
+                        break;
+                    continue;
+                }
+                if (c == '(' || c == '{' || c == '[') ++nesting;
+                if (c == ')' || c == '}' || c == ']') --nesting;
+                arg += c;
+            }
+            if (args.size() != it->second.params.size()) {
+                error(s.path, line, "Macro `" + name + " takes " + std::to_string(it->second.params.size())
+                                        + " arguments.");
+                return;
+            }
+        }
+        if (depth > 32) {
+            error(s.path, line, "Macro `" + name + " expands without end.");
+            return;
+        }
+        const std::string body = substitute(it->second, args);
+        // The expansion may use other macros; it stays on this line.
+        std::string expanded = run(s.path, body, depth + 1);
+        for (char& c : expanded)
+            if (c == '\n')
+                c = ' ';
+        out += expanded;
+    }
+
+    static std::string trimmed(const std::string& t)
+    {
+        std::size_t a = 0, b = t.size();
+        while (a < b && std::isspace(static_cast<unsigned char>(t[a]))) ++a;
+        while (b > a && std::isspace(static_cast<unsigned char>(t[b - 1]))) --b;
+        return t.substr(a, b - a);
+    }
+
+    static std::string substitute(const Macro& m, const std::vector<std::string>& args)
+    {
+        if (!m.hasParams)
+            return m.body;
+        std::string out;
+        std::size_t k = 0;
+        while (k < m.body.size()) {
+            if (identStart(m.body[k])) {
+                std::size_t e = k;
+                while (e < m.body.size() && identChar(m.body[e]))
+                    ++e;
+                const std::string w = m.body.substr(k, e - k);
+                std::size_t p = 0;
+                while (p < m.params.size() && m.params[p] != w)
+                    ++p;
+                out += p < m.params.size() ? args[p] : w;
+                k = e;
+                continue;
+            }
+            out += m.body[k++];
+        }
+        return out;
+    }
+
+    void include(Source& s, int line, const std::string& file, std::string& out, int depth)
+    {
+        if (depth > 16) {
+            error(s.path, line, "`include \"" + file + "\" nests too deep.");
+            return;
+        }
+        std::string dir;
+        const std::size_t slash = s.path.find_last_of("/\\");
+        if (slash != std::string::npos)
+            dir = s.path.substr(0, slash + 1);
+        const bool absolute = !file.empty() && (file[0] == '/' || file[0] == '\\' || (file.size() > 1 && file[1] == ':'));
+        std::vector<std::string> candidates;
+        if (!absolute && !dir.empty())
+            candidates.push_back(dir + file);
+        candidates.push_back(file);
+        for (const std::string& c : candidates) {
+            std::ifstream in(c, std::ios::binary);
+            if (!in)
+                continue;
+            std::ostringstream buf;
+            buf << in.rdbuf();
+            const std::string text = buf.str();
+            std::string included = run(c, text, depth + 1);
+            for (char& ch : included)
+                if (ch == '\n')
+                    ch = ' ';
+            out += included;
+            return;
+        }
+        error(s.path, line, "Cannot open include file \"" + file + "\".");
+    }
+
+    std::vector<Diagnostic>& diagnostics_;
+    std::map<std::string, Macro> macros_;
+};
 
 class VerilogParser : public detail::ParserBase {
 public:
@@ -144,6 +541,8 @@ private:
 
     void module(DesignUnit& u)
     {
+        memories_.clear();
+        generateCount_.clear();
         u.name = expectIdent("a module name");
         if (acceptOp("#")) {
             expectOp("(");
@@ -208,6 +607,10 @@ private:
         do {
             const int line = tok().line;
             const std::string name = expectIdent("a name");
+            if (isOp("[")) {
+                memory(u, name, kind, range, line);
+                continue;
+            }
             ExprPtr init;
             if (acceptOp("="))
                 init = expression();
@@ -262,6 +665,43 @@ private:
         expectSemicolon();
     }
 
+    // reg [7:0] mem [0:15]: an array of words, read and written as mem[i]
+    // (and mem[i][b] for one bit of a word).
+    void memory(DesignUnit& u, const std::string& name, VerilogNetKind kind, const ExprPtr& wordRange, int line)
+    {
+        const int rline = take().line;
+        auto index = makeExpr(ExprKind::Range, rline);
+        index->op = ":"; // the direction comes from the bounds
+        index->args.push_back(expression());
+        expectOp(":");
+        index->args.push_back(expression());
+        expectOp("]");
+        if (isOp("["))
+            throw SyntaxError{tok().line, "Arrays of more than one dimension are not supported."};
+        if (findObject(u, name)) {
+            error(line, "\"" + name + "\" is already declared.");
+            return;
+        }
+        TypeDecl t;
+        t.name = name + "_memory";
+        t.isArray = true;
+        t.line = line;
+        t.element.name = kind == VerilogNetKind::Integer ? "integer" : "logic";
+        t.element.range = wordRange;
+        t.element.line = line;
+        u.types.push_back(t);
+        ObjectDecl d;
+        d.cls = ObjectClass::Signal;
+        d.name = name;
+        d.line = line;
+        d.netKind = kind;
+        d.type.name = t.name;
+        d.type.range = index;
+        d.type.line = line;
+        u.objects.push_back(d);
+        memories_.insert(name);
+    }
+
     void moduleItem(DesignUnit& u)
     {
         const int line = tok().line;
@@ -276,7 +716,23 @@ private:
         }
         if (acceptWord("wire") || acceptWord("tri")) { netDecl(u, VerilogNetKind::Wire, PortMode::None); return; }
         if (acceptWord("reg")) { netDecl(u, VerilogNetKind::Reg, PortMode::None); return; }
-        if (acceptWord("integer")) { netDecl(u, VerilogNetKind::Integer, PortMode::None); return; }
+        if (acceptWord("integer") || acceptWord("time")) { netDecl(u, VerilogNetKind::Integer, PortMode::None); return; }
+        // generate / endgenerate only bracket what may stand without them
+        if (acceptWord("generate") || acceptWord("endgenerate"))
+            return;
+        if (acceptWord("genvar")) {
+            do expectIdent("a genvar name"); while (acceptOp(","));
+            expectSemicolon();
+            return;
+        }
+        if (isWord("for")) { forGenerate(u); return; }
+        if (isWord("if")) { ifGenerate(u, nextGenerateNumber(u)); return; }
+        if (isWord("case")) { caseGenerate(u); return; }
+        if (isWord("function") || isWord("task")) { subprogram(u); return; }
+        if (isWord("defparam"))
+            throw SyntaxError{line, "defparam is not supported; give the parameter value with #(...) where the module is instantiated."};
+        if (isWord("real") || isWord("realtime"))
+            throw SyntaxError{line, "Real numbers are not supported."};
         if (isWord("parameter") || isWord("localparam")) {
             const bool local = take().text == "localparam";
             acceptWord("integer");
@@ -319,7 +775,22 @@ private:
             ProcessDecl p;
             p.line = line;
             p.runsOnce = once;
+            std::vector<ObjectDecl>* outer = blockDecls_;
+            blockUnit_ = &u;
+            blockDecls_ = nullptr;
+            if (!once && isOp("@") && (isOp("*", 1) || (isOp("(", 1) && isOp("*", 2) && isOp(")", 3)))) {
+                // always @*: run once at the start, then at every change of
+                // what it reads, as combinational logic is meant to
+                take();
+                const bool parens = acceptOp("(");
+                take();
+                if (parens)
+                    expectOp(")");
+                p.hasSensitivity = true;
+                p.sensitiveToAll = true;
+            }
             p.body.push_back(statement());
+            blockDecls_ = outer;
             u.processes.push_back(p);
             return;
         }
@@ -328,6 +799,316 @@ private:
             return;
         }
         fail("a module item");
+    }
+
+    // --- generate regions ---
+
+    // Every generate construct of a scope takes the next number; an
+    // unnamed one is the block genblk<number>.
+    int nextGenerateNumber(const DesignUnit& scope) { return ++generateCount_[&scope]; }
+
+    std::shared_ptr<DesignUnit> generateBody(const DesignUnit& outer, int line)
+    {
+        auto body = std::make_shared<DesignUnit>();
+        body->kind = UnitKind::Module;
+        body->language = Language::Verilog;
+        body->file = path_;
+        body->line = line;
+        body->timeUnit = outer.timeUnit;
+        return body;
+    }
+
+    // begin [: name] items end, or one item; the name (or genblk<n>) goes
+    // to the body.
+    void generateBlock(DesignUnit& body, int number)
+    {
+        std::string label;
+        if (acceptWord("begin")) {
+            const int line = prev().line;
+            if (acceptOp(":"))
+                label = expectIdent("a generate block name");
+            while (!acceptWord("end")) {
+                if (atEnd() || isWord("endmodule"))
+                    throw SyntaxError{tok().line, "Missing \"end\" of the generate block begun at line " + std::to_string(line) + "."};
+                moduleItem(body);
+            }
+            if (acceptOp(":"))
+                expectIdent("a generate block name");
+        } else {
+            moduleItem(body);
+        }
+        body.name = label.empty() ? "genblk" + std::to_string(number) : label;
+    }
+
+    static ExprPtr intLiteral(std::int64_t v, int line)
+    {
+        auto e = makeExpr(ExprKind::Literal, line);
+        e->literal = Value::integer(v);
+        return e;
+    }
+
+    // for (g = A; g < B; g = g + 1): the generate over A to B-1. The loop
+    // must count by one up or down to a bound on the genvar.
+    void forGenerate(DesignUnit& u)
+    {
+        const int line = take().line;
+        const int number = nextGenerateNumber(u);
+        expectOp("(");
+        acceptWord("genvar");
+        const std::string var = expectIdent("a genvar name");
+        expectOp("=");
+        ExprPtr first = expression();
+        expectOp(";");
+        ExprPtr cond = expression();
+        expectOp(";");
+        const std::string stepVar = expectIdent("the genvar");
+        expectOp("=");
+        ExprPtr step = expression();
+        expectOp(")");
+        int direction = 0;
+        if (stepVar == var && step->kind == ExprKind::Binary && step->args.size() == 2) {
+            const ExprPtr& a = step->args[0];
+            const ExprPtr& b = step->args[1];
+            auto isOne = [](const ExprPtr& e) {
+                return e->kind == ExprKind::Literal && e->literal.kind == Value::Kind::Int && e->literal.i == 1;
+            };
+            auto isVar = [&](const ExprPtr& e) { return e->kind == ExprKind::Name && e->name == var; };
+            if (step->op == "+" && ((isVar(a) && isOne(b)) || (isOne(a) && isVar(b))))
+                direction = 1;
+            else if (step->op == "-" && isVar(a) && isOne(b))
+                direction = -1;
+        }
+        if (direction == 0)
+            throw SyntaxError{line, "A generate loop must step its genvar by 1 or -1 (" + var + " = " + var + " + 1)."};
+        ExprPtr last;
+        if (cond->kind == ExprKind::Binary && cond->args.size() == 2) {
+            const bool varLeft = cond->args[0]->kind == ExprKind::Name && cond->args[0]->name == var;
+            const bool varRight = cond->args[1]->kind == ExprKind::Name && cond->args[1]->name == var;
+            std::string op = cond->op;
+            ExprPtr bound = varLeft ? cond->args[1] : cond->args[0];
+            if (varRight && !varLeft) // N > g is g < N
+                op = op == "<" ? ">" : op == ">" ? "<" : op == "<=" ? ">=" : op == ">=" ? "<=" : op;
+            if (varLeft || varRight) {
+                if (op == "<" && direction > 0) last = binary("-", bound, intLiteral(1, line), line);
+                else if (op == "<=" && direction > 0) last = bound;
+                else if (op == ">" && direction < 0) last = binary("+", bound, intLiteral(1, line), line);
+                else if (op == ">=" && direction < 0) last = bound;
+                else if (op == "!=") last = binary(direction > 0 ? "-" : "+", bound, intLiteral(1, line), line);
+            }
+        }
+        if (!last)
+            throw SyntaxError{line, "The condition of a generate loop must compare the genvar \"" + var
+                                        + "\" with its bound in the direction it counts."};
+        GenerateDecl g;
+        g.isFor = true;
+        g.line = line;
+        g.loopVar = var;
+        auto range = makeExpr(ExprKind::Range, line);
+        range->op = direction > 0 ? "to" : "downto";
+        range->args.push_back(first);
+        range->args.push_back(last);
+        g.range = range;
+        g.body = generateBody(u, line);
+        generateBlock(*g.body, number);
+        g.label = g.body->name;
+        u.generates.push_back(g);
+    }
+
+    // One generate per branch, its condition holding exactly when that
+    // branch is the one taken; at most one of them makes a block.
+    void addBranch(DesignUnit& u, const ExprPtr& taken, const ExprPtr& notBefore, int line, int number)
+    {
+        GenerateDecl g;
+        g.line = line;
+        g.body = generateBody(u, line);
+        generateBlock(*g.body, number);
+        g.label = g.body->name;
+        g.cond = notBefore ? (taken ? binary("&&", notBefore, taken, line) : notBefore) : taken;
+        if (!g.cond)
+            g.cond = intLiteral(1, line);
+        u.generates.push_back(g);
+    }
+
+    static ExprPtr negated(const ExprPtr& e, int line)
+    {
+        auto n = makeExpr(ExprKind::Unary, line);
+        n->op = "!";
+        n->args.push_back(e);
+        return n;
+    }
+
+    void ifGenerate(DesignUnit& u, int number, ExprPtr notBefore = nullptr)
+    {
+        const int line = take().line;
+        expectOp("(");
+        ExprPtr cond = expression();
+        expectOp(")");
+        addBranch(u, cond, notBefore, line, number);
+        if (!acceptWord("else"))
+            return;
+        ExprPtr none = notBefore ? binary("&&", notBefore, negated(cond, line), line) : negated(cond, line);
+        if (isWord("if")) { // else if: the same construct goes on
+            ifGenerate(u, number, none);
+            return;
+        }
+        addBranch(u, nullptr, none, prev().line, number);
+    }
+
+    void caseGenerate(DesignUnit& u)
+    {
+        const int line = take().line;
+        const int number = nextGenerateNumber(u);
+        expectOp("(");
+        ExprPtr sel = expression();
+        expectOp(")");
+        ExprPtr notBefore;
+        bool sawDefault = false;
+        int defaultLine = 0;
+        std::size_t defaultAt = 0;
+        while (!acceptWord("endcase")) {
+            if (atEnd() || isWord("endmodule"))
+                throw SyntaxError{tok().line, "Missing \"endcase\" of the case generate begun at line " + std::to_string(line) + "."};
+            const int bline = tok().line;
+            if (acceptWord("default")) {
+                acceptOp(":");
+                sawDefault = true;
+                defaultLine = bline;
+                defaultAt = pos_;
+                // read past it now, make it after the other branches
+                auto scratch = generateBody(u, bline);
+                generateBlock(*scratch, number);
+                continue;
+            }
+            ExprPtr any;
+            do {
+                ExprPtr eq = binary("==", sel, expression(), bline);
+                any = any ? binary("||", any, eq, bline) : eq;
+            } while (acceptOp(","));
+            expectOp(":");
+            addBranch(u, any, notBefore, bline, number);
+            notBefore = notBefore ? binary("&&", notBefore, negated(any, bline), bline) : negated(any, bline);
+        }
+        if (sawDefault) {
+            const std::size_t resume = pos_;
+            pos_ = defaultAt;
+            addBranch(u, nullptr, notBefore, defaultLine, number);
+            pos_ = resume;
+        }
+    }
+
+    // --- functions and tasks ---
+
+    // Parameter and local declarations: input/output/inout [reg] [signed]
+    // [range] names, reg [range] names, integer names.
+    bool subprogramDecl(SubprogramDecl& sp, bool inParens)
+    {
+        PortMode mode = PortMode::None;
+        if (isWord("input") || isWord("output") || isWord("inout")) {
+            const std::string m = take().text;
+            mode = m == "input" ? PortMode::In : m == "output" ? PortMode::Out : PortMode::Inout;
+        } else if (!isWord("reg") && !isWord("integer") && !isWord("time")) {
+            return false;
+        }
+        bool integer = false;
+        if (acceptWord("integer") || acceptWord("time"))
+            integer = true;
+        else if (!acceptWord("reg"))
+            acceptWord("wire");
+        acceptWord("signed");
+        ExprPtr range = integer ? nullptr : optionalRange();
+        do {
+            ObjectDecl d;
+            d.cls = ObjectClass::Variable;
+            d.line = tok().line;
+            d.name = expectIdent("a name");
+            d.mode = mode;
+            d.netKind = integer ? VerilogNetKind::Integer : VerilogNetKind::Reg;
+            d.type.name = integer ? "integer" : "logic";
+            d.type.range = range;
+            d.type.line = d.line;
+            if (mode == PortMode::None && acceptOp("="))
+                d.init = expression();
+            (mode == PortMode::None ? sp.locals : sp.params).push_back(d);
+            // In a parenthesised list a new direction starts after a comma.
+            if (inParens && isOp(",") && (isWord("input", 1) || isWord("output", 1) || isWord("inout", 1)))
+                break;
+        } while (acceptOp(","));
+        if (!inParens)
+            expectSemicolon();
+        return true;
+    }
+
+    // function [automatic] [signed] [range | integer] f; ... endfunction,
+    // and the same with the parameters in parentheses after the name; the
+    // result is the local named after the function, returned at the end.
+    // task [automatic] t; ... endtask likewise, called as a statement.
+    void subprogram(DesignUnit& u)
+    {
+        const bool isFunction = take().text == "function";
+        const int line = prev().line;
+        auto sp = std::make_shared<SubprogramDecl>();
+        sp->isFunction = isFunction;
+        sp->line = line;
+        sp->hasBody = true;
+        acceptWord("automatic");
+        if (isFunction) {
+            acceptWord("signed");
+            sp->returnType.line = line;
+            if (acceptWord("integer") || acceptWord("time")) {
+                sp->returnType.name = "integer";
+            } else {
+                acceptWord("reg");
+                acceptWord("signed");
+                sp->returnType.name = "logic";
+                sp->returnType.range = optionalRange();
+            }
+        }
+        sp->name = expectIdent(isFunction ? "a function name" : "a task name");
+        if (acceptOp("(")) {
+            if (!isOp(")")) {
+                do {
+                    if (!subprogramDecl(*sp, true))
+                        fail("\"input\", \"output\" or \"inout\"");
+                } while (acceptOp(","));
+            }
+            expectOp(")");
+        }
+        expectSemicolon();
+        while (subprogramDecl(*sp, false)) {
+        }
+        if (isFunction) {
+            ObjectDecl result;
+            result.cls = ObjectClass::Variable;
+            result.name = sp->name;
+            result.line = line;
+            result.type = sp->returnType;
+            result.netKind = sp->returnType.name == "integer" ? VerilogNetKind::Integer : VerilogNetKind::Reg;
+            sp->locals.insert(sp->locals.begin(), result);
+        }
+        const char* end = isFunction ? "endfunction" : "endtask";
+        std::vector<ObjectDecl>* outer = blockDecls_;
+        blockDecls_ = &sp->locals;
+        while (!acceptWord(end)) {
+            if (atEnd() || isWord("endmodule") || isWord("function") || isWord("task"))
+                throw SyntaxError{tok().line, std::string("Missing \"") + end + "\" of \"" + sp->name + "\"."};
+            sp->body.push_back(statement());
+        }
+        blockDecls_ = outer;
+        if (acceptOp(":")) {
+            const std::string closing = expectIdent("a name");
+            if (closing != sp->name)
+                error(prev().line, "Name \"" + closing + "\" at the end does not match \"" + sp->name + "\".");
+        }
+        if (isFunction) {
+            auto ret = makeStmt(StmtKind::Return, prev().line);
+            ret->value = makeExpr(ExprKind::Name, prev().line);
+            ret->value->name = sp->name;
+            sp->body.push_back(ret);
+        }
+        for (const SubprogramPtr& other : u.subprograms)
+            if (other->name == sp->name)
+                error(line, "\"" + sp->name + "\" is already declared.");
+        u.subprograms.push_back(sp);
     }
 
     void connections(std::vector<Association>& out)
@@ -451,6 +1232,7 @@ private:
             auto b = makeStmt(StmtKind::Block, line);
             if (acceptOp(":"))
                 b->label = expectIdent("a block name");
+            blockDeclarations();
             while (!acceptWord("end")) {
                 if (atEnd() || isWord("endmodule"))
                     throw SyntaxError{tok().line, "Missing \"end\" of the block begun at line " + std::to_string(line) + "."};
@@ -495,7 +1277,9 @@ private:
                 s->branches.push_back(StmtList{statement()});
             return s;
         }
-        if (isWord("case") || isWord("casez") || isWord("casex")) {
+        if (isWord("casez") || isWord("casex"))
+            return wildcardCase(line);
+        if (isWord("case")) {
             take();
             auto s = makeStmt(StmtKind::Case, line);
             expectOp("(");
@@ -533,6 +1317,27 @@ private:
             b->body.push_back(loop);
             return b;
         }
+        if (acceptWord("wait")) {
+            // wait (c) goes on at once when c holds, else at the change that makes it hold
+            expectOp("(");
+            ExprPtr cond = expression();
+            expectOp(")");
+            auto w = makeStmt(StmtKind::Wait, line);
+            w->cond = cond;
+            auto s = makeStmt(StmtKind::If, line);
+            s->conds.push_back(negated(cond, line));
+            s->branches.push_back(StmtList{w});
+            if (acceptOp(";"))
+                return s;
+            auto b = makeStmt(StmtKind::Block, line);
+            b->body.push_back(s);
+            b->body.push_back(statement());
+            return b;
+        }
+        if (isWord("fork"))
+            throw SyntaxError{line, "fork ... join is not supported."};
+        if (isWord("disable"))
+            throw SyntaxError{line, "disable is not supported."};
         if (acceptWord("while")) {
             auto s = makeStmt(StmtKind::While, line);
             expectOp("(");
@@ -596,8 +1401,101 @@ private:
             expectSemicolon();
             return makeStmt(StmtKind::Null, line);
         }
+        if (tok().kind == TokKind::Ident && (isOp("(", 1) || isOp(";", 1))) {
+            // a task call: t(a, b); or t;
+            auto call = makeStmt(StmtKind::ProcCall, line);
+            call->callee = take().text;
+            if (acceptOp("(")) {
+                if (!isOp(")")) {
+                    do call->args.push_back(expression()); while (acceptOp(","));
+                }
+                expectOp(")");
+            }
+            expectSemicolon();
+            return call;
+        }
         StmtPtr s = assignment(true);
         expectSemicolon();
+        return s;
+    }
+
+    // reg/integer declarations at the head of a named block: locals of a
+    // function or task, else regs of the module.
+    void blockDeclarations()
+    {
+        while (isWord("reg") || isWord("integer") || isWord("time")) {
+            if (blockDecls_) {
+                SubprogramDecl holder;
+                subprogramDecl(holder, false);
+                for (ObjectDecl& d : holder.locals)
+                    blockDecls_->push_back(d);
+                continue;
+            }
+            if (!blockUnit_)
+                fail("a statement");
+            const std::string w = take().text;
+            netDecl(*blockUnit_, w == "reg" ? VerilogNetKind::Reg : VerilogNetKind::Integer, PortMode::None);
+        }
+    }
+
+    // casez / casex: a choice bit that is z or ? (casex: x too) matches
+    // any bit; the branches become an if chain with masked compares.
+    StmtPtr wildcardCase(int line)
+    {
+        const bool x = take().text == "casex";
+        expectOp("(");
+        ExprPtr sel = expression();
+        expectOp(")");
+        auto s = makeStmt(StmtKind::If, line);
+        StmtList fallback;
+        bool hasDefault = false;
+        while (!acceptWord("endcase")) {
+            if (atEnd() || isWord("endmodule"))
+                throw SyntaxError{tok().line, "Missing \"endcase\"."};
+            if (acceptWord("default")) {
+                acceptOp(":");
+                fallback = StmtList{statement()};
+                hasDefault = true;
+                continue;
+            }
+            ExprPtr any;
+            do {
+                ExprPtr choice = expression();
+                ExprPtr test;
+                if (choice->kind == ExprKind::Literal && choice->literal.kind == Value::Kind::Vector) {
+                    std::string mask = choice->literal.s, value = choice->literal.s;
+                    bool wild = false;
+                    for (std::size_t k = 0; k < mask.size(); ++k) {
+                        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(mask[k])));
+                        const bool dontCare = c == 'Z' || c == '?' || (x && c == 'X');
+                        wild = wild || dontCare;
+                        mask[k] = dontCare ? '0' : '1';
+                        if (dontCare)
+                            value[k] = '0';
+                    }
+                    if (wild) {
+                        auto m = makeExpr(ExprKind::Literal, choice->line);
+                        m->literal = Value::vector(mask);
+                        auto v = makeExpr(ExprKind::Literal, choice->line);
+                        v->literal = Value::vector(value);
+                        test = binary("==", binary("v&", sel, m, choice->line), v, choice->line);
+                    }
+                }
+                if (!test)
+                    test = binary("==", sel, choice, choice->line);
+                any = any ? binary("||", any, test, choice->line) : test;
+            } while (acceptOp(","));
+            expectOp(":");
+            s->conds.push_back(any);
+            s->branches.push_back(StmtList{statement()});
+        }
+        if (hasDefault)
+            s->branches.push_back(fallback);
+        if (s->conds.empty()) {
+            auto b = makeStmt(StmtKind::Block, line);
+            b->body = fallback;
+            return b;
+        }
         return s;
     }
 
@@ -634,10 +1532,22 @@ private:
         fail("'=' or '<='");
     }
 
+    // name, name[i], name[m:l], name[b +: w], mem[i], mem[i][b], or
+    // {part, part, ...} of those (the parts take the value from the right).
     ExprPtr lvalue()
     {
-        if (isOp("{"))
-            throw SyntaxError{tok().line, "Concatenations as assignment targets are not supported."};
+        if (isOp("{")) {
+            auto c = makeExpr(ExprKind::Concat, take().line);
+            do {
+                ExprPtr part = lvalue();
+                if (part->kind == ExprKind::Concat)
+                    c->args.insert(c->args.end(), part->args.begin(), part->args.end());
+                else
+                    c->args.push_back(part);
+            } while (acceptOp(","));
+            expectOp("}");
+            return c;
+        }
         const Token& t = tok();
         if (t.kind != TokKind::Ident)
             fail("a variable name");
@@ -645,7 +1555,35 @@ private:
         auto e = makeExpr(ExprKind::Name, t.line);
         e->name = t.text;
         if (isOp("["))
-            return select(e);
+            return memories_.count(e->name) ? memoryWord(e) : select(e);
+        return e;
+    }
+
+    // mem[i] is an element of an array, read as the model reads mem(i);
+    // a further [b] or [m:l] selects in that word.
+    ExprPtr memoryWord(const ExprPtr& base)
+    {
+        ExprPtr e = base;
+        bool first = true;
+        while (isOp("[")) {
+            const int line = take().line;
+            auto call = makeExpr(ExprKind::Call, line);
+            call->name = base->name;
+            ExprPtr a = expression();
+            if (!first && acceptOp(":")) {
+                auto r = makeExpr(ExprKind::Range, line);
+                r->op = "downto";
+                r->args.push_back(a);
+                r->args.push_back(expression());
+                a = r;
+            }
+            expectOp("]");
+            call->args.push_back(a);
+            if (!first)
+                call->prefix = e;
+            e = call;
+            first = false;
+        }
         return e;
     }
 
@@ -654,10 +1592,27 @@ private:
         expectOp("[");
         auto s = makeExpr(ExprKind::Select, base->line);
         s->name = base->name;
-        s->args.push_back(expression());
-        if (acceptOp(":"))
-            s->args.push_back(expression());
+        ExprPtr first = expression();
+        if (isOp("+:") || isOp("-:")) {
+            // v[b +: w] is v[b+w-1 : b]; v[b -: w] is v[b : b-w+1]
+            const bool up = take().text == "+:";
+            ExprPtr width = expression();
+            ExprPtr span = binary("-", width, intLiteral(1, base->line), base->line);
+            if (up) {
+                s->args.push_back(binary("+", first, span, base->line));
+                s->args.push_back(first);
+            } else {
+                s->args.push_back(first);
+                s->args.push_back(binary("-", first, span, base->line));
+            }
+        } else {
+            s->args.push_back(first);
+            if (acceptOp(":"))
+                s->args.push_back(expression());
+        }
         expectOp("]");
+        if (isOp("["))
+            throw SyntaxError{tok().line, "\"" + base->name + "\" is not a memory: it takes one index or range."};
         return s;
     }
 
@@ -758,6 +1713,14 @@ private:
             e->literal = Value::string(t.text);
             return e;
         }
+        if (t.kind == TokKind::SysIdent && (t.text == "$signed" || t.text == "$unsigned")) {
+            // signedness is not modelled: the operand as it is
+            take();
+            expectOp("(");
+            ExprPtr e = expression();
+            expectOp(")");
+            return e;
+        }
         if (t.kind == TokKind::SysIdent) {
             take();
             auto e = makeExpr(ExprKind::SystemCall, line);
@@ -800,7 +1763,7 @@ private:
             auto e = makeExpr(ExprKind::Name, line);
             e->name = t.text;
             if (isOp("["))
-                return select(e);
+                return memories_.count(e->name) ? memoryWord(e) : select(e);
             if (isOp("(")) { // function call
                 take();
                 auto call = makeExpr(ExprKind::Call, line);
@@ -817,6 +1780,10 @@ private:
     }
 
     Time timeUnit_ = kNs;
+    std::set<std::string> memories_;                 // array names of the module being read
+    std::map<const DesignUnit*, int> generateCount_; // generate constructs per scope so far
+    std::vector<ObjectDecl>* blockDecls_ = nullptr;  // where named-block declarations go in a function or task
+    DesignUnit* blockUnit_ = nullptr;                // else the module that owns the process
 };
 
 } // namespace
@@ -826,7 +1793,9 @@ ReadResult readVerilog(const std::string& path, const std::string& text)
     ReadResult result;
     result.file.path = path;
     result.file.language = Language::Verilog;
-    VerilogParser parser(path, tokenize(text, Language::Verilog), result);
+    Preprocessor pre(result.diagnostics);
+    const std::string expanded = pre.run(path, text, 0);
+    VerilogParser parser(path, tokenize(expanded, Language::Verilog), result);
     parser.run();
     return result;
 }

@@ -52,12 +52,12 @@ public:
         while (!atEnd()) {
             try {
                 if (acceptWord("library")) {
-                    do expectIdent("a library name"); while (acceptOp(","));
+                    do selectedRoots_.insert(expectIdent("a library name")); while (acceptOp(","));
                     expectSemicolon();
                     continue;
                 }
                 if (acceptWord("use")) {
-                    do uses.push_back(selectedName()); while (acceptOp(","));
+                    do uses.push_back(useName()); while (acceptOp(","));
                     expectSemicolon();
                     continue;
                 }
@@ -89,6 +89,23 @@ public:
     }
 
 private:
+    // Names whose selected names denote declarations of a library or a
+    // package (work.pkg.c, std.env.finish, pkg.c): every other prefix.field
+    // selects a record field.
+    std::set<std::string> selectedRoots_ = {"work", "std", "ieee"};
+
+    // A use clause's name; its package becomes a selected-name root.
+    std::string useName()
+    {
+        const std::string name = selectedName();
+        const std::size_t dot = name.find('.');
+        if (dot != std::string::npos) {
+            const std::size_t dot2 = name.find('.', dot + 1);
+            selectedRoots_.insert(name.substr(dot + 1, dot2 == std::string::npos ? std::string::npos : dot2 - dot - 1));
+        }
+        return name;
+    }
+
     std::string selectedName()
     {
         std::string name = expectIdent("a name");
@@ -260,8 +277,24 @@ private:
             expectOp(")");
             expectWord("of");
             t.element = subtypeIndication();
+        } else if (acceptWord("record")) {
+            t.isRecord = true;
+            while (!isWord("end")) {
+                if (atEnd())
+                    fail("\"end record\"");
+                objectDecl(t.fields, ObjectClass::Constant);
+            }
+            if (t.fields.empty())
+                throw SyntaxError{t.line, "Record type \"" + t.name + "\" has no fields."};
+            expectWord("end");
+            expectWord("record");
+            if (tok().kind == TokKind::Ident) {
+                const Token& n = take();
+                if (n.text != t.name)
+                    error(n.line, "Name \"" + n.text + "\" at the end does not match \"" + t.name + "\".");
+            }
         } else {
-            throw SyntaxError{tok().line, "Only enumeration, integer range and array types are supported."};
+            throw SyntaxError{tok().line, "Only enumeration, integer range, array and record types are supported."};
         }
         expectSemicolon();
         u.types.push_back(t);
@@ -362,7 +395,7 @@ private:
         if (acceptWord("function")) { u.subprograms.push_back(subprogram(true)); return true; }
         if (acceptWord("procedure")) { u.subprograms.push_back(subprogram(false)); return true; }
         if (acceptWord("use")) {
-            do u.uses.push_back(selectedName()); while (acceptOp(","));
+            do u.uses.push_back(useName()); while (acceptOp(","));
             expectSemicolon();
             return true;
         }
@@ -417,6 +450,7 @@ private:
     {
         u.kind = UnitKind::Package;
         u.name = expectIdent("a package name");
+        selectedRoots_.insert(u.name);
         expectWord("is");
         while (!isWord("end")) {
             if (atEnd() || isWord("package") || isWord("architecture") || isWord("entity"))
@@ -483,13 +517,18 @@ private:
 
     // --- concurrent statements ---
 
-    void concurrentStatements(DesignUnit& u)
+    // Up to the "end" of the architecture or block, or the "elsif", "else"
+    // or "end" that closes a branch of an if-generate.
+    void concurrentStatements(DesignUnit& u, bool inGenerate = false)
     {
         while (!isWord("end")) {
             if (atEnd() || isWord("architecture") || isWord("entity") || isWord("package"))
                 throw SyntaxError{tok().line, "Missing \"end\" of architecture \"" + u.name + "\"."};
-            if (isWord("elsif") || isWord("else"))
-                throw SyntaxError{tok().line, "Generate statements with elsif or else branches are not supported."};
+            if (isWord("elsif") || isWord("else")) {
+                if (inGenerate)
+                    return;
+                fail("a concurrent statement or \"end\"");
+            }
             std::string label;
             const int line = tok().line;
             if (tok().kind == TokKind::Ident && isOp(":", 1)) {
@@ -522,7 +561,7 @@ private:
                 inst.unit = expectIdent("a component name");
                 maps(inst);
                 u.instances.push_back(inst);
-            } else if (!label.empty() && tok().kind == TokKind::Ident
+            } else if (!label.empty() && tok().kind == TokKind::Ident && !isWord("block")
                        && (isWord("port", 1) || isWord("generic", 1) || isOp(";", 1))) {
                 Instantiation inst;
                 inst.label = label;
@@ -534,10 +573,19 @@ private:
                 if (label.empty())
                     throw SyntaxError{tok().line, "A generate statement needs a label."};
                 generate(u, label, line);
-            } else if (isWord("with")) {
-                throw SyntaxError{tok().line, "Selected signal assignments are not supported."};
-            } else if (isWord("block")) {
-                throw SyntaxError{tok().line, "Block statements are not supported."};
+            } else if (acceptWord("with")) {
+                ProcessDecl p;
+                p.label = label;
+                p.line = line;
+                p.implicit = true;
+                p.hasSensitivity = true;
+                p.sensitiveToAll = true;
+                p.body.push_back(selectedAssignment(line));
+                u.processes.push_back(p);
+            } else if (acceptWord("block")) {
+                if (label.empty())
+                    throw SyntaxError{line, "A block statement needs a label."};
+                block(u, label, line);
             } else if (acceptWord("assert")) {
                 ProcessDecl p;
                 p.label = label;
@@ -570,10 +618,64 @@ private:
         }
     }
 
+    // A generate or block body: a unit of its own that sees the enclosing
+    // one's components; the elaborator makes its block scopes.
+    std::shared_ptr<DesignUnit> blockBody(const DesignUnit& u, const std::string& label, int line)
+    {
+        auto body = std::make_shared<DesignUnit>();
+        body->kind = UnitKind::Architecture;
+        body->language = Language::Vhdl;
+        body->name = label;
+        body->entityName = u.entityName;
+        body->file = u.file;
+        body->line = line;
+        body->components = u.components;
+        return body;
+    }
+
+    // Declarations (when "begin" follows them) and concurrent statements of
+    // one generate branch, up to its elsif, else or end.
+    std::shared_ptr<DesignUnit> generateBranch(const DesignUnit& u, const std::string& label, int line)
+    {
+        auto body = blockBody(u, label, line);
+        while (!isWord("begin") && !isWord("end") && !isWord("elsif") && !isWord("else") && !isOp(":", 1)
+               && declaration(*body, false)) {
+        }
+        acceptWord("begin");
+        concurrentStatements(*body, true);
+        return body;
+    }
+
+    // "end [alternative label];" closing one branch of an if-generate;
+    // "end generate" is left for the statement.
+    void branchEnd(const std::string& alternative)
+    {
+        if (!isWord("end") || isWord("generate", 1))
+            return;
+        take();
+        if (tok().kind == TokKind::Ident && !isOp(";")) {
+            const Token& t = take();
+            if (t.text != alternative)
+                error(t.line, "Name \"" + t.text + "\" at the end does not match the alternative label \""
+                                  + alternative + "\".");
+        }
+        expectSemicolon();
+    }
+
+    // "alt:" before the condition of an if-generate branch (VHDL-2008).
+    std::string alternativeLabel()
+    {
+        if (tok().kind == TokKind::Ident && isOp(":", 1) && !isOp(":=", 1)) {
+            std::string alt = take().text;
+            take();
+            return alt;
+        }
+        return std::string();
+    }
+
     // label: for i in range generate [decls begin] ... end generate [label];
-    // label: if cond generate [decls begin] ... end generate [label];
-    // The body becomes a unit of its own that sees the enclosing one's
-    // components; the elaborator makes one block scope per iteration.
+    // label: if [alt:] cond generate ... {elsif [alt:] cond generate ...}
+    //        [else [alt:] generate ...] end generate [label];
     void generate(DesignUnit& u, const std::string& label, int line)
     {
         GenerateDecl g;
@@ -584,23 +686,30 @@ private:
             g.loopVar = expectIdent("a loop constant");
             expectWord("in");
             g.range = range();
+            expectWord("generate");
+            g.body = generateBranch(u, label, line);
         } else {
             expectWord("if");
+            std::string alt = alternativeLabel();
             g.cond = expression();
+            expectWord("generate");
+            g.body = generateBranch(u, label, line);
+            branchEnd(alt);
+            while (isWord("elsif") || isWord("else")) {
+                GenerateBranch b;
+                b.line = tok().line;
+                const bool isElse = take().text == "else";
+                alt = alternativeLabel();
+                if (!isElse)
+                    b.cond = expression();
+                expectWord("generate");
+                b.body = generateBranch(u, label, b.line);
+                branchEnd(alt);
+                g.elseBranches.push_back(b);
+                if (isElse)
+                    break;
+            }
         }
-        expectWord("generate");
-        auto body = std::make_shared<DesignUnit>();
-        body->kind = UnitKind::Architecture;
-        body->language = Language::Vhdl;
-        body->name = label;
-        body->entityName = u.entityName;
-        body->file = u.file;
-        body->line = line;
-        body->components = u.components;
-        while (!isWord("begin") && !isWord("end") && !isOp(":", 1) && declaration(*body, false)) {
-        }
-        acceptWord("begin");
-        concurrentStatements(*body);
         expectWord("end");
         expectWord("generate");
         if (tok().kind == TokKind::Ident) {
@@ -609,8 +718,94 @@ private:
                 error(t.line, "Name \"" + t.text + "\" at the end does not match the generate label \"" + label + "\".");
         }
         expectSemicolon();
-        g.body = body;
         u.generates.push_back(g);
+    }
+
+    // label: block [is] [decls] begin ... end block [label];
+    void block(DesignUnit& u, const std::string& label, int line)
+    {
+        if (isOp("("))
+            throw SyntaxError{tok().line, "Guarded blocks are not supported."};
+        if (isWord("generic") || isWord("port"))
+            throw SyntaxError{tok().line, "Blocks with generics or ports are not supported."};
+        acceptWord("is");
+        GenerateDecl g;
+        g.label = label;
+        g.line = line;
+        g.isBlock = true;
+        g.body = blockBody(u, label, line);
+        while (!isWord("begin")) {
+            if (atEnd() || !declaration(*g.body, false))
+                fail("a declaration or \"begin\"");
+        }
+        take();
+        concurrentStatements(*g.body);
+        expectWord("end");
+        expectWord("block");
+        if (tok().kind == TokKind::Ident) {
+            const Token& t = take();
+            if (t.text != label)
+                error(t.line, "Name \"" + t.text + "\" at the end does not match the block label \"" + label + "\".");
+        }
+        expectSemicolon();
+        u.generates.push_back(g);
+    }
+
+    // with sel select target <= value [after d] when choices, ... ;
+    // read as a case statement with one signal assignment per alternative.
+    StmtPtr selectedAssignment(int line)
+    {
+        auto c = std::make_shared<Stmt>();
+        c->kind = StmtKind::Case;
+        c->line = line;
+        c->value = expression();
+        expectWord("select");
+        acceptOp("?");
+        ExprPtr target = name();
+        const bool variable = acceptOp(":="); // with s select v := ... (inside a process)
+        if (!variable)
+            expectOp("<=");
+        if (acceptWord("guarded"))
+            throw SyntaxError{prev().line, "Guarded signal assignments are not supported."};
+        acceptWord("transport");
+        acceptWord("inertial");
+        do {
+            auto a = std::make_shared<Stmt>();
+            a->kind = variable ? StmtKind::VarAssign : StmtKind::SignalAssign;
+            a->line = tok().line;
+            a->target = target;
+            Waveform w;
+            w.value = expression();
+            if (!variable && acceptWord("after"))
+                w.delay = expression();
+            if (variable)
+                a->value = w.value;
+            else
+                a->waveforms.push_back(w);
+            expectWord("when");
+            std::vector<ExprPtr> choices;
+            if (!acceptWord("others")) {
+                do choices.push_back(range0()); while (acceptOp("|"));
+            }
+            c->choices.push_back(choices);
+            c->branches.push_back(StmtList{a});
+        } while (acceptOp(","));
+        expectSemicolon();
+        return c;
+    }
+
+    // A choice: an expression or a range of them.
+    ExprPtr range0()
+    {
+        ExprPtr first = expression();
+        if (isWord("to") || isWord("downto")) {
+            auto r = makeExpr(ExprKind::Range, first->line);
+            r->op = take().text;
+            r->args.push_back(first);
+            r->args.push_back(expression());
+            return r;
+        }
+        return first;
     }
 
     void associations(std::vector<Association>& out)
@@ -662,6 +857,9 @@ private:
                 objectDecl(p.variables, ObjectClass::Variable);
             else if (acceptWord("constant"))
                 objectDecl(p.variables, ObjectClass::Constant);
+            else if (isWord("type") || isWord("subtype") || isWord("function") || isWord("procedure")
+                     || isWord("pure") || isWord("impure"))
+                declaration(u, false); // kept with the enclosing unit's, where the process finds them
             else
                 fail("a variable declaration or \"begin\"");
         }
@@ -768,18 +966,27 @@ private:
         }
         if (acceptWord("case")) {
             s->kind = StmtKind::Case;
+            acceptOp("?"); // case?: '-' in a choice matches any element
             s->value = expression();
             expectWord("is");
             while (acceptWord("when")) {
                 std::vector<ExprPtr> choices;
                 if (!acceptWord("others")) {
-                    do choices.push_back(expression()); while (acceptOp("|"));
+                    do choices.push_back(range0()); while (acceptOp("|"));
                 }
                 expectOp("=>");
                 s->choices.push_back(choices);
                 s->branches.push_back(sequence({"when", "end"}));
             }
-            endOf("case", nullptr, s->label);
+            expectWord("end");
+            expectWord("case");
+            acceptOp("?"); // end case?;
+            if (tok().kind == TokKind::Ident && !isOp(";")) {
+                const Token& t = take();
+                if (t.text != s->label)
+                    error(t.line, "Name \"" + t.text + "\" at the end does not match \"" + s->label + "\".");
+            }
+            expectSemicolon();
             return s;
         }
         if (isWord("for") || isWord("while") || isWord("loop")) {
@@ -834,6 +1041,11 @@ private:
             assertRest(*s);
             return s;
         }
+        if (acceptWord("with")) { // VHDL-2008 selected assignment inside a process
+            StmtPtr c = selectedAssignment(s->line);
+            c->label = s->label;
+            return c;
+        }
         if (acceptWord("return")) {
             s->kind = StmtKind::Return;
             if (!isOp(";") && tok().line == prev().line)
@@ -865,6 +1077,11 @@ private:
         s->kind = StmtKind::ProcCall;
         s->callee = target->name;
         s->args = target->args;
+        // pkg.proc(...) read as a field chain: a procedure is never a field.
+        if (target->kind == ExprKind::Field)
+            s->callee = target->op;
+        else if (target->kind == ExprKind::Call && target->prefix && target->prefix->kind == ExprKind::Field)
+            s->callee = target->prefix->op;
         expectSemicolon();
         return s;
     }
@@ -977,10 +1194,8 @@ private:
                 e->literal = Value::time(t.kind == TokKind::Int ? t.ival * f : static_cast<Time>(t.rval * static_cast<double>(f) + 0.5));
                 return e;
             }
-            if (t.kind == TokKind::Real)
-                throw SyntaxError{line, "Real numbers are not supported."};
             auto e = makeExpr(ExprKind::Literal, line);
-            e->literal = Value::integer(t.ival);
+            e->literal = t.kind == TokKind::Real ? Value::real(t.rval) : Value::integer(t.ival);
             return e;
         }
         if (t.kind == TokKind::Char) {
@@ -1009,11 +1224,31 @@ private:
             do {
                 ExprPtr choice;
                 if (isWord("others")) {
-                    choice = makeExpr(ExprKind::Name, tok().line);
-                    choice->name = take().text;
+                    choice = nameOfOthers();
                     expectOp("=>");
                 } else {
                     ExprPtr first = expression();
+                    if (isWord("to") || isWord("downto")) { // a range choice: (7 downto 4 => '1', ...)
+                        auto r = makeExpr(ExprKind::Range, first->line);
+                        r->op = take().text;
+                        r->args.push_back(first);
+                        r->args.push_back(expression());
+                        first = r;
+                    }
+                    if (isOp("|")) {
+                        // a | b => v: one element per choice, all of the same value
+                        std::vector<ExprPtr> alike{first};
+                        while (acceptOp("|"))
+                            alike.push_back(isWord("others") ? nameOfOthers() : expression());
+                        expectOp("=>");
+                        ExprPtr value = expression();
+                        for (const ExprPtr& c : alike) {
+                            e->choices.push_back(c);
+                            e->args.push_back(value);
+                        }
+                        named = true;
+                        continue;
+                    }
                     if (acceptOp("=>")) {
                         choice = first;
                     } else {
@@ -1050,6 +1285,13 @@ private:
         fail("an expression");
     }
 
+    ExprPtr nameOfOthers()
+    {
+        ExprPtr choice = makeExpr(ExprKind::Name, tok().line);
+        choice->name = take().text;
+        return choice;
+    }
+
     // name { .name | (args) | 'attr }
     ExprPtr name()
     {
@@ -1059,12 +1301,22 @@ private:
         take();
         auto e = makeExpr(ExprKind::Name, t.line);
         e->name = t.text;
+        bool inLibrary = false; // lib.pkg.name: every part after a library or package root
         while (true) {
             if (isOp(".") && tok(1).kind == TokKind::Ident) {
                 take();
                 if (acceptWord("all"))
                     break;
-                e->name = take().text; // selected names keep their last part
+                if (e->kind == ExprKind::Name && (inLibrary || selectedRoots_.count(e->name))) {
+                    e->name = take().text; // names in libraries and packages keep their last part
+                    inLibrary = true;
+                    continue;
+                }
+                auto f = makeExpr(ExprKind::Field, e->line);
+                f->name = e->name; // the object the chain starts at
+                f->op = take().text;
+                f->prefix = e;
+                e = f;
                 continue;
             }
             if (isOp("(")) {

@@ -42,12 +42,29 @@ const char* modeWord(hdlmodel::PortMode mode)
     return "default";
 }
 
+// A record reads as a named aggregate, its fields as values read alone:
+// (lo => 1, hi => "0101"); an array of records as those in braces.
 std::string valueText(const hdlmodel::Value& v)
 {
     if (v.kind == hdlmodel::Value::Kind::Logic)
         return "'" + v.s + "'";
     if (v.kind == hdlmodel::Value::Kind::Vector)
         return "\"" + v.s + "\"";
+    if (v.kind == hdlmodel::Value::Kind::Record) {
+        std::string out = "(";
+        for (std::size_t k = 0; k < v.elems.size(); ++k) {
+            const std::string field = v.type && k < v.type->fieldNames.size() ? v.type->fieldNames[k] : std::to_string(k);
+            out += (k ? ", " : "") + field + " => " + valueText(v.elems[k]);
+        }
+        return out + ")";
+    }
+    if (v.kind == hdlmodel::Value::Kind::Array && !v.elems.empty()
+        && v.elems[0].kind == hdlmodel::Value::Kind::Record) {
+        std::string out = "{";
+        for (std::size_t k = 0; k < v.elems.size(); ++k)
+            out += (k ? " " : "") + valueText(v.elems[k]);
+        return out + "}";
+    }
     return hdlmodel::formatValue(v);
 }
 
