@@ -71,9 +71,12 @@ bool parseTime(const std::vector<Word>& words, std::size_t first, hdlmodel::Time
     std::size_t k = 0;
     while (k < text.size() && (std::isdigit(static_cast<unsigned char>(text[k])) || text[k] == '.')) ++k;
     const std::string number = text.substr(0, k);
-    const std::string u = trimmed(text.substr(k));
+    std::string u = trimmed(text.substr(k));
     if (number.empty() || number == ".")
         return false;
+    // Unit names are VHDL identifiers: "10 NS" is "10 ns".
+    for (char& c : u)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     hdlmodel::Time factor = unit;
     if (!u.empty()) {
         factor = hdlmodel::timeUnitFactor(u);
@@ -81,9 +84,12 @@ bool parseTime(const std::vector<Word>& words, std::size_t first, hdlmodel::Time
             return false;
     }
     const double v = std::atof(number.c_str());
-    if (v < 0)
+    const double fs = v * static_cast<double>(factor) + 0.5;
+    // A time past the last one the simulator can count is refused, not
+    // wrapped round to some earlier time.
+    if (v < 0 || !(fs < 9.2e18))
         return false;
-    *out = static_cast<hdlmodel::Time>(v * static_cast<double>(factor) + 0.5);
+    *out = static_cast<hdlmodel::Time>(fs);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "substitutes/hdlmodel/Vcd.h"
 
+#include <set>
 #include <sstream>
 
 namespace corvane {
@@ -175,8 +176,17 @@ bool CorvaneShell::resumeFor(const std::vector<Word>& words, Resume* resume, Rep
         return true;
     }
     Time t = 0;
+    const std::string text = a + (words.size() > 2 ? " " + words[2].text : std::string());
     if (!parseTime(words, 1, sim_->resolution(), &t)) {
-        r.error("(run) Bad time \"" + a + (words.size() > 2 ? " " + words[2].text : std::string()) + "\".");
+        r.error("(run) Bad time \"" + text + "\".");
+        return false;
+    }
+    // Time moves in steps of the resolution: "run 1.5 ns" at 1 ns runs 2 ns.
+    const Time res = sim_->resolution();
+    if (res > 1)
+        t = (t / res + (t % res * 2 >= res ? 1 : 0)) * res;
+    if (t >= kForever - sim_->now()) {
+        r.error("(run) Time \"" + text + "\" is out of range.");
         return false;
     }
     resume->limit = sim_->now() + t;
@@ -385,8 +395,11 @@ void CorvaneShell::load(const std::vector<Word>& words, Reply& r)
         r.msg("Cannot start simulation.");
         return;
     }
+    // A unit instantiated twice is loaded once, and said so once.
+    std::set<std::string> said;
     for (const std::string& u : sim_->loadedUnits())
-        r.msg("Loading " + u);
+        if (said.insert(u).second)
+            r.msg("Loading " + u);
     sim_->setHost(this);
     sim_->setInterruptFlag(&console_.interruptFlag());
     defaultVcd_ = "dump.vcd";

@@ -13,7 +13,9 @@ namespace {
 
 bool toLine(const std::string& text, int* line)
 {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+    // Nine digits at most: a longer number is no line of any file and
+    // would not fit an int.
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     *line = std::atoi(text.c_str());
     return *line > 0;

@@ -1,6 +1,8 @@
 // Libraries, mappings, unit listings and compilation.
 #include "substitutes/corvane/CorvaneShell.h"
 
+#include <filesystem>
+
 namespace corvane {
 
 using namespace hdlmodel;
@@ -179,7 +181,13 @@ void CorvaneShell::compile(const std::vector<Word>& words, bool vhdl, Reply& r)
     }
     const LibraryMap map = libraryMap();
     for (const std::string& file : files) {
-        const CompileOutcome o = compileFile(map, libName, file, vhdl ? Language::Vhdl : Language::Verilog);
+        // A folder opens as a stream but holds no text to compile.
+        std::error_code ec;
+        CompileOutcome o;
+        if (std::filesystem::is_directory(file, ec))
+            o.failure = "Cannot open file \"" + file + "\".";
+        else
+            o = compileFile(map, libName, file, vhdl ? Language::Vhdl : Language::Verilog);
         int errors = 0;
         if (!o.failure.empty()) {
             r.error(std::string("(") + tool + ") " + o.failure);

@@ -88,7 +88,7 @@ bool CShellInterpreter::execute(const std::string& line, bool atStop)
             hdlmodel::Time span = 0;
             resume_ = hdlmodel::Resume();
             if (!rest.empty()) {
-                if (!parseTime(rest, span)) {
+                if (!parseTime(rest, span) || span >= hdlmodel::kForever - simulation_->now()) {
                     reply("Error: '" + rest + "' is no time");
                     return true;
                 }

@@ -22,6 +22,10 @@ const char* const kStampFile = ".zebshell_compiled";
 
 bool readText(const std::string& path, std::string& text)
 {
+    // A folder opens as a stream here but holds no text to analyse.
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;

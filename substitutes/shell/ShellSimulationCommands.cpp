@@ -151,7 +151,7 @@ void CShellInterpreter::runCommand(const std::string& rest, bool)
     hdlmodel::Time limit = hdlmodel::kForever;
     if (!rest.empty()) {
         hdlmodel::Time span = 0;
-        if (!parseTime(rest, span)) {
+        if (!parseTime(rest, span) || span >= hdlmodel::kForever - simulation_->now()) {
             reply("Error: '" + rest + "' is no time");
             return;
         }

@@ -1,6 +1,7 @@
 #include "ShellWords.h"
 
 #include <cctype>
+#include <cstdint>
 
 namespace zebshell {
 
@@ -57,7 +58,9 @@ bool parseTime(const std::string& text, hdlmodel::Time& time)
     for (char& c : unit)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const hdlmodel::Time factor = unit.empty() ? hdlmodel::kNs : hdlmodel::timeUnitFactor(unit);
-    if (factor == 0)
+    // A span past the last time the simulator can count is no time; it
+    // would wrap round to an earlier one.
+    if (factor == 0 || value > INT64_MAX / factor)
         return false;
     time = value * factor;
     return true;

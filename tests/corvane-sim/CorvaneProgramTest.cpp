@@ -195,6 +195,26 @@ TEST_F(CorvaneProgramFixture, CompileErrorsCarryFileAndLine)
     EXPECT_EQ(good[1], "# -- Compiling architecture rtl of counter");
 }
 
+// What cannot be read is a failed compile, told as one: a missing file and
+// a folder in place of a file, for both compilers.
+TEST_F(CorvaneProgramFixture, FilesThatCannotBeReadFailTheCompile)
+{
+    struct Case { const char* tool; std::string file; };
+    const Case cases[] = {
+        {"dask", dir_.file("nofile.vhd")},
+        {"dask", dir_.path()},
+        {"mirv", dir_.file("nofile.v")},
+        {"mirv", dir_.path()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " " + c.file);
+        const std::vector<std::string> lines = sim_->lines(std::string(c.tool) + " -work \"work\" \"" + c.file + "\"");
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], std::string("# ** Error: (") + c.tool + ") Cannot open file \"" + c.file + "\".");
+        EXPECT_EQ(lines[1], std::string(c.tool) + " failed: 1 error in \"" + c.file + "\".");
+    }
+}
+
 TEST_F(CorvaneProgramFixture, LibraryListingsNameUnitsAndSources)
 {
     const std::vector<std::string> lines = sim_->lines("yast -r -lib work");
@@ -275,6 +295,62 @@ TEST_F(CorvaneProgramFixture, RunForATimeAdvancesTimeAndValues)
         EXPECT_EQ(sim_->lines("examine {/top/u1/count }")[0], c.count);
     }
     EXPECT_TRUE(contains(sim_->command("run 10 parsecs"), "** Error"));
+}
+
+// Run times as the host's user writes them: units in any case, spans
+// rounded to the 1 ns resolution of the load, and spans past the last
+// countable time refused with the time left where it was.
+TEST_F(CorvaneProgramFixture, RunTimesFollowTheResolutionAndItsRange)
+{
+    loadTop();
+    struct Case { const char* run; bool refused; const char* now; };
+    const Case cases[] = {
+        {"run 10 NS", false, "# 10 ns "},
+        {"run 5 Ns", false, "# 15 ns "},
+        {"run 1.5 ns", false, "# 17 ns "},
+        {"run 10ps", false, "# 17 ns "},
+        {"run 0.4 ns", false, "# 17 ns "},
+        {"run 2 US", false, "# 2017 ns "},
+        {"run 99999999999999999999 ns", true, "# 2017 ns "},
+        {"run 9300 sec", true, "# 2017 ns "},
+        {"run 3 ns", false, "# 2020 ns "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.run);
+        const std::string reply = sim_->command(c.run);
+        EXPECT_EQ(contains(reply, "# ** Error: (run) "), c.refused) << reply;
+        const std::vector<std::string> now = sim_->lines("echo $Now $delta");
+        ASSERT_FALSE(now.empty()) << reply;
+        EXPECT_EQ(now[0].rfind(c.now, 0), 0u) << now[0];
+    }
+}
+
+TEST_F(CorvaneProgramFixture, TheLoadNamesEachUnitOnce)
+{
+    // counter is instantiated twice; it is still one unit to load.
+    const std::vector<std::string> lines = sim_->lines("trel -noquib -t 1ns work.top");
+    const std::vector<std::string> expected = {"# Loading work.top(sim)", "# Loading work.util_pkg",
+                                               "# Loading work.counter(rtl)", "# Loading work.blink"};
+    EXPECT_EQ(lines, expected);
+}
+
+// A line number that does not fit an int is no line: it must not wrap
+// round to a line that has a statement (2^32 + 27 to 27).
+TEST_F(CorvaneProgramFixture, LineNumbersPastAnIntAreRefused)
+{
+    loadTop();
+    const std::string counter = kExamples + "/counter.vhd";
+    const char* commands[] = {"bp {file} 4294967323", "bp -query {file} 4294967323", "bd {file} 4294967323",
+                              "bd 4294967297"};
+    for (const char* c : commands) {
+        std::string command = c;
+        const std::size_t at = command.find("{file}");
+        if (at != std::string::npos)
+            command.replace(at, 6, counter);
+        SCOPED_TRACE(command);
+        EXPECT_TRUE(contains(sim_->command(command), "# ** Error")) << command;
+    }
+    EXPECT_TRUE(contains(sim_->command("bp -query " + counter + " 27"), "# ** Error"));
 }
 
 TEST_F(CorvaneProgramFixture, BreakpointsStepsAndTheCallStack)

@@ -135,6 +135,16 @@ TEST_F(ShellEndToEnd, CompilingMarksErrorsWithTheCompiledFileAndColoursSummaries
               accessor.output->texts(EWrite::Green));
 }
 
+// A folder given as the file is not compiled, and nothing says it was.
+TEST_F(ShellEndToEnd, AFolderIsNotCompiled)
+{
+    ASSERT_TRUE(shell.createLibrary("work"));
+    ASSERT_TRUE(shell.setCurrentLibrary("work"));
+    accessor.output->writes.clear();
+    EXPECT_EQ(0, shell.compileFile(boost::make_shared<CFakeHdlFile>(workspace.directory())));
+    EXPECT_TRUE(accessor.output->texts(EWrite::Green).empty());
+}
+
 TEST_F(ShellEndToEnd, LibrariesMappingsAndUnits)
 {
     ASSERT_TRUE(shell.createLibrary("other"));

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -71,6 +73,39 @@ TEST(StandInShell, AnswersWithoutADesign)
     }
 }
 
+// What cannot be read is not analysed at all: the reason, and none of the
+// summaries that would count the file as analysed. A folder opens as a
+// stream, yet it is no file to analyse.
+TEST(StandInShell, WhatCannotBeReadIsNotAnalysed)
+{
+    CStandInWorkspace workspace;
+    // A plain file where the current library's folder would be made.
+    const std::string blocked = workspace.directory() + "/blocked";
+    { std::ofstream(blocked) << "not a folder\n"; }
+    const std::string work = "pelk work\nsetcurrentlibrary work\n";
+    struct Case {
+        const char* name;
+        std::string setup;
+        std::string file;
+        std::string reason; // the start of the reply
+    } cases[] = {
+        {"missing file", work, workspace.directory() + "/nofile.vhd", "dask: Cannot open file \""},
+        {"folder", work, workspace.directory(), "dask: Cannot open file \""},
+        {"library that cannot be made", "setcurrentlibrary blocked\n", workspace.source("util_pkg.vhd"), "dask: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> replies = talk("cd \"" + workspace.directory() + "\"\n" + c.setup + "dask \""
+                                                      + c.file + "\" -udebug -uindex -urange\n");
+        ASSERT_FALSE(replies.empty());
+        const std::string& reply = replies.back();
+        EXPECT_EQ(0u, reply.find(c.reason)) << reply;
+        EXPECT_EQ(reply.size() - 1, reply.find('\n')) << "one line: " << reply;
+        for (const char* summary : {"Successfully completed", "Already done", "Error found during"})
+            EXPECT_EQ(std::string::npos, reply.find(summary)) << reply;
+    }
+}
+
 TEST(StandInShell, ExitEndsWithoutAPromptAndIgnoresTheRest)
 {
     const std::vector<std::string> replies = talk("pwd\nexit\nshell_version\n");
@@ -120,6 +155,38 @@ TEST_F(StandInShellDesign, ARunForATimeGoesOnFromAStop)
     EXPECT_EQ(0u, replies[1].find("Breakpoint (1) removed at line "));
     EXPECT_EQ("Run ended at 45 ns.\n", replies[2]);
     EXPECT_EQ("Current Simulation Time is 45 ns. Current Simulation Cycle is {2}.\n", replies[3]);
+}
+
+// Spans past the last time the simulator can count are refused and leave
+// the time alone, from a stop as well as from an idle simulation.
+TEST_F(StandInShellDesign, RunSpansPastTheLastCountableTimeAreRefused)
+{
+    struct Case {
+        const char* command;
+        const char* reply; // the reply, or its start when it ends with "..."
+    } cases[] = {
+        {"run 999999999999 sec", "Error: '999999999999 sec' is no time\n"},
+        {"run 9999 sec", "Error: '9999 sec' is no time\n"},
+        {"currenttime", "Current Simulation Time is 0 ns. Current Simulation Cycle is {0}.\n"},
+        {"run", "Hit breakpoint at line ..."},
+        {"run 9999 sec", "Error: '9999 sec' is no time\n"},
+        {"currenttime", "Current Simulation Time is 15 ns. Current Simulation Cycle is {0}.\n"},
+    };
+    std::string commands;
+    for (const Case& c : cases)
+        commands += std::string(c.command) + "\n";
+    const std::vector<std::string> replies = after(commands);
+    ASSERT_EQ(std::size(cases), replies.size());
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        SCOPED_TRACE(cases[i].command);
+        std::string expected = cases[i].reply;
+        if (expected.size() > 3 && expected.compare(expected.size() - 3, 3, "...") == 0) {
+            expected.erase(expected.size() - 3);
+            EXPECT_EQ(0u, replies[i].find(expected)) << replies[i];
+        } else {
+            EXPECT_EQ(expected, replies[i]);
+        }
+    }
 }
 
 TEST_F(StandInShellDesign, TheInputEndingAtAStopEndsTheShell)
