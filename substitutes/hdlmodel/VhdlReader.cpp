@@ -710,14 +710,7 @@ private:
                     break;
             }
         }
-        expectWord("end");
-        expectWord("generate");
-        if (tok().kind == TokKind::Ident) {
-            const Token& t = take();
-            if (t.text != label)
-                error(t.line, "Name \"" + t.text + "\" at the end does not match the generate label \"" + label + "\".");
-        }
-        expectSemicolon();
+        endOfScope("generate", label);
         u.generates.push_back(g);
     }
 
@@ -740,15 +733,21 @@ private:
         }
         take();
         concurrentStatements(*g.body);
+        endOfScope("block", label);
+        u.generates.push_back(g);
+    }
+
+    // end generate [label]; / end block [label];
+    void endOfScope(const char* word, const std::string& label)
+    {
         expectWord("end");
-        expectWord("block");
+        expectWord(word);
         if (tok().kind == TokKind::Ident) {
             const Token& t = take();
             if (t.text != label)
-                error(t.line, "Name \"" + t.text + "\" at the end does not match the block label \"" + label + "\".");
+                error(t.line, "Name \"" + t.text + "\" at the end does not match the " + word + " label \"" + label + "\".");
         }
         expectSemicolon();
-        u.generates.push_back(g);
     }
 
     // with sel select target <= value [after d] when choices, ... ;

@@ -98,13 +98,9 @@ TEST(ArrayTypes, VcdLeavesArraysOutWithANote)
     EXPECT_EQ(sim->traceScope(file, "", true, &error), 3);
 }
 
+using Collector = csimtest::MessageCollector;
+
 // Errors met while running: reported, the simulation goes on.
-class Collector : public ISimulationHost {
-public:
-    std::vector<ReportMessage> messages;
-    Resume onStop(const StopEvent&) override { return Resume{}; }
-    void onMessage(const ReportMessage& m) override { messages.push_back(m); }
-};
 
 TEST(ArrayTypes, BadIndexesAndAggregatesAreReported)
 {

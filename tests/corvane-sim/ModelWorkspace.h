@@ -51,6 +51,22 @@ private:
     hdlmodel::LibraryMap map_;
 };
 
+// A host that never stops a run and keeps what the design reports.
+class MessageCollector : public hdlmodel::ISimulationHost {
+public:
+    std::vector<hdlmodel::ReportMessage> messages;
+    hdlmodel::Resume onStop(const hdlmodel::StopEvent&) override { return hdlmodel::Resume{}; }
+    void onMessage(const hdlmodel::ReportMessage& m) override { messages.push_back(m); }
+    // The texts, one a line.
+    std::string text() const
+    {
+        std::string out;
+        for (const hdlmodel::ReportMessage& m : messages)
+            out += m.text + "\n";
+        return out;
+    }
+};
+
 // The value of an object as the programs print it, or "<none>".
 inline std::string valueOf(const hdlmodel::Simulation& sim, const std::string& path)
 {

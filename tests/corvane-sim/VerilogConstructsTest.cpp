@@ -26,19 +26,11 @@ const std::string kDesigns = CSIM_DESIGNS;
 
 using Workspace = csimtest::ModelWorkspace;
 
-// Collects $display lines and report texts.
-class TextHost : public ISimulationHost {
-public:
-    std::vector<std::string> lines;
-    Resume onStop(const StopEvent&) override { return Resume{}; }
-    void onMessage(const ReportMessage& m) override { lines.push_back(m.text); }
-};
-
 // A compiled and loaded design; the failure texts say what went wrong.
 struct Loaded {
     Workspace ws;
     std::unique_ptr<Simulation> sim;
-    TextHost host;
+    csimtest::MessageCollector host;
     std::string failure;
 
     Loaded(const std::string& text, const std::string& top)
@@ -364,8 +356,8 @@ TEST(VerilogConstructs, DisplayFormatsPrintAsVerilogDoes)
                  "t");
         ASSERT_TRUE(l.sim) << l.failure;
         l.sim->run(5 * kNs);
-        ASSERT_EQ(l.host.lines.size(), 1u);
-        EXPECT_EQ(l.host.lines[0], k.text);
+        ASSERT_EQ(l.host.messages.size(), 1u);
+        EXPECT_EQ(l.host.messages[0].text, k.text);
     }
 }
 

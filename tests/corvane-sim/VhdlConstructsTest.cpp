@@ -21,20 +21,7 @@ const std::string kDesigns = CSIM_DESIGNS;
 
 using Workspace = csimtest::ModelWorkspace;
 
-// Collects what the design reports.
-class Collector : public ISimulationHost {
-public:
-    std::vector<ReportMessage> messages;
-    Resume onStop(const StopEvent&) override { return Resume{}; }
-    void onMessage(const ReportMessage& m) override { messages.push_back(m); }
-    std::string text() const
-    {
-        std::string out;
-        for (const ReportMessage& m : messages)
-            out += m.text + "\n";
-        return out;
-    }
-};
+using Collector = csimtest::MessageCollector;
 
 struct Expect {
     const char* path;

@@ -3,6 +3,7 @@
 // scope, parameters report their modes, and its VCD file names this shell
 // as the writer.
 
+#include "StandInShellTalk.h"
 #include "StandInWorkspace.h"
 
 #include "ShellInterpreter.h"
@@ -34,17 +35,7 @@ struct StandInFrames : ::testing::Test {
         prologue += "simstart -d tb\nbreakat " + line("calc_pkg.vhd", "r := x + x;") + " "
             + workspace.source("calc_pkg.vhd") + "\nrun\n";
         const std::size_t skipped = 10; // the greeting, cd, pelk, four dasks, simstart, breakat, run
-        std::istringstream in(prologue + commands);
-        std::ostringstream out;
-        zebshell::CShellInterpreter shell(in, out, zebshell::SShellOptions());
-        EXPECT_EQ(0, shell.run());
-        std::vector<std::string> replies;
-        const std::string text = out.str();
-        std::size_t from = 0;
-        for (std::size_t at = text.find("shl> "); at != std::string::npos; at = text.find("shl> ", from)) {
-            replies.push_back(text.substr(from, at - from));
-            from = at + 5;
-        }
+        std::vector<std::string> replies = talkToShell(prologue + commands).replies;
         EXPECT_GE(replies.size(), skipped);
         if (replies.size() >= skipped) {
             EXPECT_EQ(0u, replies[skipped - 1].find("Hit breakpoint at line " + line("calc_pkg.vhd", "r := x + x;")))

@@ -2,6 +2,7 @@
 // streams: reply forms for a deeper hierarchy, subprogram frames, several
 // architectures and designs the examples do not cover.
 
+#include "StandInShellTalk.h"
 #include "StandInWorkspace.h"
 
 #include "ShellInterpreter.h"
@@ -28,17 +29,7 @@ struct StandInDesigns : ::testing::Test {
             prologue += "dask \"" + workspace.source(name) + "\" -udebug -uindex -urange\n";
             ++skipped;
         }
-        std::istringstream in(prologue + commands);
-        std::ostringstream out;
-        zebshell::CShellInterpreter shell(in, out, zebshell::SShellOptions());
-        EXPECT_EQ(0, shell.run());
-        std::vector<std::string> replies;
-        const std::string text = out.str();
-        std::size_t from = 0;
-        for (std::size_t at = text.find("shl> "); at != std::string::npos; at = text.find("shl> ", from)) {
-            replies.push_back(text.substr(from, at - from));
-            from = at + 5;
-        }
+        std::vector<std::string> replies = talkToShell(prologue + commands).replies;
         EXPECT_GE(replies.size(), skipped);
         // A second talk in the same workspace finds the files compiled.
         for (std::size_t i = 3; i < std::min(skipped, replies.size()); ++i)

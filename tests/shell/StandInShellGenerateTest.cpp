@@ -2,6 +2,7 @@
 // (tests/corvane-sim/designs/gen_regs.vhd): block scopes in showscopes,
 // their objects, and values inside them.
 
+#include "StandInShellTalk.h"
 #include "StandInWorkspace.h"
 
 #include "ShellInterpreter.h"
@@ -43,18 +44,10 @@ TEST(StandInGenerate, BlockScopesObjectsAndValues)
         + "\" -udebug\n";
     for (const Case& k : cases)
         script += std::string(k.command) + "\n";
-    std::istringstream in(script);
-    std::ostringstream out;
-    zebshell::CShellInterpreter shell(in, out, zebshell::SShellOptions());
-    EXPECT_EQ(0, shell.run());
-    std::vector<std::string> replies;
-    const std::string text = out.str();
-    std::size_t from = 0;
-    for (std::size_t at = text.find("shl> "); at != std::string::npos; at = text.find("shl> ", from)) {
-        replies.push_back(text.substr(from, at - from));
-        from = at + 5;
-    }
-    replies.push_back(text.substr(from));
+    const SShellTalk talk = talkToShell(script);
+    std::vector<std::string> replies = talk.replies;
+    replies.push_back(talk.rest);
+    const std::string& text = talk.text;
     // The banner, cd, pelk and dask come first.
     ASSERT_EQ(replies.size(), 4u + sizeof cases / sizeof cases[0] + 1) << text;
     EXPECT_EQ(replies[3].find("-- Successfully completed syntax and semantics analysis of "), 0u) << replies[3];

@@ -1,6 +1,7 @@
 // The stand-in shell on its own, driven through streams: the reply forms
 // back end B relies on, and what happens to a run that waits at a stop.
 
+#include "StandInShellTalk.h"
 #include "StandInWorkspace.h"
 
 #include "ShellInterpreter.h"
@@ -21,19 +22,9 @@ using namespace testing_shell;
 // the banner.
 std::vector<std::string> talk(const std::string& commands, const zebshell::SShellOptions& options = {})
 {
-    std::istringstream in(commands);
-    std::ostringstream out;
-    zebshell::CShellInterpreter shell(in, out, options);
-    EXPECT_EQ(0, shell.run());
-    std::vector<std::string> replies;
-    const std::string text = out.str();
-    std::size_t from = 0;
-    for (std::size_t at = text.find("shl> "); at != std::string::npos; at = text.find("shl> ", from)) {
-        replies.push_back(text.substr(from, at - from));
-        from = at + 5;
-    }
-    EXPECT_EQ(from, text.size()) << "text after the last prompt";
-    return replies;
+    const SShellTalk talk = talkToShell(commands, options);
+    EXPECT_EQ("", talk.rest) << "text after the last prompt";
+    return talk.replies;
 }
 
 TEST(StandInShell, AnswersWithoutADesign)
