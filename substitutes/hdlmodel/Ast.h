@@ -110,6 +110,7 @@ struct TypeRef {
     std::string name;  // type mark, lower case; Verilog: "logic" (reg/wire) or "integer"
     ExprPtr range;     // (a downto b) / [msb:lsb] / range a to b
     int line = 0;
+    bool isSigned = false; // Verilog reg signed / wire signed
 };
 
 struct ObjectDecl {

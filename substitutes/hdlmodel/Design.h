@@ -20,6 +20,15 @@ struct Transaction {
     Value value;
 };
 
+// One of several drivers of a net: its own projected waveform and current
+// value (shaped as the whole net), and the elements it drives.
+struct NetSource {
+    const void* owner = nullptr; // the process, or the link of a port to a part
+    std::vector<bool> mask;      // per element (vector bit, array element); one for a scalar
+    Value value;
+    std::vector<Transaction> waveform;
+};
+
 // The storage of a signal; a port and the signal it is connected to share one.
 struct Net {
     int id = 0;
@@ -33,6 +42,15 @@ struct Net {
     bool immediatePending = false; // a Verilog blocking assignment changed it in this cycle
     Value immediateOld;
     bool traced = false;
+    // Drivers: with one (or none) `drivers` is the waveform and soleOwner
+    // its process; with several, `sources` holds them and value is their
+    // resolution (std_logic table per element, Verilog wires alike).
+    const void* soleOwner = nullptr;
+    std::vector<NetSource> sources;
+    bool resolved = false;     // elements of a resolved type: drivers may overlap
+    bool lastWins = false;     // a Verilog variable: several writers, no resolution
+    bool multiReported = false;
+    Value initial;             // the value at load, a new driver's first value
 };
 
 enum class ScopeObjectKind { Port, Signal, Generic, Constant, Variable };

@@ -9,8 +9,13 @@
 // A signal assignment without delay takes effect in the next delta; a
 // later assignment removes the transactions it projects at or after its
 // own time. Verilog blocking assignments change the net at once and count
-// as an event in the next delta. Several drivers are not resolved: the
-// last transaction wins. run() ends at the time limit (events at the limit
+// as an event in the next delta. Each process assigning a signal is one
+// of its drivers (for the elements its target names by static indexes,
+// else all); a net with several keeps one waveform per driver and takes
+// the std_logic resolution of their values per element ('Z' yields, 0
+// against 1 gives 'X', 'L'/'H' weak, 'U' wins), Verilog wires alike;
+// overlapping drivers of an unresolved VHDL type are an error at load,
+// a Verilog reg takes the last write. run() ends at the time limit (events at the limit
 // are executed), when nothing is scheduled any more, at $finish, a failure
 // severity or std.env.stop, or at an interrupt.
 //

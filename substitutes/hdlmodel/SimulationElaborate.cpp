@@ -2,11 +2,43 @@
 #include "substitutes/hdlmodel/SimulationImpl.h"
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 
 namespace hdlmodel {
 
 namespace {
+
+// Types and objects of a unit in declaration order, so that a constant can
+// bound a later type and a type can be that of a later object.
+void inDeclarationOrder(const DesignUnit& unit, const std::function<void(const DesignUnit&)>& types,
+                        const std::function<void(const DesignUnit&)>& objects)
+{
+    std::vector<const TypeDecl*> ordered;
+    for (const TypeDecl& t : unit.types)
+        ordered.push_back(&t);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const TypeDecl* a, const TypeDecl* b) { return a->line < b->line; });
+    DesignUnit slice;
+    slice.file = unit.file;
+    slice.language = unit.language;
+    std::size_t next = 0;
+    for (const TypeDecl* t : ordered) {
+        slice.types.clear();
+        slice.objects.clear();
+        while (next < unit.objects.size() && unit.objects[next].line < t->line)
+            slice.objects.push_back(unit.objects[next++]);
+        if (!slice.objects.empty())
+            objects(slice);
+        slice.objects.clear();
+        slice.types.push_back(*t);
+        types(slice);
+    }
+    slice.types.clear();
+    slice.objects.assign(unit.objects.begin() + static_cast<std::ptrdiff_t>(next), unit.objects.end());
+    if (!slice.objects.empty())
+        objects(slice);
+}
+
 
 std::string lineName(int line) { return "line__" + std::to_string(line); }
 
@@ -204,8 +236,10 @@ const Type* Simulation::Impl::resolveType(const TypeRef& ref, ProcessInst& p, Ve
         const std::string word = netKind == VerilogNetKind::Reg ? "reg" : "wire";
         std::int64_t a = 0, b = 0;
         bool downto = true;
-        if (rangeBounds(&a, &b, &downto))
-            return vectorType(word, static_cast<int>(a), static_cast<int>(b), a >= b);
+        if (rangeBounds(&a, &b, &downto)) {
+            const Type* t = vectorType(word, static_cast<int>(a), static_cast<int>(b), a >= b);
+            return ref.isSigned ? signedVariant(t) : t;
+        }
         return builtinType(TypeKind::Logic, word);
     }
     if (name == "integer" && (netKind == VerilogNetKind::Integer || (p.instance && p.instance->isVerilog())))
@@ -320,7 +354,6 @@ PackageInst* Simulation::Impl::package(const std::string& lib, const std::string
     raw->body = sb ? l->parsed(*sb) : nullptr;
     d.loadedUnits.push_back(key);
     addUses(*raw, *decl, lib);
-    addTypes(*raw, *decl);
     addSubprograms(*raw, *decl);
     auto addConstants = [&](const DesignUnit& u) {
         for (const ObjectDecl& o : u.objects) {
@@ -340,11 +373,10 @@ PackageInst* Simulation::Impl::package(const std::string& lib, const std::string
             raw->add(std::move(obj));
         }
     };
-    addConstants(*decl);
+    inDeclarationOrder(*decl, [&](const DesignUnit& u) { addTypes(*raw, u); }, addConstants);
     if (raw->body) {
-        addTypes(*raw, *raw->body);
         addSubprograms(*raw, *raw->body);
-        addConstants(*raw->body);
+        inDeclarationOrder(*raw->body, [&](const DesignUnit& u) { addTypes(*raw, u); }, addConstants);
     }
     return raw;
 }
@@ -509,7 +541,6 @@ std::unique_ptr<Instance> Simulation::Impl::elaborateVhdl(const std::string& lib
     addUses(*inst, *entity, lib);
     addUses(*inst, *arch, lib);
     addTypes(*inst, *entity);
-    addTypes(*inst, *arch);
     addSubprograms(*inst, *entity);
     addSubprograms(*inst, *arch);
     auto prepare = [&]() {
@@ -561,7 +592,9 @@ std::unique_ptr<Instance> Simulation::Impl::elaborateVhdl(const std::string& lib
         }
         inst->add(std::move(o));
     }
-    addObjects(*inst, *arch);
+    // after the generics: array bounds may use them
+    inDeclarationOrder(*arch, [&](const DesignUnit& u) { addTypes(*inst, u); },
+                       [&](const DesignUnit& u) { addObjects(*inst, u); });
     addProcesses(*inst, *arch);
     for (const Instantiation& i : arch->instances)
         instantiate(*inst, *arch, i);
@@ -685,9 +718,9 @@ void Simulation::Impl::elaborateGenerates(Instance& inst, const DesignUnit& unit
                 o->line = g.line;
                 blk->add(std::move(o));
             }
-            addTypes(*blk, *body);
             addSubprograms(*blk, *body);
-            addObjects(*blk, *body);
+            inDeclarationOrder(*body, [&](const DesignUnit& u) { addTypes(*blk, u); },
+                               [&](const DesignUnit& u) { addObjects(*blk, u); });
             addProcesses(*blk, *body);
             for (const Instantiation& i : body->instances)
                 instantiate(*blk, *body, i);
@@ -1111,6 +1144,14 @@ void Simulation::Impl::propagateParts(std::vector<Net*>& events)
                     part = convertTo(part, *l.port->type);
                 if (!part.sameAs(l.port->value))
                     change(*l.port, part);
+            } else if (l.port == n && l.toWhole && !l.whole->sources.empty()) {
+                // one of several drivers of the whole: its part, then the resolution
+                NetSource* src = sourceOf(*l.whole, &l, nullptr, 0);
+                if (!src || !writePart(l, src->value, n->value))
+                    continue;
+                const Value nv = resolveSources(*l.whole);
+                if (!nv.sameAs(l.whole->value))
+                    change(*l.whole, nv);
             } else if (l.port == n && l.toWhole) {
                 Value nv = l.whole->value;
                 if (!writePart(l, nv, n->value))
@@ -1167,6 +1208,8 @@ bool Simulation::Impl::elaborate(const LoadOptions& options)
         d.root = elaborateVhdl(options.library, entity, arch, entity->name, nullptr, noGenerics, noPorts, entity->line, entity->file);
     else if (module)
         d.root = elaborateModule(options.library, module, module->name, nullptr, noGenerics, noPorts, module->line, module->file);
+    if (d.root)
+        findDrivers();
     return d.root != nullptr;
 }
 

@@ -160,11 +160,50 @@ struct Simulation::Impl {
     ExecStatus execute(const Stmt& s, ProcessInst& p);
     void assignSignal(const Stmt& s, ProcessInst& p);
     void assignVariable(const Expr& target, const Value& value, ProcessInst& p);
-    void schedule(Net& net, const std::vector<Transaction>& transactions);
+    void schedule(Net& net, const std::vector<Transaction>& transactions, ProcessInst* owner = nullptr);
     void setImmediate(Net& net, const Value& value);
-    Value projected(const Net& net, Time at) const;
+    Value projected(const Net& net, Time at, const void* owner = nullptr) const;
     void popFrame(ProcessInst& p);
     bool checkpoint(ProcessInst& p, const Stmt& s);
+
+    // --- several drivers (SimulationResolve.cpp) ---
+    // After elaboration: the drivers of every net, sources where several
+    // drive one, an error for overlapping drivers of an unresolved type.
+    void findDrivers();
+    // The source of owner on a net with several (made when a new driver
+    // shows up while running); null for a net with one driver.
+    NetSource* sourceOf(Net& net, const void* owner, ProcessInst* p, int line);
+    // Takes the transactions due now into the sources; out: the resolved value.
+    void updateSources(Net& net, Value& out);
+    Value resolveSources(const Net& net) const;
+
+    // --- Verilog expressions (SimulationVerilog.cpp) ---
+    bool verilogScope(const ProcessInst& p) const;
+    Value evalVerilog(const Expr& e, ProcessInst& p, const Type* expected);
+    const Type* verilogVector(int width, bool isSigned);
+    const Type* signedVariant(const Type* t);
+    // %t: a time in the units of the process's module, printed in the
+    // simulation's resolution, right-aligned in 20 columns unless a width is given.
+    std::string verilogTimeText(const Value& v, ProcessInst& p, std::size_t width);
+    // $strobe and $monitor: kept until the end of the time step.
+    bool deferDisplay(const Stmt& s, ProcessInst& p);
+    void endOfTimeStep();
+    void emitDisplay(const Stmt& s, ProcessInst& p, const std::string& text);
+    std::vector<std::pair<const Stmt*, ProcessInst*>> strobes;
+    const Stmt* monitorStmt = nullptr;
+    ProcessInst* monitorProc = nullptr;
+    std::string monitorKey;
+    bool monitorShown = false;
+    bool monitorOn = true;
+    std::string writeBuffer; // $write text not yet ended by a newline
+    const Stmt* writeStmt = nullptr;
+    ProcessInst* writeProc = nullptr;
+    void flushWrite(); // a run that ends shows the line begun so far
+    // $random: one sequence for the calls without a seed; a seed variable
+    // given is updated as the sequence goes.
+    std::int64_t verilogRandom(const Expr& call, ProcessInst& p);
+    std::uint32_t randomState = 0;
+    static double toRealValue(const Value& v);
 
     // --- kernel (SimulationKernel.cpp) ---
     RunEnd runKernel();

@@ -572,6 +572,13 @@ Value Simulation::Impl::eval(const Expr& e, ProcessInst& p, const Type* expected
 {
     if (aborted)
         return Value();
+    if ((e.kind == ExprKind::Unary || e.kind == ExprKind::Binary || e.kind == ExprKind::Conditional
+         || (e.kind == ExprKind::SystemCall && (e.name == "$signed" || e.name == "$unsigned")))
+        && verilogScope(p)
+        // a #delay scaled to its time unit stays a time
+        && !(e.kind == ExprKind::Binary && e.args.size() == 2 && e.args[1]->kind == ExprKind::Literal
+             && e.args[1]->literal.kind == Value::Kind::Time))
+        return evalVerilog(e, p, expected);
     switch (e.kind) {
     case ExprKind::Literal:
         if (expected && e.literal.kind == Value::Kind::String && expected->isVector())
@@ -702,8 +709,19 @@ Value Simulation::Impl::eval(const Expr& e, ProcessInst& p, const Type* expected
     case ExprKind::SystemCall:
         if (e.name == "$time" || e.name == "$stime" || e.name == "$realtime")
             return Value::integer(sim.now_ / (p.instance && p.instance->entity ? p.instance->entity->timeUnit : kNs));
-        if (e.name == "$random")
-            return Value::integer(std::rand());
+        if (e.name == "$random" || e.name == "$urandom")
+            return Value::integer(verilogRandom(e, p));
+        if (e.name == "$clog2") { // the bits an address of n words needs
+            const std::uint64_t n = e.args.empty() ? 0 : static_cast<std::uint64_t>(toInteger(eval(*e.args[0], p)));
+            std::int64_t bits = 0;
+            while (bits < 64 && (1ull << bits) < n)
+                ++bits;
+            return Value::integer(bits);
+        }
+        if (e.name == "$rtoi" && !e.args.empty())
+            return Value::integer(static_cast<std::int64_t>(toRealValue(eval(*e.args[0], p))));
+        if (e.name == "$itor" && !e.args.empty())
+            return Value::real(toRealValue(eval(*e.args[0], p)));
         return Value::integer(0);
     }
     return Value();
@@ -742,6 +760,13 @@ Value Simulation::Impl::evalName(const Expr& e, ProcessInst& p, const Type* expe
 Value Simulation::Impl::evalCall(const Expr& e, ProcessInst& p, const Type* expected)
 {
     Ref r = lookup(e.name, p);
+    if (r.kind == Ref::Kind::Local && verilogScope(p)) {
+        // f(n - 1) inside f: a recursive call, not a select of its result
+        const SubprogramDecl* self = p.frames.back().sub;
+        ScopeData* scope = p.frames.back().scope;
+        if (self && self->isFunction && self->name == e.name && scope && scope->subprograms.count(e.name))
+            return callFunction(scope->subprograms[e.name], scope, scope->subprogramFiles[e.name], e, p);
+    }
     if (e.prefix && e.prefix->kind == ExprKind::Field && r.kind != Ref::Kind::Object && r.kind != Ref::Kind::Local) {
         // pkg.f(x) that the reader took for a field: call f
         Expr call = e;
@@ -1314,24 +1339,39 @@ void Simulation::Impl::popFrame(ProcessInst& p)
     }
 }
 
-Value Simulation::Impl::projected(const Net& net, Time at) const
+Value Simulation::Impl::projected(const Net& net, Time at, const void* owner) const
 {
     const Value* v = &net.value;
-    for (const Transaction& t : net.drivers)
+    const std::vector<Transaction>* wave = &net.drivers;
+    if (owner && !net.sources.empty()) {
+        // a part assigned by one of several drivers keeps the rest of that driver's value
+        for (const NetSource& src : net.sources)
+            if (src.owner == owner) {
+                v = &src.value;
+                wave = &src.waveform;
+            }
+    }
+    for (const Transaction& t : *wave)
         if (t.time <= at)
             v = &t.value;
     return *v;
 }
 
-void Simulation::Impl::schedule(Net& net, const std::vector<Transaction>& txs)
+void Simulation::Impl::schedule(Net& net, const std::vector<Transaction>& txs, ProcessInst* owner)
 {
     if (txs.empty())
         return;
+    std::vector<Transaction>* wave = &net.drivers;
+    if (owner) {
+        const int line = owner->frames.empty() || !owner->frames.back().current ? 0 : owner->frames.back().current->line;
+        if (NetSource* src = sourceOf(net, owner, owner, line))
+            wave = &src->waveform;
+    }
     const Time first = txs.front().time;
-    net.drivers.erase(std::remove_if(net.drivers.begin(), net.drivers.end(), [&](const Transaction& t) { return t.time >= first; }),
-                      net.drivers.end());
+    wave->erase(std::remove_if(wave->begin(), wave->end(), [&](const Transaction& t) { return t.time >= first; }),
+                wave->end());
     for (const Transaction& t : txs) {
-        net.drivers.push_back(t);
+        wave->push_back(t);
         std::vector<Net*>& at = txQueue[t.time];
         if (at.empty() || at.back() != &net)
             at.push_back(&net);
@@ -1549,7 +1589,7 @@ void Simulation::Impl::assignSignal(const Stmt& s, ProcessInst& p)
         const Time at = sim.now_ + roundDelay(delay);
         Value nv;
         if (part) {
-            nv = txs.empty() ? projected(*net, at) : txs.back().value;
+            nv = txs.empty() ? projected(*net, at, &p) : txs.back().value;
             if (!replacePart(*this, target, p, type, nv, v)) {
                 runtimeError(p, s.line, "Index out of the range of \"" + target.name + "\".");
                 return;
@@ -1559,7 +1599,7 @@ void Simulation::Impl::assignSignal(const Stmt& s, ProcessInst& p)
         }
         txs.push_back(Transaction{at, nv});
     }
-    schedule(*net, txs);
+    schedule(*net, txs, &p);
 }
 
 void Simulation::Impl::assignVariable(const Expr& target, const Value& value, ProcessInst& p)
@@ -1670,8 +1710,13 @@ std::string Simulation::Impl::displayText(const Stmt& s, ProcessInst& p)
                 zs = zs || b == 'Z';
                 all = all && (b == 'X' || b == 'Z');
             }
+            const bool isSigned = v.type && v.type->isSigned && v.kind == Value::Kind::Vector;
+            if (isSigned) // the digits of -2**(w-1), its sign included
+                natural = w >= 64 ? 20 : std::to_string(-(static_cast<long long>(1ull << (w - 1)))).size();
             if (xs || zs)
                 text = xs ? (all ? "x" : "X") : (all ? "z" : "Z");
+            else if (isSigned)
+                text = std::to_string(static_cast<long long>(toInteger(v)));
             else
                 text = std::to_string(static_cast<unsigned long long>(toInteger(v)));
         } else {
@@ -1716,9 +1761,7 @@ std::string Simulation::Impl::displayText(const Stmt& s, ProcessInst& p)
             if (c == 'd') {
                 out += decimal(v, least, least ? std::string::npos : width);
             } else if (c == 't') {
-                bool ok = true;
-                const std::int64_t n = toInteger(v, &ok);
-                out += padded(ok ? std::to_string(n) : "x");
+                out += verilogTimeText(v, p, width);
             } else if (c == 'b' || c == 'o' || c == 'h' || c == 'x') {
                 const std::string bits = v.kind == Value::Kind::Int ? integerToBits(v.i, 32) : bitsOf(v);
                 std::string digits = c == 'b' ? radixDigits(bits, 1) : c == 'o' ? radixDigits(bits, 3) : radixDigits(bits, 4);
@@ -2161,6 +2204,8 @@ ExecStatus Simulation::Impl::execute(const Stmt& s, ProcessInst& p)
         finished = true;
         return ExecStatus::Finished;
     case StmtKind::Display:
+        if (deferDisplay(s, p))
+            break;
         if (sim.host_) {
             ReportMessage m;
             m.severity = Severity::Note;

@@ -91,6 +91,11 @@ RunEnd Simulation::Impl::runKernel()
         const bool pendingNow = !immediateNets.empty() || (!txQueue.empty() && txQueue.begin()->first <= now)
             || (!timeouts.empty() && timeouts.begin()->first <= now);
         Time next = now;
+        if (!pendingNow && (!strobes.empty() || monitorStmt)) {
+            endOfTimeStep(); // $strobe and $monitor see the settled values of the step
+            if (aborted)
+                return RunEnd::Aborted;
+        }
         if (!pendingNow) {
             if (txQueue.empty() && timeouts.empty()) {
                 if (limit != kForever) {
@@ -130,6 +135,19 @@ RunEnd Simulation::Impl::runKernel()
             std::vector<Net*> nets = std::move(txQueue.begin()->second);
             txQueue.erase(txQueue.begin());
             for (Net* n : nets) {
+                if (!n->sources.empty()) { // several drivers: their resolution
+                    Value v;
+                    updateSources(*n, v);
+                    if (!v.sameAs(n->value)) {
+                        n->lastValue = n->value;
+                        n->value = v;
+                        n->eventCycle = cycle;
+                        if (std::find(events.begin(), events.end(), n) == events.end())
+                            events.push_back(n);
+                        notifyChange(*n);
+                    }
+                    continue;
+                }
                 const Value* last = nullptr;
                 std::size_t taken = 0;
                 for (const Transaction& t : n->drivers) {
@@ -222,6 +240,7 @@ RunEnd Simulation::run(Time limit)
     running_ = true;
     impl_->limit = limit;
     const RunEnd end = impl_->runKernel();
+    impl_->flushWrite();
     running_ = false;
     return end;
 }

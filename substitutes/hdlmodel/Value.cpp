@@ -319,6 +319,9 @@ Value convertTo(const Value& v, const Type& type)
     case TypeKind::Integer:
         if (v.kind == Value::Kind::Int)
             return v;
+        if (v.kind == Value::Kind::Real && v.r > -9.2e18 && v.r < 9.2e18)
+            return Value::integer(std::llround(v.r)); // Verilog: a real assigned to an integer rounds
+
         if (v.kind == Value::Kind::Vector || v.kind == Value::Kind::Logic) {
             bool ok = true;
             const std::int64_t n = toInteger(v, &ok);

@@ -566,15 +566,17 @@ private:
                 PortMode mode = PortMode::None;
                 VerilogNetKind kind = VerilogNetKind::Wire;
                 ExprPtr range;
+                bool isSigned = false;
                 do {
                     if (isWord("input") || isWord("output") || isWord("inout")) {
                         const std::string m = take().text;
                         mode = m == "input" ? PortMode::In : m == "output" ? PortMode::Out : PortMode::Inout;
                         kind = VerilogNetKind::Wire;
                         if (acceptWord("reg")) kind = VerilogNetKind::Reg;
+                        else if (acceptWord("integer")) kind = VerilogNetKind::Integer;
                         else acceptWord("wire");
-                        acceptWord("signed");
-                        range = optionalRange();
+                        isSigned = acceptWord("signed");
+                        range = kind == VerilogNetKind::Integer ? nullptr : optionalRange();
                     }
                     ObjectDecl p;
                     p.cls = ObjectClass::Port;
@@ -582,8 +584,9 @@ private:
                     p.name = expectIdent("a port name");
                     p.mode = mode;
                     p.netKind = kind;
-                    p.type.name = "logic";
+                    p.type.name = kind == VerilogNetKind::Integer ? "integer" : "logic";
                     p.type.range = range;
+                    p.type.isSigned = isSigned;
                     p.type.line = p.line;
                     u.ports.push_back(p);
                 } while (acceptOp(","));
@@ -600,10 +603,10 @@ private:
         }
     }
 
-    void netDecl(DesignUnit& u, VerilogNetKind kind, PortMode mode)
+    void netDecl(DesignUnit& u, VerilogNetKind kind, PortMode mode, const char* typeName = nullptr)
     {
-        acceptWord("signed");
-        ExprPtr range = kind == VerilogNetKind::Integer ? nullptr : optionalRange();
+        const bool isSigned = acceptWord("signed");
+        ExprPtr range = kind == VerilogNetKind::Integer || typeName ? nullptr : optionalRange();
         do {
             const int line = tok().line;
             const std::string name = expectIdent("a name");
@@ -622,6 +625,8 @@ private:
                     existing->netKind = kind;
                 if (range)
                     existing->type.range = range;
+                if (isSigned)
+                    existing->type.isSigned = true;
                 if (kind == VerilogNetKind::Integer)
                     existing->type.name = "integer";
                 if (init)
@@ -641,8 +646,9 @@ private:
             d.name = name;
             d.line = line;
             d.netKind = kind;
-            d.type.name = kind == VerilogNetKind::Integer ? "integer" : "logic";
+            d.type.name = typeName ? typeName : kind == VerilogNetKind::Integer ? "integer" : "logic";
             d.type.range = range;
+            d.type.isSigned = isSigned;
             d.type.line = line;
             d.init = init;
             u.objects.push_back(d);
@@ -731,8 +737,22 @@ private:
         if (isWord("function") || isWord("task")) { subprogram(u); return; }
         if (isWord("defparam"))
             throw SyntaxError{line, "defparam is not supported; give the parameter value with #(...) where the module is instantiated."};
-        if (isWord("real") || isWord("realtime"))
-            throw SyntaxError{line, "Real numbers are not supported."};
+        if (acceptWord("event")) {
+            do {
+                ObjectDecl d;
+                d.cls = ObjectClass::Signal;
+                d.line = tok().line;
+                d.name = expectIdent("an event name");
+                d.netKind = VerilogNetKind::Reg;
+                d.type.name = "logic";
+                d.type.line = d.line;
+                d.init = intLiteral(0, d.line);
+                u.objects.push_back(d);
+            } while (acceptOp(","));
+            expectSemicolon();
+            return;
+        }
+        if (acceptWord("real") || acceptWord("realtime")) { netDecl(u, VerilogNetKind::Reg, PortMode::None, "real"); return; }
         if (isWord("parameter") || isWord("localparam")) {
             const bool local = take().text == "localparam";
             acceptWord("integer");
@@ -1014,10 +1034,11 @@ private:
             integer = true;
         else if (!acceptWord("reg"))
             acceptWord("wire");
-        acceptWord("signed");
+        const bool isSigned = acceptWord("signed");
         ExprPtr range = integer ? nullptr : optionalRange();
         do {
             ObjectDecl d;
+            d.type.isSigned = isSigned;
             d.cls = ObjectClass::Variable;
             d.line = tok().line;
             d.name = expectIdent("a name");
@@ -1052,13 +1073,14 @@ private:
         sp->hasBody = true;
         acceptWord("automatic");
         if (isFunction) {
-            acceptWord("signed");
+            sp->returnType.isSigned = acceptWord("signed");
             sp->returnType.line = line;
             if (acceptWord("integer") || acceptWord("time")) {
                 sp->returnType.name = "integer";
             } else {
                 acceptWord("reg");
-                acceptWord("signed");
+                if (acceptWord("signed"))
+                    sp->returnType.isSigned = true;
                 sp->returnType.name = "logic";
                 sp->returnType.range = optionalRange();
             }
@@ -1238,6 +1260,13 @@ private:
                     throw SyntaxError{tok().line, "Missing \"end\" of the block begun at line " + std::to_string(line) + "."};
                 b->body.push_back(statement());
             }
+            if (!b->label.empty() && disabled_.count(b->label)) {
+                // a block that is disabled runs as a loop taken once, left by the disable
+                b->kind = StmtKind::Loop;
+                auto leave = makeStmt(StmtKind::Exit, prev().line);
+                leave->label = b->label;
+                b->body.push_back(leave);
+            }
             return b;
         }
         if (acceptOp("#")) {
@@ -1336,8 +1365,29 @@ private:
         }
         if (isWord("fork"))
             throw SyntaxError{line, "fork ... join is not supported."};
-        if (isWord("disable"))
-            throw SyntaxError{line, "disable is not supported."};
+        if (acceptWord("disable")) {
+            // disable <block>: leaves the named block it stands in
+            auto s = makeStmt(StmtKind::Exit, line);
+            s->label = expectIdent("a block name");
+            expectSemicolon();
+            disabled_.insert(s->label);
+            return s;
+        }
+        if (isOp("-") && isOp(">", 1)) {
+            // -> e: an event is a bit that changes at every trigger
+            take();
+            take();
+            auto s = makeStmt(StmtKind::VarAssign, line);
+            s->blocking = true;
+            s->target = makeExpr(ExprKind::Name, line);
+            s->target->name = expectIdent("an event name");
+            auto inv = makeExpr(ExprKind::Unary, line);
+            inv->op = "v~";
+            inv->args.push_back(s->target);
+            s->value = inv;
+            expectSemicolon();
+            return s;
+        }
         if (acceptWord("while")) {
             auto s = makeStmt(StmtKind::While, line);
             expectOp("(");
@@ -1378,8 +1428,10 @@ private:
                 expectSemicolon();
                 return s;
             }
-            if (name == "$display" || name == "$write" || name == "$strobe" || name == "$monitor") {
+            if (name == "$display" || name == "$write" || name == "$strobe" || name == "$monitor"
+                || name == "$monitoron" || name == "$monitoroff") {
                 auto s = makeStmt(StmtKind::Display, line);
+                s->callee = name;
                 if (acceptOp("(")) {
                     if (!isOp(")")) {
                         do s->args.push_back(expression()); while (acceptOp(","));
@@ -1660,10 +1712,6 @@ private:
                     std::string name = op;
                     if (op == "&" || op == "|" || op == "^" || op == "~&" || op == "~|" || op == "~^" || op == "^~")
                         name = "v" + op;
-                    if (op == "===") name = "==";
-                    if (op == "!==") name = "!=";
-                    if (op == "<<<") name = "<<";
-                    if (op == ">>>") name = ">>";
                     left = binary(name, left, level(n + 1), line);
                     found = true;
                     break;
@@ -1703,22 +1751,25 @@ private:
             take();
             auto e = makeExpr(ExprKind::Literal, line);
             e->literal = Value::vector(t.bits);
+            const std::size_t q = t.text.find('\'');
+            if (q != std::string::npos && q + 1 < t.text.size() && (t.text[q + 1] == 's' || t.text[q + 1] == 'S')) {
+                auto s = makeExpr(ExprKind::SystemCall, line); // 8'sd5: a signed number
+                s->name = "$signed";
+                s->args.push_back(e);
+                return s;
+            }
             return e;
         }
-        if (t.kind == TokKind::Real)
-            throw SyntaxError{line, "Real numbers are not supported."};
+        if (t.kind == TokKind::Real) {
+            take();
+            auto e = makeExpr(ExprKind::Literal, line);
+            e->literal = Value::real(t.rval);
+            return e;
+        }
         if (t.kind == TokKind::String) {
             take();
             auto e = makeExpr(ExprKind::Literal, line);
             e->literal = Value::string(t.text);
-            return e;
-        }
-        if (t.kind == TokKind::SysIdent && (t.text == "$signed" || t.text == "$unsigned")) {
-            // signedness is not modelled: the operand as it is
-            take();
-            expectOp("(");
-            ExprPtr e = expression();
-            expectOp(")");
             return e;
         }
         if (t.kind == TokKind::SysIdent) {
@@ -1781,6 +1832,7 @@ private:
 
     Time timeUnit_ = kNs;
     std::set<std::string> memories_;                 // array names of the module being read
+    std::set<std::string> disabled_;                 // block names a disable statement names
     std::map<const DesignUnit*, int> generateCount_; // generate constructs per scope so far
     std::vector<ObjectDecl>* blockDecls_ = nullptr;  // where named-block declarations go in a function or task
     DesignUnit* blockUnit_ = nullptr;                // else the module that owns the process

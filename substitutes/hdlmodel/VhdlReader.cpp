@@ -891,43 +891,53 @@ private:
         return out;
     }
 
+    // target <= waveform [when c else waveform ...]; a conditional one
+    // becomes an if statement, so a branch without else or with
+    // `unaffected` assigns nothing and each branch keeps its own delays.
     void signalAssignRest(Stmt& s, bool conditional)
     {
         acceptWord("transport");
         acceptWord("inertial");
-        do {
-            Waveform w;
-            w.value = expression();
-            if (acceptWord("after"))
-                w.delay = expression();
-            if (conditional && isWord("when")) {
-                // a when c else b when d else e: one conditional expression
-                ExprPtr head = makeExpr(ExprKind::Conditional, tok().line);
-                ExprPtr cur = head;
-                ExprPtr value = w.value;
-                while (acceptWord("when")) {
-                    cur->args.push_back(expression());
-                    cur->args.push_back(value);
-                    if (!acceptWord("else")) {
-                        cur->args.push_back(value);
-                        break;
-                    }
-                    value = expression();
-                    if (acceptWord("after") && !w.delay)
+        std::vector<std::vector<Waveform>> waves;
+        std::vector<ExprPtr> conds;
+        while (true) {
+            std::vector<Waveform> list;
+            if (!acceptWord("unaffected")) {
+                do {
+                    Waveform w;
+                    w.value = expression();
+                    if (acceptWord("after"))
                         w.delay = expression();
-                    if (isWord("when")) {
-                        ExprPtr next = makeExpr(ExprKind::Conditional, tok().line);
-                        cur->args.push_back(next);
-                        cur = next;
-                    } else {
-                        cur->args.push_back(value);
-                    }
-                }
-                w.value = head;
+                    list.push_back(w);
+                } while (acceptOp(","));
             }
-            s.waveforms.push_back(w);
-        } while (acceptOp(","));
+            waves.push_back(list);
+            if (!conditional || !acceptWord("when"))
+                break;
+            conds.push_back(expression());
+            if (!acceptWord("else"))
+                break;
+        }
         expectSemicolon();
+        if (conds.empty()) {
+            s.waveforms = waves.front();
+            return;
+        }
+        s.kind = StmtKind::If;
+        s.conds = conds;
+        for (const std::vector<Waveform>& list : waves) {
+            StmtList branch;
+            if (!list.empty()) {
+                auto a = std::make_shared<Stmt>();
+                a->kind = StmtKind::SignalAssign;
+                a->line = s.line;
+                a->target = s.target;
+                a->waveforms = list;
+                branch.push_back(a);
+            }
+            s.branches.push_back(branch);
+        }
+        s.target = nullptr;
     }
 
     void assertRest(Stmt& s)

@@ -483,7 +483,7 @@ TEST_F(CorvaneProgramFixture, DesignsThatEndSayWhyWithoutAStopLocation)
     ASSERT_FALSE(contains(sim_->command("mirv -work \"work\" \"" + kExamples + "/tb_blink.v\""), "** Error"));
     sim_->command("trel -noquib -t 1ns work.tb_blink");
     const std::string finished = sim_->command("run -all");
-    EXPECT_TRUE(contains(finished, "# led is 1 at 112\r\n"));
+    EXPECT_TRUE(contains(finished, "# led is 1 at                  112\r\n")); // %t: 20 columns
     EXPECT_TRUE(contains(finished, "# Simulation finished at 112 ns."));
     EXPECT_FALSE(contains(finished, "Stopped at"));
     dir_.write("once.vhd", "entity once is end;\narchitecture a of once is\nbegin\n  process\n  begin\n"

@@ -485,7 +485,7 @@ TEST(GenerateBranches, TheBranchTakenMakesTheBlock)
     const std::vector<Case> cases = {
         {"0", {{"/blocks_top/kind", "0"}, {"/blocks_top/dst", "0110"}}, "/blocks_top/pick/swapped"},
         {"1", {{"/blocks_top/kind", "1"}, {"/blocks_top/dst", "1001"}, {"/blocks_top/pick/swapped", "1001"}}, nullptr},
-        {"7", {{"/blocks_top/kind", "9"}, {"/blocks_top/dst", "1001"}}, "/blocks_top/other/mark"},
+        {"7", {{"/blocks_top/kind", "2"}, {"/blocks_top/other/big", "9"}, {"/blocks_top/dst", "1001"}}, "/blocks_top/other/mark"},
     };
     for (const Case& k : cases) {
         Workspace ws;

@@ -29,7 +29,9 @@ begin
   end generate pick;
 
   other: if MODE > 5 generate
-    kind <= 9;
+    signal big : integer := 0;
+  begin
+    big <= 9;
   else generate
     signal mark : bit := '1';
   begin
