@@ -207,7 +207,7 @@ TEST(SeveralDrivers, UnresolvedTypesDrivenTwiceAreRefused)
         auto sim = ws.load("t", errs);
         std::string got;
         for (const Diagnostic& d : errs)
-            got += d.file.substr(d.file.find_last_of('/') + 1) + ":" + std::to_string(d.line) + ": " + d.message + "\n";
+            got += d.file.substr(d.file.find_last_of("/\\") + 1) + ":" + std::to_string(d.line) + ": " + d.message + "\n";
         EXPECT_EQ(got, k.error) << k.what;
         EXPECT_EQ(sim != nullptr, std::string(k.error).empty()) << k.what;
     }
