@@ -3,6 +3,8 @@
 #include "managers/IBreakpoint.h"
 #include "managers/ISimulationTime.h"
 
+#include <algorithm>
+
 namespace NHdl {
 
 // Each listener knows how to take itself off the events manager again.
@@ -64,6 +66,14 @@ void CEventPrinter::note(bool brief, const std::string& text)
     ++received_;
     if (mode_ == All || (mode_ == Brief && brief))
         notes_.push_back(text);
+}
+
+void CEventPrinter::noteBreakpoint(bool enabled, const std::string& text)
+{
+    if (mode_ == Brief)
+        breakpointNotes_.push_back(notes_.size());
+    note(true, text);
+    ++(enabled ? breakpointsEnabled_ : breakpointsDisabled_);
 }
 
 void CEventPrinter::place(const std::string& file, int line)
@@ -146,13 +156,21 @@ void CEventPrinter::registerAll()
               note(true, "focus on " + display_(file) + ":" + std::to_string(line)))
     TREL_ADD2(IEventFileLineFocusWithErrorMark, registerFileLineFocusWithErrorMark,
               note(true, "error mark at " + display_(file) + ":" + std::to_string(line)))
-    TREL_ADD1(IEventBreakpointSet, BreakpointArg, registerBreakpointSet, note(true, breakpointText("breakpoint set at", a)))
+    TREL_ADD1(IEventBreakpointSet, BreakpointArg, registerBreakpointSet,
+              noteBreakpoint(true, breakpointText("breakpoint set at", a)))
     TREL_ADD1(IEventBreakpointDisabled, BreakpointArg, registerBreakpointDisabled,
-              note(true, breakpointText("breakpoint disabled at", a)))
+              // Still enabled: the user did not disable it, the simulator
+              // would not set it (a line without code, a file it does not
+              // know); it stays in the list for the next start.
+              noteBreakpoint(false, a && a->isEnabled()
+                                        ? breakpointText("breakpoint not set by the simulator at", a)
+                                              + " (no code on that line?)"
+                                        : breakpointText("breakpoint disabled at", a)))
     TREL_ADD1(IEventBreakpointErased, BreakpointArg, registerBreakpointErased,
               note(true, breakpointText("breakpoint removed at", a)))
     TREL_ADD0(IEventSimulationStarted, registerSimulationStarted, note(true, "simulation started"))
-    TREL_ADD0(IEventSimulationStopped, registerSimulationStopped, (hasLastPlace_ = false, note(true, "simulation ended")))
+    TREL_ADD0(IEventSimulationStopped, registerSimulationStopped,
+              (hasLastPlace_ = false, ended_ = true, note(true, "simulation ended")))
     TREL_ADD1(IEventSimulationTimeChanged, TimeArg, registerSimulationTimeChanged, time(a ? a->toString() : std::string()))
     TREL_ADD1(IHdlItemsCollectorContentsChanged, CollectorArg, registerHdlItemsCollectorContentsChanged,
               note(false, "IHdlItemsCollectorContentsChanged"))
@@ -194,6 +212,21 @@ bool CEventPrinter::lastPlace(std::string& file, int& line) const
 void CEventPrinter::flush()
 {
     const std::string mark = "  \xc2\xbb ";
+    if (mode_ == Brief && ended_ && !breakpointNotes_.empty()) {
+        // The end hands every breakpoint back (still set, or disabled): say
+        // so once instead of once for each.
+        std::vector<std::string> kept;
+        const int total = breakpointsEnabled_ + breakpointsDisabled_;
+        std::string line = "breakpoints kept for the next start: " + std::to_string(total);
+        if (breakpointsDisabled_ > 0)
+            line += " (" + std::to_string(breakpointsDisabled_) + " disabled)";
+        kept.push_back(line);
+        for (std::size_t i = 0; i < notes_.size(); ++i) {
+            if (std::find(breakpointNotes_.begin(), breakpointNotes_.end(), i) == breakpointNotes_.end())
+                kept.push_back(notes_[i]);
+        }
+        notes_.swap(kept);
+    }
     if (mode_ != Off) {
         for (const std::string& n : notes_)
             say_(mark + n);
@@ -207,6 +240,10 @@ void CEventPrinter::flush()
         }
     }
     notes_.clear();
+    breakpointNotes_.clear();
+    breakpointsEnabled_ = 0;
+    breakpointsDisabled_ = 0;
+    ended_ = false;
     hasPlace_ = false;
     hasTime_ = false;
     lineHidden_ = false;

@@ -48,6 +48,7 @@ private:
     template <class I> struct CListener2;
 
     void note(bool brief, const std::string& text);
+    void noteBreakpoint(bool enabled, const std::string& text);
     void place(const std::string& file, int line);
     void time(const std::string& text);
     void registerAll();
@@ -60,6 +61,13 @@ private:
     int received_ = 0;
 
     std::vector<std::string> notes_;
+    // The breakpoint notes among them, and whether the simulation ended:
+    // at its end the plug-in announces every breakpoint once more, which
+    // is one line's worth of news.
+    std::vector<std::size_t> breakpointNotes_;
+    int breakpointsEnabled_ = 0;
+    int breakpointsDisabled_ = 0;
+    bool ended_ = false;
     bool hasPlace_ = false;
     std::string placeFile_;
     int placeLine_ = 0;

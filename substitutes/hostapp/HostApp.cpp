@@ -265,11 +265,11 @@ int CHostApp::run()
             ok = false;
             break;
         }
-        if (quit_ || interrupted_)
+        if (quit_ || interrupted_ || CInterrupt::endRequested())
             break;
     }
 
-    if (ok && !quit_ && !interrupted_) {
+    if (ok && !quit_ && !interrupted_ && !CInterrupt::endRequested()) {
         if (!options_.script.empty() && options_.script != "-") {
             std::ifstream script(options_.script.c_str());
             if (!script) {
@@ -284,6 +284,9 @@ int CHostApp::run()
         }
     }
 
+    if (CInterrupt::endRequested())
+        terminal_.note("ended by signal " + std::to_string(CInterrupt::endRequested())
+                       + ": closing the simulator");
     if (trel_ && simulation_) {
         // The simulator ends first, so that its last words come before
         // the note about the project.
@@ -300,6 +303,8 @@ int CHostApp::run()
         }
     }
     shutDown();
+    if (CInterrupt::endRequested())
+        return 128 + CInterrupt::endRequested();
     if (interrupted_)
         return 130;
     return failures_ ? 1 : 0;
@@ -317,9 +322,11 @@ bool CHostApp::runLines(std::istream& in, const std::string& source, bool intera
         terminal_.out("trelhost: type 'help' for the commands, Ctrl+D or 'quit' to leave.");
     }
     std::string line;
-    while (!quit_) {
+    while (!quit_ && !CInterrupt::endRequested()) {
         const int presses = CInterrupt::count();
         if (!reader.read(kPrompt, line))
+            break;
+        if (CInterrupt::endRequested())
             break;
         ++lineNumber_;
         if (!interactive && CInterrupt::count() != presses) {
@@ -329,6 +336,8 @@ bool CHostApp::runLines(std::istream& in, const std::string& source, bool intera
         }
         const bool ok = execute(line);
         reader.forgetInterrupts();
+        if (CInterrupt::endRequested())
+            break;
         if (!interactive && interrupted_) {
             terminal_.note("interrupted: the script stops here");
             return false;
@@ -483,6 +492,17 @@ void CHostApp::endBusy()
 
 void CHostApp::onIdle()
 {
+    if (CInterrupt::endRequested() && !endHandled_) {
+        // A running simulation is broken like by Ctrl+C; the command loop
+        // then stops and the simulator is closed. A second request ends
+        // trelhost at once.
+        endHandled_ = true;
+        CInterrupt::restoreEndDefault();
+        if (!breakPosted_ && session_.project().breakOperationRegistry()->current()) {
+            breakPosted_ = true;
+            kvr::MessageLoop::post([this]() { breakNow(); });
+        }
+    }
     const int presses = CInterrupt::count();
     if (presses != handledPresses_) {
         pressesThisCommand_ += presses - handledPresses_;

@@ -128,6 +128,7 @@ private:
 
     bool listBreakpoints();
     bool listWatches();
+    void warnUnknown(const std::string& name);
     void printTree(const std::string& scope, int depth, int maxDepth, std::set<std::string>& seen);
 
     SHostOptions options_;
@@ -153,6 +154,7 @@ private:
     int lineNumber_ = 0;
     int failures_ = 0;
     int pluginErrors_ = 0;      // error lines of the plug-in during the command
+    bool endHandled_ = false;       // SIGTERM or SIGHUP seen during a call
     bool failureExpected_ = false;  // the script's "-command"
     bool quit_ = false;
     bool interrupted_ = false;  // Ctrl+C stopped a script

@@ -3,6 +3,7 @@
 
 #include "substitutes/hostapp/HostApp.h"
 
+#include "substitutes/hostapp/ScopeOrder.h"
 #include "substitutes/hostapp/VcdReader.h"
 #include "substitutes/hostapp/WaveformDrawing.h"
 
@@ -11,6 +12,7 @@
 #include "managers/IWatchManager.h"
 #include "managers/IWaveformsManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -101,6 +103,14 @@ int terminalColumns()
     return 0;
 }
 
+// The shell simulator pads a type it cuts short ("reg " of "reg [7:0]").
+std::string trimmed(std::string text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.pop_back();
+    return text;
+}
+
 bool parseTime(const std::string& text, std::uint64_t& value)
 {
     if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
@@ -122,13 +132,17 @@ bool CHostApp::cmdWatch(const Args& args)
         if (args.size() == 3 && !parsePosition(args[2], position))
             return fail("a watch position counts from 1: '" + args[2] + "'");
         watches_->insertWatch(args.size() == 3 ? position - 1 : count, args[1]);
-        return listWatches();
+        const bool listed = listWatches();
+        warnUnknown(args[1]);
+        return listed;
     }
     if (what == "replace" && args.size() == 3) {
         if (!parsePosition(args[1], position) || position > count)
             return fail("there is no watch number '" + args[1] + "' (the list has " + std::to_string(count) + ")");
         watches_->replaceWatch(position - 1, args[2]);
-        return listWatches();
+        const bool listed = listWatches();
+        warnUnknown(args[2]);
+        return listed;
     }
     if (what == "remove" && args.size() == 2) {
         if (!parsePosition(args[1], position) || position > count)
@@ -137,6 +151,18 @@ bool CHostApp::cmdWatch(const Args& args)
         return listWatches();
     }
     return usage("watch");
+}
+
+// A watch the simulator cannot see now stays in the list (it may come
+// into view at another stop), but the user should know it is not a typo
+// that will never show a value.
+void CHostApp::warnUnknown(const std::string& name)
+{
+    if (!simulation_->isInitialized())
+        return;
+    const std::string full = watches_->resolveObjectName(name);
+    if (watches_->getObjectValue(full).empty() && watches_->getObjectType(full).empty())
+        terminal_.note("the simulator knows no object '" + name + "' here; the watch shows a value once it does");
 }
 
 bool CHostApp::listWatches()
@@ -157,8 +183,11 @@ bool CHostApp::listWatches()
         const std::string name = w->getName();
         std::string line = number + pad(name, width);
         if (loaded) {
-            const std::string value = watches_->getObjectValue(name);
-            const std::string type = watches_->getObjectType(name);
+            // A short name means the object seen from where the simulation
+            // stands, inside a subprogram too.
+            const std::string full = watches_->resolveObjectName(name);
+            const std::string value = watches_->getObjectValue(full);
+            const std::string type = trimmed(watches_->getObjectType(full));
             line += " = " + (value.empty() ? std::string("(no value)") : value);
             if (!type.empty())
                 line += "  : " + type;
@@ -175,14 +204,18 @@ bool CHostApp::cmdPrint(const Args& args)
     if (!ensureSimulation("print"))
         return false;
     const std::string& name = args[0];
-    const std::string value = watches_->getObjectValue(name);
-    const std::string type = watches_->getObjectType(name);
-    const std::string full = watches_->resolveObjectName(name);
+    // Resolved first: the shell simulator answers values and types only
+    // for full names, and a short one names what is visible from the stop.
+    std::string full = watches_->resolveObjectName(name);
+    if (full.empty())
+        full = name;
+    const std::string value = watches_->getObjectValue(full);
+    const std::string type = trimmed(watches_->getObjectType(full));
     if (value.empty() && type.empty())
         return fail("the simulator knows no object '" + name + "' here");
-    terminal_.out((full.empty() ? name : full) + " = " + (value.empty() ? std::string("(no value)") : value)
+    terminal_.out(full + " = " + (value.empty() ? std::string("(no value)") : value)
                   + (type.empty() ? std::string() : "  : " + type));
-    const SLibraryUnitInfo declaration = watches_->getObjectDeclaration(name);
+    const SLibraryUnitInfo declaration = watches_->getObjectDeclaration(full);
     if (declaration.valid && !declaration.file.empty())
         terminal_.out("  declared at " + where(declaration.file) + ":" + std::to_string(declaration.line)
                       + (declaration.detail.empty() ? std::string() : "  " + declaration.detail));
@@ -218,7 +251,11 @@ bool CHostApp::cmdObjects(const Args& args)
 
 void CHostApp::printTree(const std::string& scope, int depth, int maxDepth, std::set<std::string>& seen)
 {
-    const std::vector<boost::shared_ptr<IStructureNode> > nodes = watches_->getStructureNodes(scope);
+    std::vector<boost::shared_ptr<IStructureNode> > nodes = watches_->getStructureNodes(scope);
+    std::stable_sort(nodes.begin(), nodes.end(),
+                     [](const boost::shared_ptr<IStructureNode>& a, const boost::shared_ptr<IStructureNode>& b) {
+                         return naturalLess(a->getName(), b->getName());
+                     });
     for (const boost::shared_ptr<IStructureNode>& node : nodes) {
         const std::string name = node->getName();
         const std::string type = node->getDeclaredType();

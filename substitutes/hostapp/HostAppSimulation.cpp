@@ -99,7 +99,9 @@ bool CHostApp::cmdFinish(const Args& args)
 {
     if (!args.empty())
         return usage("finish");
-    if (!simulation_->finish())
+    // The plug-in ends "nothing" as success and announces an end; the user
+    // asked to end a simulation that is not there.
+    if (!simulation_->isInitialized() || !simulation_->finish())
         return fail("there is no simulation to end");
     waveFiles_.clear();
     return true;

@@ -132,6 +132,8 @@ void CLineReader::forgetInterrupts() { handledPresses_ = CInterrupt::count(); }
 bool CLineReader::readPlain(const std::string& prompt, std::string& line)
 {
     for (;;) {
+        if (CInterrupt::endRequested())
+            return false;
         if (interactive_) {
             std::fputs(prompt.c_str(), stdout);
             std::fflush(stdout);
@@ -143,7 +145,7 @@ bool CLineReader::readPlain(const std::string& prompt, std::string& line)
             return true;
         }
         // A read that Ctrl+C interrupted is no end of input.
-        if (CInterrupt::count() != presses && !in_.eof()) {
+        if (CInterrupt::count() != presses && !in_.eof() && !CInterrupt::endRequested()) {
             in_.clear();
             if (interactive_)
                 std::fputs("^C\n", stdout);
@@ -169,8 +171,16 @@ bool CLineReader::readEdited(const std::string& prompt, std::string& line)
     sigset_t outside;
     sigemptyset(&interruptOnly);
     sigaddset(&interruptOnly, SIGINT);
+    sigaddset(&interruptOnly, SIGTERM);
+    sigaddset(&interruptOnly, SIGHUP);
     sigprocmask(SIG_BLOCK, &interruptOnly, &outside);
     while (!g_lineDone) {
+        if (CInterrupt::endRequested()) {
+            // Asked to end: the same as Ctrl+D.
+            rl_callback_handler_remove();
+            g_lineDone = g_lineEof = true;
+            break;
+        }
         if (CInterrupt::count() != seen) {
             seen = CInterrupt::count();
             // Ctrl+C at the prompt: forget the line, start a fresh one.

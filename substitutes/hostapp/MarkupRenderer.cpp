@@ -66,21 +66,26 @@ bool startsWith(const std::string& text, const std::string& head)
     return text.compare(0, head.size(), head) == 0;
 }
 
-// "# ** Error: broken.vhd(7): near end: syntax error" says the place again
-// in the simulator's words; the clickable prefix already names it.
+// Both simulators say the place again in their own words, which the
+// clickable prefix already names:
+//   # ** Error: broken.vhd(7): near end: syntax error
+//   "/p/hdl/broken.vhd",line 7: Unknown identifier "b".
 std::string compilerMessage(std::string text, int line)
 {
     if (startsWith(text, "# "))
         text.erase(0, 2);
     if (startsWith(text, "** Error: "))
         text.erase(0, 10);
-    const std::string place = "(" + std::to_string(line) + "):";
-    const std::size_t at = text.find(place);
-    if (at != std::string::npos) {
+    const std::string number = std::to_string(line);
+    for (const std::string& place : {"(" + number + "):", "\",line " + number + ":"}) {
+        const std::size_t at = text.find(place);
+        if (at == std::string::npos)
+            continue;
         std::size_t after = at + place.size();
         while (after < text.size() && text[after] == ' ')
             ++after;
         text.erase(0, after);
+        break;
     }
     return text;
 }

@@ -48,7 +48,8 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 when every command succeeded, 1 when one failed, 2 when the\n"
     "session could not start (bad option, project or plug-in), 130 when Ctrl+C\n"
-    "ended a script.\n"
+    "ended a script, 143 (SIGTERM) or 129 (SIGHUP) when asked to end: a running\n"
+    "simulation is broken and the simulator closed first.\n"
     "\n"
     "In the project file, ${NAME} is an environment variable; ${TREL_BUILD} is the\n"
     "build folder (" TREL_HOSTAPP_BUILD_DIR " unless TREL_BUILD says otherwise).\n";

@@ -229,9 +229,12 @@ std::string CShellInterpreter::unitInfo(const std::string& rest)
     }
     const std::string name = hdlmodel::normaliseVhdlName(unit);
     hdlmodel::LibraryMap map = libraryMap();
+    // "current" is the library compilation goes into, unless a library of
+    // that name is mapped: a session that never chose one asks this way.
+    const std::string libraryName = args[1] == "current" && map.resolve(args[1]).empty() ? currentLibrary_ : args[1];
     hdlmodel::Library library;
     std::string error;
-    if (!map.openLibrary(args[1], library, &error))
+    if (!map.openLibrary(libraryName, library, &error))
         return "Error: " + error;
     const hdlmodel::StoredUnit* found = nullptr;
     if (!secondary.empty()) {

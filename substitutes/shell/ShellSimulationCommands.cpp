@@ -355,6 +355,11 @@ std::string CShellInterpreter::showObjects(const std::string& scope)
     const std::vector<hdlmodel::ObjectView> objects = scopeObjects(scope, known);
     if (!known)
         return "unknown scope " + scope;
+    // The objects are named below the scope as this shell spells it, not
+    // as it was asked for ("/top/u1" is found, but its objects are top:u1:x).
+    std::string named = scope;
+    if (const hdlmodel::Instance* instance = simulation_->findInstance(modelPath(scope)))
+        named = shellName(instance->path);
     std::string text;
     for (const hdlmodel::ObjectView& object : objects) {
         const char* word = kindWord(object.kind);
@@ -366,7 +371,7 @@ std::string CShellInterpreter::showObjects(const std::string& scope)
                 continue;
             word = "variable";
         }
-        text += std::string(word) + " " + scope + ":" + object.name + "\n";
+        text += std::string(word) + " " + named + ":" + object.name + "\n";
     }
     return text;
 }

@@ -140,6 +140,12 @@ void CPtyHost::send(const std::string& text)
     }
 }
 
+void CPtyHost::signal(int number)
+{
+    if (pid_ > 0)
+        ::kill(pid_, number);
+}
+
 bool CPtyHost::readSome(int milliseconds)
 {
     pollfd p{master_, POLLIN, 0};

@@ -34,6 +34,8 @@ public:
 
     bool started() const { return pid_ > 0; }
     void send(const std::string& text);
+    // Sends the program a signal, as the system or another program would.
+    void signal(int number);
     // Reads until the text has appeared after the current mark; false when
     // the program ended or the limit passed first. The mark moves behind
     // the text found.

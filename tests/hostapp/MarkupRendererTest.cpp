@@ -25,6 +25,16 @@ TEST(MarkupRenderer, RendersEachMarkupFormPlainAndInColour)
          "<!#!><filepath>/p/hdl/broken.vhd</filepath><fileline>7</fileline><severity>3</severity>",
          "/p/hdl/broken.vhd:7: error: near \"end\": syntax error",
          "\033[1m/p/hdl/broken.vhd:7:\033[0m \033[31m\033[1merror:\033[0m near \"end\": syntax error"},
+        // The shell simulator's way of naming the place is dropped too.
+        {"\"/p/hdl/broken.vhd\",line 10: Unknown identifier \"y\"."
+         "<!#!><filepath>/p/hdl/broken.vhd</filepath><fileline>10</fileline><severity>3</severity>",
+         "/p/hdl/broken.vhd:10: error: Unknown identifier \"y\".",
+         "\033[1m/p/hdl/broken.vhd:10:\033[0m \033[31m\033[1merror:\033[0m Unknown identifier \"y\"."},
+        // Another line's number is part of the message, not its place.
+        {"\"/p/b.vhd\",line 4: see line 10"
+         "<!#!><filepath>/p/b.vhd</filepath><fileline>10</fileline><severity>3</severity>",
+         "/p/b.vhd:10: error: \"/p/b.vhd\",line 4: see line 10",
+         "\033[1m/p/b.vhd:10:\033[0m \033[31m\033[1merror:\033[0m \"/p/b.vhd\",line 4: see line 10"},
         // The simulator's own words stay when they do not repeat the place.
         {"# ** Error: something odd<!#!><filepath>a.vhd</filepath><fileline>3</fileline><severity>3</severity>",
          "a.vhd:3: error: something odd", "\033[1ma.vhd:3:\033[0m \033[31m\033[1merror:\033[0m something odd"},

@@ -132,6 +132,48 @@ TEST_F(StandInDesigns, FrameListingsShowParametersAndLoopParameters)
     EXPECT_EQ("generic fin:n\ngeneric fin:name\nsignal fin:k\nsignal fin:flag\nsignal fin:v\n", replies[11]);
 }
 
+// However a scope is asked for, its objects come back with the names the
+// shell gives them, which the next command (and the plug-in) can read.
+TEST_F(StandInDesigns, ObjectsAreNamedBelowTheScopeAsTheShellSpellsIt)
+{
+    struct Case {
+        const char* scope;
+    };
+    for (const Case c : {Case{"fin"}, Case{"/fin"}, Case{":fin"}}) {
+        const std::vector<std::string> replies = talk(std::string("simstart -d fin\nshowobjects ") + c.scope + "\n");
+        ASSERT_EQ(2u, replies.size()) << c.scope;
+        EXPECT_EQ("generic fin:n\ngeneric fin:name\nsignal fin:k\nsignal fin:flag\nsignal fin:v\n", replies[1])
+            << c.scope;
+    }
+}
+
+// "current" names the library compilation goes into (the plug-in asks this
+// way until a library is chosen); a library mapped under that name wins.
+TEST_F(StandInDesigns, UnitInformationInTheCurrentLibrary)
+{
+    const std::string leaf = workspace.source("leaf.vhd");
+    const std::string pkg = workspace.source("calc_pkg.vhd");
+    struct Case {
+        const char* command;
+        std::string reply;
+    };
+    const Case cases[] = {
+        {"unitinfo leaf current", leaf + ", 5\n"},
+        {"unitinfo leaf work", leaf + ", 5\n"},
+        {"unitinfo calc_pkg current", pkg + ", 4\n"},
+        {"unitinfo nothing current", "Unit 'nothing' not found in library 'current'.\n"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> replies = talk(std::string(c.command) + "\n");
+        ASSERT_EQ(1u, replies.size()) << c.command;
+        EXPECT_EQ(c.reply, replies[0]) << c.command;
+    }
+    // A library really called "current" is asked itself: here it is empty.
+    const std::vector<std::string> mapped = talk("pelk current\nunitinfo leaf current\n");
+    ASSERT_EQ(2u, mapped.size());
+    EXPECT_EQ("Unit 'leaf' not found in library 'current'.\n", mapped[1]);
+}
+
 TEST_F(StandInDesigns, ALoadedTopIsNamedAsTheUnitThatLoaded)
 {
     const std::vector<std::string> replies =
