@@ -70,7 +70,8 @@ enum class StmtKind {
     ProcCall,
     Block,  // Verilog begin ... end
     Finish, // Verilog $finish
-    Display // Verilog $display / $write
+    Display, // Verilog $display / $write
+    Fork     // Verilog fork ... join: each statement of body a branch, label its name
 };
 
 struct Waveform {
@@ -100,6 +101,11 @@ struct Stmt {
     std::vector<ExprPtr> args;       // ProcCall, Display
     StmtList body;                   // For/While/Loop/Block
     bool blocking = false;           // Verilog '=' on a reg
+    // VHDL signal assignments: transport keeps every pulse; inertial (the
+    // default) swallows pulses shorter than the reject limit, which is the
+    // first element's delay unless `reject` gives one.
+    bool transport = false;
+    ExprPtr reject;
 };
 
 enum class ObjectClass { Signal, Variable, Constant, Port, Generic };
@@ -208,6 +214,23 @@ struct GenerateDecl {
     int line = 0;
 };
 
+// A binding of component instances (VHDL configurations and
+// configuration specifications): for <label> : <component> use entity
+// lib.e(arch) | use configuration lib.c. label "all" or "others" stand
+// for those words. A block configuration of a generate (for g ... end
+// for) has an empty component. inner: the bindings inside the bound
+// architecture or the generate.
+struct Binding {
+    std::string label;
+    std::string component;
+    std::string library;       // empty: the library of the instance
+    std::string entity;        // empty: the default binding
+    std::string arch;          // empty: the latest architecture
+    std::string configuration; // use configuration lib.c
+    std::vector<Binding> inner;
+    int line = 0;
+};
+
 enum class UnitKind { Entity, Architecture, Package, PackageBody, Configuration, Module };
 
 struct DesignUnit {
@@ -228,7 +251,11 @@ struct DesignUnit {
     std::vector<Instantiation> instances;
     std::vector<ProcessDecl> processes;
     std::vector<GenerateDecl> generates;
+    // Configuration: the bindings of the top architecture's instances;
+    // architecture and generate bodies: their configuration specifications.
+    std::vector<Binding> bindings;
     Time timeUnit = kNs; // Verilog `timescale unit for #delays
+    Time timePrecision = 0; // Verilog `timescale precision; 0: none given
 };
 using UnitPtr = std::shared_ptr<DesignUnit>;
 

@@ -16,7 +16,12 @@ bool isPredefinedVhdlName(const std::string& name)
         "to_bitvector", "to_stdulogic", "to_bit", "nul", "severity_level", "endfile",
         // real and the common functions of math_real
         "real", "floor", "ceil", "round", "trunc", "sqrt", "log2", "log10", "exp", "sin", "cos", "math_pi",
-        "realmax", "realmin", "sign"};
+        "realmax", "realmin", "sign",
+        // textio
+        "line", "text", "output", "input", "write", "writeline", "swrite", "hwrite", "owrite", "bwrite", "read",
+        "readline", "hread", "oread", "bread", "deallocate", "file_open", "file_close", "flush", "read_mode",
+        "write_mode", "append_mode", "side", "left", "right", "width", "to_hstring", "to_ostring", "null", "fs", "ps",
+        "ns", "us", "ms", "sec"};
     return names.count(name) != 0;
 }
 

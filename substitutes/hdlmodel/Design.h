@@ -109,6 +109,9 @@ struct Instance : ScopeData {
     // for-generate, "<label>" for an if-generate whose condition holds.
     // entity is the enclosing instance's, arch the generate body.
     bool isGenerate = false;
+    // The bindings a configuration gives for the instances of this one
+    // (null: none); they come before the architecture's own specifications.
+    const std::vector<Binding>* config = nullptr;
 
     bool isVerilog() const { return language == Language::Verilog; }
     std::string unitName() const { return entity ? entity->name : name; }

@@ -118,7 +118,9 @@ struct LoadOptions {
     std::string library = "work";
     std::string top;
     std::string arch; // empty: the default binding
-    Time resolution = kNs;
+    // 0: the smallest `timescale precision of the Verilog modules loaded,
+    // 1 ns for a design without any.
+    Time resolution = 0;
     // The $version text of the VCD files; empty: the model's default.
     std::string vcdVersion;
 };

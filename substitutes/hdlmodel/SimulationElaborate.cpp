@@ -103,6 +103,24 @@ std::unique_ptr<Simulation> Simulation::load(const LibraryMap& map, const LoadOp
     sim->impl_->errors = nullptr;
     if (!ok || errors.size() != before)
         return nullptr;
+    if (options.resolution <= 0) {
+        Time finest = 0;
+        std::vector<const Instance*> todo{sim->design_->root.get()};
+        while (!todo.empty()) {
+            const Instance* inst = todo.back();
+            todo.pop_back();
+            if (inst->entity && inst->entity->kind == UnitKind::Module && inst->entity->timePrecision > 0
+                && (finest == 0 || inst->entity->timePrecision < finest))
+                finest = inst->entity->timePrecision;
+            for (const auto& c : inst->children)
+                todo.push_back(c.get());
+        }
+        if (finest > 0 && finest != sim->resolution_) {
+            sim->resolution_ = finest;
+            sim->vcd_ = options.vcdVersion.empty() ? std::make_unique<VcdRecorder>(finest)
+                                                   : std::make_unique<VcdRecorder>(finest, options.vcdVersion);
+        }
+    }
     sim->currentInstance_ = sim->design_->root.get();
     sim->impl_->debugEnabled = true;
     return sim;
@@ -204,6 +222,7 @@ const Type* Simulation::Impl::integerRange(const Type& base, const std::string& 
     Type& t = d.types.back();
     t.low = std::min(a, b);
     t.high = std::max(a, b);
+    t.downto = downto; // 'leftof and 'rightof follow it
     t.name = key;
     derivedTypes[key] = &t;
     return &t;
@@ -281,6 +300,8 @@ const Type* Simulation::Impl::resolveType(const TypeRef& ref, ProcessInst& p, Ve
     if (name == "std_logic" || name == "std_ulogic" || name == "character") return builtinType(TypeKind::Logic, name);
     if (name == "time" || name == "delay_length") return builtinType(TypeKind::Time, "time");
     if (name == "string") return builtinType(TypeKind::String, "string");
+    if (name == "line") return builtinType(TypeKind::String, "line"); // textio: a line is kept as its text
+    if (name == "text") return builtinType(TypeKind::Integer, "text"); // a file: the handle of the open file
     if (name == "std_logic_vector" || name == "std_ulogic_vector" || name == "unsigned" || name == "signed"
         || name == "bit_vector") {
         std::int64_t a = 0, b = 0;
@@ -537,6 +558,8 @@ std::unique_ptr<Instance> Simulation::Impl::elaborateVhdl(const std::string& lib
     inst->language = Language::Vhdl;
     inst->line = line;
     inst->file = file;
+    inst->config = pendingConfig;
+    pendingConfig = nullptr;
     d.loadedUnits.push_back(lib + "." + entity->name + "(" + arch->name + ")");
     addUses(*inst, *entity, lib);
     addUses(*inst, *arch, lib);
@@ -704,6 +727,10 @@ void Simulation::Impl::elaborateGenerates(Instance& inst, const DesignUnit& unit
             blk->line = g.line;
             blk->file = body->file;
             blk->isGenerate = true;
+            if (inst.config) // for <generate label> ... end for: the bindings inside it
+                for (const Binding& b : *inst.config)
+                    if (b.component.empty() && b.label == g.label)
+                        blk->config = &b.inner;
             blk->uses.push_back(&inst);
             for (ScopeData* u : inst.uses)
                 if (std::find(blk->uses.begin(), blk->uses.end(), u) == blk->uses.end())
@@ -833,20 +860,73 @@ std::unique_ptr<Instance> Simulation::Impl::elaborateModule(const std::string& l
     return inst;
 }
 
+// The binding of a component instance: the configuration's first (a
+// label, then all, then others), then the architecture's specifications.
+const Binding* Simulation::Impl::bindingOf(const Instance& parent, const DesignUnit& unit, const Instantiation& inst) const
+{
+    if (inst.isEntity)
+        return nullptr;
+    auto find = [&](const std::vector<Binding>* list) -> const Binding* {
+        if (!list)
+            return nullptr;
+        const Binding* byAll = nullptr;
+        const Binding* byOthers = nullptr;
+        for (const Binding& b : *list) {
+            if (b.component.empty() || b.component != inst.unit)
+                continue;
+            if (b.label == inst.label)
+                return &b;
+            if (b.label == "all" && !byAll)
+                byAll = &b;
+            if (b.label == "others" && !byOthers)
+                byOthers = &b;
+        }
+        return byAll ? byAll : byOthers;
+    };
+    if (const Binding* b = find(parent.config))
+        return b;
+    return find(&unit.bindings);
+}
+
 bool Simulation::Impl::instantiate(Instance& parent, const DesignUnit& unit, const Instantiation& inst)
 {
-    const std::string libName = inst.isEntity && inst.library != "work" ? inst.library : parent.library;
+    const Binding* binding = bindingOf(parent, unit, inst);
+    std::string libName = inst.isEntity && inst.library != "work" ? inst.library : parent.library;
+    std::string vhdlName = normaliseVhdlName(inst.unit);
+    std::string archName = inst.arch;
+    const std::vector<Binding>* childConfig = binding && !binding->inner.empty() ? &binding->inner : nullptr;
+    if (binding && !binding->configuration.empty()) {
+        // use configuration lib.c: its entity, architecture and bindings
+        const std::string confLib = binding->library.empty() || binding->library == "work" ? parent.library : binding->library;
+        Library* cl = library(confLib);
+        const StoredUnit* c = cl ? cl->find(UnitKind::Configuration, binding->configuration) : nullptr;
+        UnitPtr conf = c ? cl->parsed(*c) : nullptr;
+        if (!conf) {
+            elabError(unit.file, inst.line, "Instance \"" + inst.label + "\": no configuration \"" + binding->configuration
+                                                + "\" in library \"" + confLib + "\".");
+            return false;
+        }
+        configUnits.push_back(conf);
+        libName = confLib;
+        vhdlName = conf->entityName;
+        archName = conf->configArch;
+        childConfig = &conf->bindings;
+    } else if (binding && !binding->entity.empty()) {
+        if (!binding->library.empty() && binding->library != "work")
+            libName = binding->library;
+        vhdlName = normaliseVhdlName(binding->entity);
+        archName = binding->arch;
+    }
     Library* lib = library(libName);
-    const std::string vhdlName = normaliseVhdlName(inst.unit);
     UnitPtr entity, arch, module;
     if (lib) {
         if (const StoredUnit* e = lib->find(UnitKind::Entity, vhdlName)) {
             entity = lib->parsed(*e);
-            const StoredUnit* a = inst.arch.empty() ? lib->latestArchitecture(vhdlName)
-                                                    : lib->find(UnitKind::Architecture, inst.arch, vhdlName);
+            const StoredUnit* a = archName.empty() ? lib->latestArchitecture(vhdlName)
+                                                   : lib->find(UnitKind::Architecture, archName, vhdlName);
             arch = a ? lib->parsed(*a) : nullptr;
             if (!arch) {
-                elabError(unit.file, inst.line, "No architecture " + (inst.arch.empty() ? std::string() : "\"" + inst.arch + "\" ")
+                elabError(unit.file, inst.line, "No architecture " + (archName.empty() ? std::string() : "\"" + archName + "\" ")
                                                     + "of entity \"" + vhdlName + "\" is compiled in library \"" + libName + "\".");
                 return false;
             }
@@ -875,7 +955,8 @@ bool Simulation::Impl::instantiate(Instance& parent, const DesignUnit& unit, con
     }
     auto formalKnown = [&](const std::vector<ObjectDecl>& list, const std::string& n) {
         for (const ObjectDecl& o : list)
-            if (o.name == n || (module && normaliseVhdlName(o.name) == n))
+            // Either side may be VHDL, whose names hold no case: WIDTH is width.
+            if (o.name == n || (module && normaliseVhdlName(o.name) == n) || (entity && o.name == normaliseVhdlName(n)))
                 return o.name;
         return std::string();
     };
@@ -955,7 +1036,8 @@ bool Simulation::Impl::instantiate(Instance& parent, const DesignUnit& unit, con
     if (!ok)
         return false;
     std::unique_ptr<Instance> child = entity
-        ? elaborateVhdl(libName, entity, arch, inst.label, &parent, generics, ports, inst.line, unit.file)
+        ? (pendingConfig = childConfig,
+           elaborateVhdl(libName, entity, arch, inst.label, &parent, generics, ports, inst.line, unit.file))
         : elaborateModule(libName, module, inst.label, &parent, generics, ports, inst.line, unit.file);
     for (const PortCopy& pc : portCopies) {
         PortMode mode = PortMode::In;
@@ -1193,6 +1275,8 @@ bool Simulation::Impl::elaborate(const LoadOptions& options)
             elabError("", 0, "Configuration \"" + top + "\" names a unit that is not compiled.");
             return false;
         }
+        configUnits.push_back(conf);
+        pendingConfig = &conf->bindings;
     } else if (const StoredUnit* m = lib->find(UnitKind::Module, options.top)) {
         module = lib->parsed(*m);
     }

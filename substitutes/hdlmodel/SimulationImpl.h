@@ -6,6 +6,7 @@
 #include "substitutes/hdlmodel/Vcd.h"
 
 #include <deque>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -100,6 +101,11 @@ struct Simulation::Impl {
     bool instantiate(Instance& parent, const DesignUnit& unit, const Instantiation& inst);
     void addPortCopy(Instance& parent, const DesignUnit& unit, const Instantiation& inst, const PortCopy& pc,
                      PortMode mode);
+    // Configurations: the bindings the next VHDL instance elaborated takes,
+    // and the configuration units they live in.
+    const std::vector<Binding>* pendingConfig = nullptr;
+    std::vector<UnitPtr> configUnits;
+    const Binding* bindingOf(const Instance& parent, const DesignUnit& unit, const Instantiation& inst) const;
     std::deque<ProcessDecl> portCopyDecls; // the processes of those ports
     std::deque<ScopeData> portCopyScopes;
     void addObjects(Instance& inst, const DesignUnit& unit);
@@ -160,7 +166,10 @@ struct Simulation::Impl {
     ExecStatus execute(const Stmt& s, ProcessInst& p);
     void assignSignal(const Stmt& s, ProcessInst& p);
     void assignVariable(const Expr& target, const Value& value, ProcessInst& p);
-    void schedule(Net& net, const std::vector<Transaction>& transactions, ProcessInst* owner = nullptr);
+    // reject > 0: inertial delay; the pending transactions less than reject
+    // before the first new one go, but for those just before it that hold its value.
+    void schedule(Net& net, const std::vector<Transaction>& transactions, ProcessInst* owner = nullptr,
+                  Time reject = 0);
     void setImmediate(Net& net, const Value& value);
     Value projected(const Net& net, Time at, const void* owner = nullptr) const;
     void popFrame(ProcessInst& p);
@@ -204,6 +213,56 @@ struct Simulation::Impl {
     std::int64_t verilogRandom(const Expr& call, ProcessInst& p);
     std::uint32_t randomState = 0;
     static double toRealValue(const Value& v);
+    // fork ... join: each branch runs as a child process that sees the
+    // locals of its parent's frame; the parent waits until every child ended.
+    struct ForkRun {
+        const Stmt* stmt = nullptr;
+        std::vector<ProcessInst*> children;
+        std::size_t running = 0;
+        std::uint64_t serial = 0;
+        bool spawning = false; // the branches are being started
+    };
+    std::map<const ProcessInst*, ForkRun> forks;             // by the waiting parent
+    std::map<const ProcessInst*, ProcessInst*> forkParentOf; // child → parent
+    std::vector<std::unique_ptr<ProcessInst>> forkPool;
+    std::map<const ProcessInst*, std::uint64_t> forkFreedAt; // cycle a pooled child ended
+    std::map<const Stmt*, std::unique_ptr<ProcessDecl>> forkBranches;
+    std::uint64_t forkSerial = 0;
+    int nextForkId = 1000000;
+    ExecStatus startFork(const Stmt& s, ProcessInst& p);
+    void forkChildDone(ProcessInst& child);
+    // disable <name> of a fork that runs: false when no fork has that name;
+    // status: Done when the process that disables is one of its branches.
+    bool disableFork(const std::string& label, ProcessInst& p, ExecStatus* status);
+    void killForkChildren(ProcessInst& parent);
+    LocalVar* forkLocal(const std::string& name, ProcessInst& p);
+    // $stop: the next statement stops as an interrupt does.
+    bool stopRequested = false;
+    // $readmemh / $readmemb
+    void readMemory(const Stmt& s, ProcessInst& p);
+    // $stop, $readmemh/$readmemb and $timeformat: false for another task
+    bool systemTask(const Stmt& s, ProcessInst& p);
+    // $timeformat(units, precision, suffix, width) for %t
+    bool timeFormatSet = false;
+    int timeFormatUnits = -9;
+    int timeFormatPrecision = 0;
+    std::string timeFormatSuffix;
+    std::size_t timeFormatWidth = 20;
+
+    // --- textio (SimulationTextio.cpp) ---
+    // The files of file declarations and file_open, by handle (from 1).
+    struct TextFile {
+        std::string path;
+        bool writing = false;
+        std::unique_ptr<std::fstream> stream;
+    };
+    std::map<std::int64_t, TextFile> textFiles;
+    std::int64_t nextTextFile = 1;
+    // write, writeline, read, readline... when s calls one; false otherwise.
+    bool textioProcedure(const Stmt& s, ProcessInst& p);
+    // endfile, to_hstring, to_ostring, qualified string'(...) and the opening
+    // of a declared file; false when e is none of them.
+    bool textioFunction(const Expr& e, ProcessInst& p, Value& out);
 
     // --- kernel (SimulationKernel.cpp) ---
     RunEnd runKernel();

@@ -2,7 +2,9 @@
 #include "substitutes/hdlmodel/SimulationImpl.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace hdlmodel {
@@ -185,6 +187,12 @@ Ref Simulation::Impl::lookup(const std::string& name, ProcessInst& p)
         r.local = &lit->second;
         return r;
     }
+    if (p.frames.size() == 1 && !forkParentOf.empty())
+        if (LocalVar* inherited = forkLocal(name, p)) { // a fork branch sees its parent's locals
+            r.kind = Ref::Kind::Local;
+            r.local = inherited;
+            return r;
+        }
     auto search = [&](ScopeData* s) -> bool {
         auto o = s->byName.find(name);
         if (o != s->byName.end()) {
@@ -276,6 +284,16 @@ Value Simulation::Impl::indexValue(const Value& base, const Type* type, const Va
         if (base.kind == Value::Kind::Int) { // Verilog integer bit select
             const std::int64_t i = toInteger(index);
             return Value::logic(((base.i >> (i & 63)) & 1) ? '1' : '0');
+        }
+        if (base.kind == Value::Kind::String) { // a string or a textio line: indexes from 1
+            const std::int64_t i = toInteger(index);
+            if (i >= 1 && i <= static_cast<std::int64_t>(base.s.size())) {
+                Value c = Value::logic(base.s[static_cast<std::size_t>(i - 1)]);
+                c.type = builtinType(TypeKind::Logic, "character");
+                return c;
+            }
+            runtimeError(p, where.line, "Index " + std::to_string(i) + " is out of the range of \"" + where.name + "\".");
+            return Value::logic(' ');
         }
         runtimeError(p, where.line, "\"" + where.name + "\" cannot be indexed.");
         return Value::logic('X');
@@ -707,8 +725,13 @@ Value Simulation::Impl::eval(const Expr& e, ProcessInst& p, const Type* expected
         return indexValue(base, type, eval(*e.args[0], p), e, p);
     }
     case ExprKind::SystemCall:
-        if (e.name == "$time" || e.name == "$stime" || e.name == "$realtime")
-            return Value::integer(sim.now_ / (p.instance && p.instance->entity ? p.instance->entity->timeUnit : kNs));
+        if (e.name == "$time" || e.name == "$stime" || e.name == "$realtime") {
+            // in the module's time unit: $realtime with its fraction, $time rounded
+            const Time unit = p.instance && p.instance->entity && p.instance->entity->timeUnit > 0 ? p.instance->entity->timeUnit : kNs;
+            if (e.name == "$realtime")
+                return Value::real(static_cast<double>(sim.now_) / static_cast<double>(unit));
+            return Value::integer((sim.now_ + unit / 2) / unit);
+        }
         if (e.name == "$random" || e.name == "$urandom")
             return Value::integer(verilogRandom(e, p));
         if (e.name == "$clog2") { // the bits an address of n words needs
@@ -926,6 +949,11 @@ Value Simulation::Impl::evalCall(const Expr& e, ProcessInst& p, const Type* expe
         if (n == "realmax") return Value::real(1.7976931348623157e308);
         if (n == "realmin") return Value::real(2.2250738585072014e-308);
     }
+    {
+        Value text;
+        if (textioFunction(e, p, text))
+            return text;
+    }
     runtimeError(p, e.line, "Unknown function \"" + n + "\".");
     return Value();
 }
@@ -987,6 +1015,50 @@ Value Simulation::Impl::evalAttribute(const Expr& e, ProcessInst& p)
         return Value::integer(toInteger(eval(*e.args[0], p)));
     if (a == "val" && !e.args.empty() && type && type->kind == TypeKind::Enum)
         return Value::enumeration(toInteger(eval(*e.args[0], p)), type);
+    if (a == "val" && !e.args.empty() && type && type->kind == TypeKind::Integer)
+        return Value::integer(toInteger(eval(*e.args[0], p)));
+    if ((a == "succ" || a == "pred" || a == "leftof" || a == "rightof") && !e.args.empty() && type
+        && (type->kind == TypeKind::Enum || type->kind == TypeKind::Integer)) {
+        const Value v = eval(*e.args[0], p, type);
+        const bool isEnum = type->kind == TypeKind::Enum;
+        const std::int64_t low = isEnum ? 0 : type->low;
+        const std::int64_t high = isEnum ? static_cast<std::int64_t>(type->literals.size()) - 1 : type->high;
+        // enumerations ascend; leftof and rightof follow an integer range's direction
+        const bool descending = !isEnum && type->downto && type->high != INT32_MAX; // a range made "a downto b"
+        int step = (a == "succ" || a == "rightof") ? 1 : -1;
+        if (descending && (a == "leftof" || a == "rightof"))
+            step = -step;
+        const std::int64_t pos = (isEnum ? v.i : toInteger(v)) + step;
+        if (pos < low || pos > high) {
+            runtimeError(p, e.line, "Attribute '" + a + " of " + formatValue(v) + " is out of the range of the type.");
+            return v;
+        }
+        return isEnum ? Value::enumeration(pos, type) : Value::integer(pos);
+    }
+    if (a == "value" && !e.args.empty() && type) {
+        // t'value("busy"), integer'value(" 42 ")
+        std::string text = eval(*e.args[0], p).s;
+        const std::size_t b = text.find_first_not_of(" \t");
+        const std::size_t f = text.find_last_not_of(" \t");
+        text = b == std::string::npos ? std::string() : text.substr(b, f - b + 1);
+        if (type->kind == TypeKind::Enum) {
+            std::string lower;
+            for (char c : text)
+                lower += c == '\'' ? c : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (std::size_t k = 0; k < type->literals.size(); ++k)
+                if (type->literals[k] == lower)
+                    return Value::enumeration(static_cast<std::int64_t>(k), type);
+        } else if (type->kind == TypeKind::Integer && !text.empty()) {
+            char* end = nullptr;
+            const long long n = std::strtoll(text.c_str(), &end, 10);
+            if (end && *end == '\0')
+                return Value::integer(n);
+        } else if (type->kind == TypeKind::Boolean && (text == "true" || text == "false" || text == "TRUE" || text == "FALSE")) {
+            return Value::boolean(text == "true" || text == "TRUE");
+        }
+        runtimeError(p, e.line, "\"" + text + "\" is not a value of the type for 'value.");
+        return Value();
+    }
     if (type && type->isArray()) {
         const bool known = !type->unconstrained;
         const int left = known ? type->left : 0;
@@ -1357,7 +1429,7 @@ Value Simulation::Impl::projected(const Net& net, Time at, const void* owner) co
     return *v;
 }
 
-void Simulation::Impl::schedule(Net& net, const std::vector<Transaction>& txs, ProcessInst* owner)
+void Simulation::Impl::schedule(Net& net, const std::vector<Transaction>& txs, ProcessInst* owner, Time reject)
 {
     if (txs.empty())
         return;
@@ -1370,6 +1442,16 @@ void Simulation::Impl::schedule(Net& net, const std::vector<Transaction>& txs, P
     const Time first = txs.front().time;
     wave->erase(std::remove_if(wave->begin(), wave->end(), [&](const Transaction& t) { return t.time >= first; }),
                 wave->end());
+    if (reject > 0) {
+        std::size_t chain = wave->size(); // the run just before the new one that holds its value stays
+        while (chain > 0 && (*wave)[chain - 1].value.sameAs(txs.front().value))
+            --chain;
+        std::vector<Transaction> kept;
+        for (std::size_t k = 0; k < wave->size(); ++k)
+            if (k >= chain || (*wave)[k].time < first - reject)
+                kept.push_back((*wave)[k]);
+        *wave = std::move(kept);
+    }
     for (const Transaction& t : txs) {
         wave->push_back(t);
         std::vector<Net*>& at = txQueue[t.time];
@@ -1577,6 +1659,7 @@ void Simulation::Impl::assignSignal(const Stmt& s, ProcessInst& p)
     const bool part = target.kind == ExprKind::Select || target.kind == ExprKind::Field
         || (target.kind == ExprKind::Call && !target.args.empty());
     std::vector<Transaction> txs;
+    Time reject = 0;
     for (const Waveform& w : s.waveforms) {
         const Value v = eval(*w.value, p, part ? targetType(target, p, type) : type);
         Time delay = 0;
@@ -1587,6 +1670,16 @@ void Simulation::Impl::assignSignal(const Stmt& s, ProcessInst& p)
             delay = 0;
         }
         const Time at = sim.now_ + roundDelay(delay);
+        if (txs.empty() && !s.transport && !(p.instance && p.instance->isVerilog())) {
+            reject = at - sim.now_;
+            if (s.reject) {
+                const Time limit = roundDelay(asTime(eval(*s.reject, p), sim.resolution_));
+                if (limit < 0 || limit > reject)
+                    runtimeError(p, s.line, "The reject limit must lie between 0 and the first delay.");
+                else
+                    reject = limit;
+            }
+        }
         Value nv;
         if (part) {
             nv = txs.empty() ? projected(*net, at, &p) : txs.back().value;
@@ -1599,7 +1692,7 @@ void Simulation::Impl::assignSignal(const Stmt& s, ProcessInst& p)
         }
         txs.push_back(Transaction{at, nv});
     }
-    schedule(*net, txs, &p);
+    schedule(*net, txs, &p, reject);
 }
 
 void Simulation::Impl::assignVariable(const Expr& target, const Value& value, ProcessInst& p)
@@ -1733,10 +1826,17 @@ std::string Simulation::Impl::displayText(const Stmt& s, ProcessInst& p)
             }
             ++k;
             std::size_t width = std::string::npos;
+            int decimals = -1; // %8.3f
             if (std::isdigit(static_cast<unsigned char>(fmt[k]))) {
                 width = 0;
                 while (k < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[k])))
                     width = width * 10 + static_cast<std::size_t>(fmt[k++] - '0');
+            }
+            if (k < fmt.size() && fmt[k] == '.') {
+                decimals = 0;
+                ++k;
+                while (k < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[k])))
+                    decimals = decimals * 10 + (fmt[k++] - '0');
             }
             if (k >= fmt.size())
                 break;
@@ -1785,6 +1885,18 @@ std::string Simulation::Impl::displayText(const Stmt& s, ProcessInst& p)
                 out += padded(text);
             } else if (c == 'c') {
                 out += static_cast<char>(toInteger(v) & 0xff);
+            } else if (c == 'f' || c == 'e' || c == 'g') { // reals as C prints them
+                const int w = width == std::string::npos ? 0 : static_cast<int>(width);
+                const int d = decimals < 0 ? 6 : decimals;
+                const double x = toRealValue(v);
+                char buf[512];
+                if (c == 'f')
+                    std::snprintf(buf, sizeof buf, "%*.*f", w, d, x);
+                else if (c == 'e')
+                    std::snprintf(buf, sizeof buf, "%*.*e", w, d, x);
+                else
+                    std::snprintf(buf, sizeof buf, "%*.*g", w, d, x);
+                out += buf;
             } else {
                 out += padded(formatValue(v));
             }
@@ -1813,8 +1925,9 @@ bool Simulation::Impl::checkpoint(ProcessInst& p, const Stmt& s)
     bool stop = false;
     StopReason reason = StopReason::Step;
     int number = 0;
-    if (sim.interrupt_ && sim.interrupt_->exchange(false)) {
+    if ((sim.interrupt_ && sim.interrupt_->exchange(false)) || stopRequested) {
         stop = true;
+        stopRequested = false;
         reason = StopReason::Interrupt;
     } else if (stepKind != Resume::Kind::Continue) {
         const std::size_t depth = p.frames.size();
@@ -1900,6 +2013,8 @@ ExecStatus Simulation::Impl::runProcess(ProcessInst& p, std::size_t minDepth)
             }
             if (p.decl->runsOnce) {
                 p.state = ProcessInst::State::Done;
+                if (forkParentOf.count(&p))
+                    forkChildDone(p);
                 return ExecStatus::Done;
             }
             if (p.decl->hasSensitivity) {
@@ -2094,6 +2209,9 @@ ExecStatus Simulation::Impl::execute(const Stmt& s, ProcessInst& p)
                 break;
             --k;
         }
+        ExecStatus disabled = ExecStatus::Returned;
+        if (k == 0 && s.kind == StmtKind::Exit && !s.label.empty() && disableFork(s.label, p, &disabled))
+            return disabled;
         if (k == 0) {
             runtimeError(p, s.line, std::string(s.kind == StmtKind::Exit ? "exit" : "next") + " outside a loop.");
             break;
@@ -2166,6 +2284,8 @@ ExecStatus Simulation::Impl::execute(const Stmt& s, ProcessInst& p)
     case StmtKind::ProcCall: {
         Ref r = lookup(s.callee, p);
         if (r.kind != Ref::Kind::Subprogram) {
+            if (textioProcedure(s, p))
+                break;
             if (s.callee == "stop" || s.callee == "finish") {
                 finished = true;
                 return ExecStatus::Finished;
@@ -2203,6 +2323,8 @@ ExecStatus Simulation::Impl::execute(const Stmt& s, ProcessInst& p)
     case StmtKind::Finish:
         finished = true;
         return ExecStatus::Finished;
+    case StmtKind::Fork:
+        return startFork(s, p);
     case StmtKind::Display:
         if (deferDisplay(s, p))
             break;

@@ -210,6 +210,8 @@ RunEnd Simulation::Impl::runKernel()
         }
         std::sort(ready.begin(), ready.end(), [](const ProcessInst* a, const ProcessInst* b) { return a->id < b->id; });
         for (ProcessInst* p : ready) {
+            if (p->state != ProcessInst::State::Waiting)
+                continue; // a fork branch disabled earlier in this cycle
             resumeProcess(*p);
             if (aborted)
                 return RunEnd::Aborted;

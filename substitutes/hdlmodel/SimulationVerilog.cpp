@@ -6,7 +6,10 @@
 #include "substitutes/hdlmodel/SimulationImpl.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <cmath>
+#include <cstdio>
 
 namespace hdlmodel {
 
@@ -652,6 +655,25 @@ std::string Simulation::Impl::verilogTimeText(const Value& v, ProcessInst& p, st
     const Time unit = p.instance && p.instance->entity ? p.instance->entity->timeUnit : kNs;
     const Time res = sim.resolution_ > 0 ? sim.resolution_ : kNs;
     std::string text;
+    if (timeFormatSet) {
+        // $timeformat: in its units, with its decimals and suffix, in its width
+        bool ok = true;
+        const double fs = v.kind == Value::Kind::Real ? v.r * static_cast<double>(unit)
+                                                      : static_cast<double>(toInteger(v, &ok)) * static_cast<double>(unit);
+        if (!ok) {
+            text = "x";
+        } else {
+            double scale = 1;
+            for (int k = -15; k < timeFormatUnits; ++k)
+                scale *= 10;
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.*f", timeFormatPrecision, fs / scale);
+            text = buf;
+        }
+        text += timeFormatSuffix;
+        const std::size_t pad = width == std::string::npos ? timeFormatWidth : width;
+        return text.size() < pad ? std::string(pad - text.size(), ' ') + text : text;
+    }
     if (v.kind == Value::Kind::Real) {
         text = std::to_string(static_cast<long long>(roundedReal(v.r * static_cast<double>(unit) / static_cast<double>(res))));
     } else {
@@ -686,6 +708,8 @@ void Simulation::Impl::emitDisplay(const Stmt& s, ProcessInst& p, const std::str
 
 bool Simulation::Impl::deferDisplay(const Stmt& s, ProcessInst& p)
 {
+    if (systemTask(s, p))
+        return true;
     if (s.callee == "$write" || (s.callee == "$display" && !writeBuffer.empty())) {
         // $write adds to the line; a newline in it, or the next $display, ends the line
         writeBuffer += displayText(s, p);
@@ -788,6 +812,418 @@ void Simulation::Impl::flushWrite()
     const std::string line = std::move(writeBuffer);
     writeBuffer.clear();
     emitDisplay(*writeStmt, *writeProc, line);
+}
+
+} // namespace hdlmodel
+
+namespace hdlmodel {
+
+// --- fork ... join ---
+
+ExecStatus Simulation::Impl::startFork(const Stmt& s, ProcessInst& p)
+{
+    if (s.body.empty())
+        return ExecStatus::Returned;
+    const Frame& pf = p.frames.back();
+    ForkRun run;
+    run.stmt = &s;
+    run.serial = ++forkSerial;
+    run.spawning = true;
+    const std::uint64_t serial = run.serial;
+    for (const StmtPtr& branch : s.body) {
+        std::unique_ptr<ProcessDecl>& decl = forkBranches[branch.get()];
+        if (!decl) {
+            decl = std::make_unique<ProcessDecl>();
+            decl->runsOnce = true;
+            decl->label = p.decl ? p.decl->label : std::string();
+            decl->line = branch->line;
+            decl->body.push_back(branch);
+        }
+        // A child that ended in an earlier cycle is taken again: a fork in a
+        // loop does not grow the pool.
+        ProcessInst* child = nullptr;
+        for (const auto& pooled : forkPool) {
+            auto freed = forkFreedAt.find(pooled.get());
+            if (pooled->state == ProcessInst::State::Done && !forkParentOf.count(pooled.get()) && freed != forkFreedAt.end()
+                && freed->second < cycle && pooled.get() != sim.stopped_) {
+                child = pooled.get();
+                forkFreedAt.erase(freed);
+                break;
+            }
+        }
+        if (!child) {
+            forkPool.push_back(std::make_unique<ProcessInst>());
+            child = forkPool.back().get();
+        }
+        child->id = nextForkId++; // later than every process: woken in the order of the branches
+        child->name = p.name;
+        child->instance = p.instance;
+        child->decl = decl.get();
+        child->file = p.file;
+        child->sensitivity.clear();
+        child->frames.assign(1, Frame{});
+        child->frames[0].scope = pf.scope;
+        child->frames[0].file = pf.file;
+        child->state = ProcessInst::State::Ready;
+        child->started = false;
+        forkParentOf[child] = &p;
+        run.children.push_back(child);
+        ++run.running;
+    }
+    const std::vector<ProcessInst*> children = run.children;
+    forks[&p] = std::move(run);
+    suspendOn(p, {}, nullptr, -1); // the parent waits at the join
+    for (ProcessInst* child : children) {
+        auto it = forks.find(&p);
+        if (it == forks.end() || it->second.serial != serial)
+            break; // a branch started before disabled the fork
+        if (child->state == ProcessInst::State::Done)
+            continue;
+        startProcess(*child);
+        if (aborted)
+            return ExecStatus::Aborted;
+        if (finished)
+            return ExecStatus::Finished;
+    }
+    if (p.state == ProcessInst::State::Done)
+        return ExecStatus::Done; // the parent is itself a branch of a fork disabled meanwhile
+    auto it = forks.find(&p);
+    if (it != forks.end() && it->second.serial == serial) {
+        it->second.spawning = false;
+        if (it->second.running > 0)
+            return ExecStatus::Suspended;
+        forks.erase(it);
+    }
+    // Every branch ended without waiting, or the fork was disabled: go on at once.
+    clearWait(p);
+    p.state = ProcessInst::State::Ready;
+    return ExecStatus::Returned;
+}
+
+namespace {
+
+// Wakes a parent waiting at its join in the next cycle of this time.
+void wakeAtJoin(Simulation::Impl& impl, ProcessInst& parent, Time now)
+{
+    if (parent.state != ProcessInst::State::Waiting)
+        return;
+    parent.timeout = now;
+    impl.timeouts[now].push_back({&parent, parent.waitSeq});
+}
+
+} // namespace
+
+void Simulation::Impl::forkChildDone(ProcessInst& child)
+{
+    auto pit = forkParentOf.find(&child);
+    if (pit == forkParentOf.end())
+        return;
+    ProcessInst* parent = pit->second;
+    forkParentOf.erase(pit);
+    forkFreedAt[&child] = cycle;
+    auto it = forks.find(parent);
+    if (it == forks.end())
+        return;
+    if (it->second.running > 0)
+        --it->second.running;
+    if (it->second.running > 0 || it->second.spawning)
+        return;
+    forks.erase(it);
+    wakeAtJoin(*this, *parent, sim.now_);
+}
+
+void Simulation::Impl::killForkChildren(ProcessInst& parent)
+{
+    auto it = forks.find(&parent);
+    if (it == forks.end())
+        return;
+    const std::vector<ProcessInst*> children = it->second.children;
+    forks.erase(it);
+    for (ProcessInst* c : children) {
+        auto pit = forkParentOf.find(c);
+        if (pit == forkParentOf.end() || pit->second != &parent)
+            continue; // ended before, perhaps taken again by another fork
+        killForkChildren(*c);
+        clearWait(*c);
+        c->state = ProcessInst::State::Done;
+        forkParentOf.erase(pit);
+        forkFreedAt[c] = cycle;
+    }
+}
+
+bool Simulation::Impl::disableFork(const std::string& label, ProcessInst& p, ExecStatus* status)
+{
+    // The fork this process is a branch of (at any depth) first, then any
+    // fork of that name running in the same instance.
+    ProcessInst* target = nullptr;
+    bool inside = false;
+    for (const ProcessInst* q = &p;;) {
+        auto pit = forkParentOf.find(q);
+        if (pit == forkParentOf.end())
+            break;
+        auto it = forks.find(pit->second);
+        if (it != forks.end() && it->second.stmt->label == label) {
+            target = pit->second;
+            inside = true;
+            break;
+        }
+        q = pit->second;
+    }
+    if (!target)
+        for (auto& f : forks)
+            if (f.second.stmt->label == label && f.first->instance == p.instance) {
+                target = const_cast<ProcessInst*>(f.first);
+                break;
+            }
+    if (!target)
+        return false;
+    killForkChildren(*target);
+    if (inside) {
+        // the parent goes on after the join; this branch ends here
+        wakeAtJoin(*this, *target, sim.now_);
+        *status = p.state == ProcessInst::State::Done ? ExecStatus::Done : ExecStatus::Returned;
+        return true;
+    }
+    wakeAtJoin(*this, *target, sim.now_);
+    *status = ExecStatus::Returned;
+    return true;
+}
+
+LocalVar* Simulation::Impl::forkLocal(const std::string& name, ProcessInst& p)
+{
+    const ProcessInst* q = &p;
+    while (true) {
+        auto pit = forkParentOf.find(q);
+        if (pit == forkParentOf.end())
+            return nullptr;
+        ProcessInst* parent = pit->second;
+        if (parent->frames.empty())
+            return nullptr;
+        Frame& f = parent->frames.back();
+        auto l = f.locals.find(name);
+        if (l != f.locals.end())
+            return &l->second;
+        if (parent->frames.size() != 1)
+            return nullptr; // a task's frame: its scope holds the rest
+        q = parent;
+    }
+}
+
+// --- $readmemh / $readmemb ---
+
+namespace {
+
+// The bits of one word of a memory file: hex or binary digits, x and z,
+// underscores between them; false for another character.
+bool wordBits(const std::string& word, bool hex, std::string& bits)
+{
+    bits.clear();
+    for (char c : word) {
+        const char l = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (l == '_')
+            continue;
+        if (l == 'x' || l == 'z' || l == '?') {
+            const char b = l == 'x' ? 'X' : 'Z';
+            bits += hex ? std::string(4, b) : std::string(1, b);
+            continue;
+        }
+        if (hex && std::isxdigit(static_cast<unsigned char>(l))) {
+            const int v = std::isdigit(static_cast<unsigned char>(l)) ? l - '0' : l - 'a' + 10;
+            for (int k = 3; k >= 0; --k)
+                bits += (v >> k) & 1 ? '1' : '0';
+            continue;
+        }
+        if (!hex && (l == '0' || l == '1')) {
+            bits += l;
+            continue;
+        }
+        return false;
+    }
+    return !bits.empty();
+}
+
+} // namespace
+
+void Simulation::Impl::readMemory(const Stmt& s, ProcessInst& p)
+{
+    const bool hex = s.callee == "$readmemh";
+    const Value nameValue = eval(*s.args[0], p);
+    std::string fileName;
+    if (nameValue.kind == Value::Kind::String) {
+        fileName = nameValue.s;
+    } else { // a reg holding the name, eight bits a character
+        const std::string bits = nameValue.kind == Value::Kind::Vector ? nameValue.s : integerToBits(toInteger(nameValue), 32);
+        const std::size_t n = (bits.size() + 7) / 8;
+        const std::string all = std::string(n * 8 - bits.size(), '0') + bits;
+        for (std::size_t b = 0; b < n; ++b) {
+            const int ch = static_cast<int>(toInteger(Value::vector(all.substr(b * 8, 8))));
+            if (ch != 0)
+                fileName += static_cast<char>(ch);
+        }
+    }
+    const Expr& memExpr = *s.args[1];
+    const Ref r = lookup(memExpr.name, p);
+    const Type* type = r.kind == Ref::Kind::Local ? r.local->type : r.kind == Ref::Kind::Object ? r.object->type : nullptr;
+    Value mem = r.kind == Ref::Kind::Local ? r.local->value
+        : r.kind == Ref::Kind::Object ? (r.object->net ? r.object->net->value : r.object->value) : Value();
+    if (!type || !type->isArray() || mem.kind != Value::Kind::Array || !type->element) {
+        runtimeError(p, s.line, s.callee + ": \"" + memExpr.name + "\" is not a memory.");
+        return;
+    }
+    const std::int64_t lowest = std::min(type->left, type->right), highest = std::max(type->left, type->right);
+    std::int64_t start = lowest, finish = highest;
+    const bool hasStart = s.args.size() > 2, hasFinish = s.args.size() > 3;
+    if (hasStart)
+        start = toInteger(eval(*s.args[2], p));
+    if (hasFinish)
+        finish = toInteger(eval(*s.args[3], p));
+    auto outside = [&](std::int64_t a) { return a < lowest || a > highest; };
+    if (outside(start) || outside(finish)) {
+        report(p, Severity::Warning, s.callee + ": the address " + std::to_string(outside(start) ? start : finish)
+               + " is outside the memory \"" + memExpr.name + "\".", s.line);
+        return;
+    }
+    const int step = finish < start ? -1 : 1;
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) {
+        report(p, Severity::Warning, s.callee + ": cannot open the file \"" + fileName + "\".", s.line);
+        return;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const int width = type->element->isVector() ? type->element->width() : 1;
+    std::int64_t address = start;
+    std::size_t loaded = 0;
+    bool done = false, changed = false;
+    int line = 1;
+    std::size_t k = 0;
+    auto warn = [&](const std::string& what) {
+        report(p, Severity::Warning, s.callee + ": " + what + " in line " + std::to_string(line) + " of \"" + fileName + "\".",
+               s.line);
+    };
+    while (k < text.size() && !done) {
+        const char c = text[k];
+        if (c == '\n') {
+            ++line;
+            ++k;
+            continue;
+        }
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++k;
+            continue;
+        }
+        if (c == '/' && k + 1 < text.size() && text[k + 1] == '/') {
+            while (k < text.size() && text[k] != '\n')
+                ++k;
+            continue;
+        }
+        if (c == '/' && k + 1 < text.size() && text[k + 1] == '*') {
+            k += 2;
+            while (k + 1 < text.size() && !(text[k] == '*' && text[k + 1] == '/')) {
+                line += text[k] == '\n';
+                ++k;
+            }
+            k = std::min(text.size(), k + 2);
+            continue;
+        }
+        std::size_t e = k;
+        while (e < text.size() && !std::isspace(static_cast<unsigned char>(text[e]))
+               && !(text[e] == '/' && e + 1 < text.size() && (text[e + 1] == '/' || text[e + 1] == '*')))
+            ++e;
+        const std::string word = text.substr(k, e - k);
+        k = e;
+        if (word[0] == '@') { // @<hex address>: the next word goes there
+            std::string bits;
+            bool known = wordBits(word.substr(1), true, bits);
+            std::int64_t a = 0;
+            for (char b : bits) {
+                known = known && (b == '0' || b == '1');
+                a = a * 2 + (b == '1');
+            }
+            if (!known) {
+                warn("a malformed address \"" + word + "\"");
+                done = true;
+                break;
+            }
+            if (outside(a) || (step > 0 ? a < start || a > finish : a > start || a < finish)) {
+                warn("the address " + std::to_string(a) + " outside the addresses to load");
+                done = true;
+                break;
+            }
+            address = a;
+            continue;
+        }
+        std::string bits;
+        if (!wordBits(word, hex, bits)) {
+            warn("a malformed word \"" + word + "\"");
+            done = true;
+            break;
+        }
+        if (step > 0 ? address > finish : address < finish) {
+            warn("more words than the addresses to load");
+            break;
+        }
+        if (static_cast<int>(bits.size()) > width)
+            bits = bits.substr(bits.size() - static_cast<std::size_t>(width));
+        else if (static_cast<int>(bits.size()) < width)
+            bits = std::string(static_cast<std::size_t>(width) - bits.size(), bits[0] == 'X' || bits[0] == 'Z' ? bits[0] : '0') + bits;
+        std::size_t pos = 0;
+        if (arrayPosition(type, mem, address, &pos) && pos < mem.elems.size()) {
+            mem.elems[pos] = type->element->isVector() ? Value::vector(bits, type->element) : Value::logic(bits.back());
+            changed = true;
+        }
+        ++loaded;
+        address += step;
+    }
+    const std::size_t wanted = static_cast<std::size_t>((finish - start) * step + 1);
+    if (!done && hasFinish && loaded < wanted)
+        report(p, Severity::Warning, s.callee + ": the file \"" + fileName + "\" holds " + std::to_string(loaded)
+               + " words for the " + std::to_string(wanted) + " addresses " + std::to_string(start) + " to "
+               + std::to_string(finish) + ".", s.line);
+    if (!changed)
+        return;
+    Expr target;
+    target.kind = ExprKind::Name;
+    target.name = memExpr.name;
+    target.line = s.line;
+    assignVariable(target, mem, p);
+}
+
+bool Simulation::Impl::systemTask(const Stmt& s, ProcessInst& p)
+{
+    if (s.callee == "$stop") {
+        stopRequested = true; // the next statement stops, as a break does
+        return true;
+    }
+    if (s.callee == "$readmemh" || s.callee == "$readmemb") {
+        readMemory(s, p);
+        return true;
+    }
+    if (s.callee == "$timeformat") {
+        // $timeformat(units, precision, suffix, width): units as a power of ten of seconds
+        auto arg = [&](std::size_t k) { return k < s.args.size() ? eval(*s.args[k], p) : Value(); };
+        timeFormatSet = true;
+        timeFormatUnits = s.args.size() > 0 ? static_cast<int>(toInteger(arg(0))) : -9;
+        timeFormatUnits = std::max(-15, std::min(0, timeFormatUnits));
+        timeFormatPrecision = s.args.size() > 1 ? static_cast<int>(std::max<std::int64_t>(0, toInteger(arg(1)))) : 0;
+        timeFormatSuffix.clear();
+        if (s.args.size() > 2) {
+            const Value v = arg(2);
+            if (v.kind == Value::Kind::String) {
+                timeFormatSuffix = v.s;
+            } else if (v.kind == Value::Kind::Vector) {
+                const std::size_t n = (v.s.size() + 7) / 8;
+                const std::string all = std::string(n * 8 - v.s.size(), '0') + v.s;
+                for (std::size_t b = 0; b < n; ++b) {
+                    const int ch = static_cast<int>(toInteger(Value::vector(all.substr(b * 8, 8))));
+                    if (ch != 0)
+                        timeFormatSuffix += static_cast<char>(ch);
+                }
+            }
+        }
+        timeFormatWidth = s.args.size() > 3 ? static_cast<std::size_t>(std::max<std::int64_t>(0, toInteger(arg(3)))) : 20;
+        return true;
+    }
+    return false;
 }
 
 } // namespace hdlmodel

@@ -485,6 +485,7 @@ public:
                 unit->file = path_;
                 unit->line = prev().line;
                 unit->timeUnit = timeUnit_;
+                unit->timePrecision = timePrecision_;
                 module(*unit);
                 result_.file.units.push_back(unit);
             } catch (const SyntaxError& e) {
@@ -512,6 +513,22 @@ private:
             return;
         }
         timeUnit_ = std::atoll(num.c_str()) * f;
+        // the precision after the slash: the smallest one sets the resolution of a load
+        while (k < text.size() && text[k] == ' ') ++k;
+        if (k < text.size() && text[k] == '/') {
+            ++k;
+            std::string pnum, punit;
+            while (k < text.size() && text[k] == ' ') ++k;
+            while (k < text.size() && std::isdigit(static_cast<unsigned char>(text[k]))) pnum += text[k++];
+            while (k < text.size() && text[k] == ' ') ++k;
+            while (k < text.size() && std::isalpha(static_cast<unsigned char>(text[k]))) punit += text[k++];
+            const Time pf = timeUnitFactor(punit);
+            if (pnum.empty() || pf == 0) {
+                error(d.line, "Malformed `timescale directive.");
+                return;
+            }
+            timePrecision_ = std::atoll(pnum.c_str()) * pf;
+        }
     }
 
     ObjectDecl* findObject(DesignUnit& u, const std::string& name)
@@ -1363,8 +1380,21 @@ private:
             b->body.push_back(statement());
             return b;
         }
-        if (isWord("fork"))
-            throw SyntaxError{line, "fork ... join is not supported."};
+        if (acceptWord("fork")) {
+            // fork [: name] <branch>... join: every statement a branch started at once
+            auto f = makeStmt(StmtKind::Fork, line);
+            if (acceptOp(":"))
+                f->label = expectIdent("a block name");
+            blockDeclarations();
+            while (!acceptWord("join")) {
+                if (isWord("join_any") || isWord("join_none"))
+                    throw SyntaxError{tok().line, "\"" + tok().text + "\" is SystemVerilog; a fork ends with \"join\"."};
+                if (atEnd() || isWord("endmodule"))
+                    throw SyntaxError{tok().line, "Missing \"join\" of the fork begun at line " + std::to_string(line) + "."};
+                f->body.push_back(statement());
+            }
+            return f;
+        }
         if (acceptWord("disable")) {
             // disable <block>: leaves the named block it stands in
             auto s = makeStmt(StmtKind::Exit, line);
@@ -1418,18 +1448,32 @@ private:
         }
         if (tok().kind == TokKind::SysIdent) {
             const std::string name = take().text;
-            if (name == "$finish" || name == "$stop") {
+            if (name == "$finish") {
                 auto s = makeStmt(StmtKind::Finish, line);
                 if (acceptOp("(")) {
                     if (!isOp(")"))
-                        expression();
+                        s->value = expression();
                     expectOp(")");
                 }
                 expectSemicolon();
                 return s;
             }
+            if (name == "$readmemh" || name == "$readmemb") {
+                // $readmemh("file", mem [, start [, end]])
+                auto s = makeStmt(StmtKind::Display, line);
+                s->callee = name;
+                expectOp("(");
+                do s->args.push_back(expression()); while (acceptOp(","));
+                expectOp(")");
+                expectSemicolon();
+                if (s->args.size() < 2 || s->args.size() > 4)
+                    throw SyntaxError{line, name + " takes a file name, a memory and up to two addresses."};
+                if (s->args[1]->kind != ExprKind::Name)
+                    throw SyntaxError{line, name + " needs the name of a memory."};
+                return s;
+            }
             if (name == "$display" || name == "$write" || name == "$strobe" || name == "$monitor"
-                || name == "$monitoron" || name == "$monitoroff") {
+                || name == "$monitoron" || name == "$monitoroff" || name == "$stop" || name == "$timeformat") {
                 auto s = makeStmt(StmtKind::Display, line);
                 s->callee = name;
                 if (acceptOp("(")) {
@@ -1831,6 +1875,7 @@ private:
     }
 
     Time timeUnit_ = kNs;
+    Time timePrecision_ = 0;
     std::set<std::string> memories_;                 // array names of the module being read
     std::set<std::string> disabled_;                 // block names a disable statement names
     std::map<const DesignUnit*, int> generateCount_; // generate constructs per scope so far

@@ -218,6 +218,50 @@ private:
         expectOp(")");
     }
 
+    // file f : text [open mode] is "name"; / file f : text is in "name"; / file f : text;
+    // A file is a variable holding a handle; its opening is a call of
+    // file_open(name, mode) as the initial value.
+    void fileDecl(std::vector<ObjectDecl>& out)
+    {
+        std::vector<std::pair<std::string, int>> names;
+        do {
+            const int line = tok().line;
+            names.push_back({expectIdent("a name"), line});
+        } while (acceptOp(","));
+        expectOp(":");
+        TypeRef type = subtypeIndication();
+        ExprPtr init;
+        ExprPtr mode;
+        if (acceptWord("open"))
+            mode = expression();
+        if (acceptWord("is")) {
+            const int line = prev().line;
+            if (!mode && (isWord("in") || isWord("out"))) { // the older form
+                auto m = makeExpr(ExprKind::Name, line);
+                m->name = take().text == "in" ? "read_mode" : "write_mode";
+                mode = m;
+            }
+            if (!mode) {
+                mode = makeExpr(ExprKind::Name, line);
+                mode->name = "read_mode";
+            }
+            init = makeExpr(ExprKind::Call, line);
+            init->name = "file_open";
+            init->args.push_back(expression());
+            init->args.push_back(mode);
+        }
+        expectSemicolon();
+        for (const auto& n : names) {
+            ObjectDecl d;
+            d.cls = ObjectClass::Variable;
+            d.name = n.first;
+            d.line = n.second;
+            d.type = type;
+            d.init = init;
+            out.push_back(d);
+        }
+    }
+
     void objectDecl(std::vector<ObjectDecl>& out, ObjectClass cls)
     {
         std::vector<std::pair<std::string, int>> names;
@@ -341,6 +385,8 @@ private:
                 objectDecl(s->locals, ObjectClass::Variable);
             else if (acceptWord("constant"))
                 objectDecl(s->locals, ObjectClass::Constant);
+            else if (acceptWord("file"))
+                fileDecl(s->locals);
             else
                 fail("a variable or constant declaration or \"begin\"");
         }
@@ -402,6 +448,21 @@ private:
         if (acceptWord("shared")) {
             expectWord("variable");
             objectDecl(u.objects, ObjectClass::Variable);
+            return true;
+        }
+        if (acceptWord("file")) { fileDecl(u.objects); return true; }
+        if (acceptWord("for")) {
+            // a configuration specification: for u1 : comp use entity work.e(rtl);
+            const int line = prev().line;
+            const std::string first = expectIdent("an instance label");
+            std::vector<Binding> bs = componentBinding(first, line);
+            if (bs.empty() || (bs.front().entity.empty() && bs.front().configuration.empty()))
+                throw SyntaxError{line, "A configuration specification needs \"use\"."};
+            if (acceptWord("end")) { // the optional "end for;" of VHDL-2008
+                expectWord("for");
+                expectSemicolon();
+            }
+            u.bindings.insert(u.bindings.end(), bs.begin(), bs.end());
             return true;
         }
         (void)inPackage;
@@ -497,22 +558,115 @@ private:
         }
         expectWord("for");
         u.configArch = expectIdent("an architecture name");
-        int depth = 1;
-        while (depth > 0) {
+        blockConfiguration(u.bindings);
+        endOf("configuration", nullptr, u.name);
+    }
+
+    // The items of a block configuration after "for <name>", up to and
+    // with its "end for;": component configurations and the block
+    // configurations of generates.
+    void blockConfiguration(std::vector<Binding>& out)
+    {
+        while (!(isWord("end") && isWord("for", 1))) {
             if (atEnd())
                 fail("\"end for\"");
-            if (isWord("end") && isWord("for", 1)) {
-                take();
-                take();
+            if (acceptWord("use")) {
+                do selectedName(); while (acceptOp(","));
                 expectSemicolon();
-                --depth;
                 continue;
             }
-            if (isWord("for"))
-                ++depth;
-            take();
+            expectWord("for");
+            const int line = prev().line;
+            const std::string first = expectIdent("an instance or generate label");
+            if (!isOp(":") && !isOp(",")) {
+                // for gen [(index)] ... end for;: the instances inside a generate
+                if (acceptOp("(")) {
+                    int depth = 1;
+                    while (depth > 0 && !atEnd()) {
+                        if (isOp("(")) ++depth;
+                        if (isOp(")")) --depth;
+                        take();
+                    }
+                }
+                Binding b;
+                b.label = first;
+                b.line = line;
+                blockConfiguration(b.inner);
+                out.push_back(b);
+                continue;
+            }
+            std::vector<Binding> bs = componentBinding(first, line);
+            if (acceptWord("for")) { // the bound architecture's own instances
+                acceptIdentAny();
+                std::vector<Binding> inner;
+                blockConfiguration(inner);
+                for (Binding& b : bs)
+                    b.inner = inner;
+            }
+            expectWord("end");
+            expectWord("for");
+            expectSemicolon();
+            out.insert(out.end(), bs.begin(), bs.end());
         }
-        endOf("configuration", nullptr, u.name);
+        take();
+        take();
+        expectSemicolon();
+    }
+
+    void acceptIdentAny()
+    {
+        if (tok().kind == TokKind::Ident)
+            take();
+    }
+
+    // <label> {, label} : component [use entity lib.e(a) | use configuration lib.c | use open] ;
+    // (the first label read already); one binding per label.
+    std::vector<Binding> componentBinding(const std::string& first, int line)
+    {
+        std::vector<std::string> labels{first};
+        while (acceptOp(","))
+            labels.push_back(expectIdent("an instance label"));
+        expectOp(":");
+        const std::string component = expectIdent("a component name");
+        Binding b;
+        b.component = component;
+        b.line = line;
+        if (acceptWord("use")) {
+            if (acceptWord("entity")) {
+                std::string name = selectedName();
+                const std::size_t dot = name.find('.');
+                if (dot != std::string::npos) {
+                    b.library = name.substr(0, dot);
+                    name = name.substr(dot + 1);
+                }
+                b.entity = name;
+                if (acceptOp("(")) {
+                    b.arch = expectIdent("an architecture name");
+                    expectOp(")");
+                }
+            } else if (acceptWord("configuration")) {
+                std::string name = selectedName();
+                const std::size_t dot = name.find('.');
+                if (dot != std::string::npos) {
+                    b.library = name.substr(0, dot);
+                    name = name.substr(dot + 1);
+                }
+                b.configuration = name;
+            } else if (acceptWord("open")) {
+                throw SyntaxError{line, "Open bindings are not supported."};
+            } else {
+                fail("\"entity\" or \"configuration\"");
+            }
+            if (isWord("generic") || isWord("port"))
+                throw SyntaxError{tok().line, "Generic and port maps in bindings are not supported."};
+            expectSemicolon();
+        }
+        std::vector<Binding> out;
+        for (const std::string& l : labels) {
+            b.label = l;
+            out.push_back(b);
+        }
+        return out;
     }
 
     // --- concurrent statements ---
@@ -766,13 +920,16 @@ private:
             expectOp("<=");
         if (acceptWord("guarded"))
             throw SyntaxError{prev().line, "Guarded signal assignments are not supported."};
-        acceptWord("transport");
-        acceptWord("inertial");
+        bool transport = false;
+        ExprPtr reject;
+        delayMechanism(transport, reject);
         do {
             auto a = std::make_shared<Stmt>();
             a->kind = variable ? StmtKind::VarAssign : StmtKind::SignalAssign;
             a->line = tok().line;
             a->target = target;
+            a->transport = transport;
+            a->reject = reject;
             Waveform w;
             w.value = expression();
             if (!variable && acceptWord("after"))
@@ -856,6 +1013,8 @@ private:
                 objectDecl(p.variables, ObjectClass::Variable);
             else if (acceptWord("constant"))
                 objectDecl(p.variables, ObjectClass::Constant);
+            else if (acceptWord("file"))
+                fileDecl(p.variables);
             else if (isWord("type") || isWord("subtype") || isWord("function") || isWord("procedure")
                      || isWord("pure") || isWord("impure"))
                 declaration(u, false); // kept with the enclosing unit's, where the process finds them
@@ -894,10 +1053,24 @@ private:
     // target <= waveform [when c else waveform ...]; a conditional one
     // becomes an if statement, so a branch without else or with
     // `unaffected` assigns nothing and each branch keeps its own delays.
+    // [transport | [reject <time>] inertial]
+    void delayMechanism(bool& transport, ExprPtr& reject)
+    {
+        if (acceptWord("transport")) {
+            transport = true;
+            return;
+        }
+        if (acceptWord("reject")) {
+            reject = expression();
+            expectWord("inertial");
+            return;
+        }
+        acceptWord("inertial");
+    }
+
     void signalAssignRest(Stmt& s, bool conditional)
     {
-        acceptWord("transport");
-        acceptWord("inertial");
+        delayMechanism(s.transport, s.reject);
         std::vector<std::vector<Waveform>> waves;
         std::vector<ExprPtr> conds;
         while (true) {
@@ -933,6 +1106,8 @@ private:
                 a->line = s.line;
                 a->target = s.target;
                 a->waveforms = list;
+                a->transport = s.transport;
+                a->reject = s.reject;
                 branch.push_back(a);
             }
             s.branches.push_back(branch);
@@ -1369,7 +1544,9 @@ private:
                 else
                     fail("an attribute name");
                 a->prefix = e;
-                if (isOp("(") && (a->name == "image" || a->name == "pos" || a->name == "val" || a->name == "value")) {
+                if (isOp("(") && (a->name == "image" || a->name == "pos" || a->name == "val" || a->name == "value"
+                                   || a->name == "succ" || a->name == "pred" || a->name == "leftof"
+                                   || a->name == "rightof")) {
                     take();
                     a->args.push_back(expression());
                     expectOp(")");

@@ -265,6 +265,22 @@ TEST(HdlSimulation, VerilogEdgeListsAndLogicalOperatorsTakeEitherSide)
     EXPECT_EQ(valueOf(*sim, "/ar/q"), "0001"); // the edge at 35
 }
 
+TEST(HdlSimulation, VerilogNamesTheGenericsAndPortsOfAVhdlEntityInAnyCase)
+{
+    Workspace ws;
+    ws.compileExamples();
+    ASSERT_TRUE(ws.compileText("vt.v",
+                               "module vt;\n  reg clk = 0, rst = 1, en = 1;\n  wire [5:0] q;\n  always #5 clk = ~clk;\n"
+                               "  counter #(.WIDTH(6)) u (.CLK(clk), .Rst(rst), .en(en), .COUNT(q));\n"
+                               "  initial #12 rst = 0;\nendmodule\n")
+                    .ok);
+    std::vector<Diagnostic> errors;
+    auto sim = ws.load("vt", errors);
+    ASSERT_TRUE(sim) << messages(errors);
+    sim->run(50 * kNs);
+    EXPECT_EQ(valueOf(*sim, "/vt/q"), "000100"); // the edges at 15, 25, 35 and 45 count
+}
+
 TEST(HdlSimulation, DeltaCyclesOrderZeroDelayAssignments)
 {
     Workspace ws;

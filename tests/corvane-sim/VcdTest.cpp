@@ -26,6 +26,7 @@ protected:
         std::vector<Diagnostic> errors;
         LoadOptions o;
         o.top = "top";
+        o.resolution = kNs; // the times below count in ns, below the 1 ps precision of blink.v
         sim_ = Simulation::load(*map_, o, errors);
         ASSERT_TRUE(sim_);
     }

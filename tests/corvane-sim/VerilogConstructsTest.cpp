@@ -343,7 +343,7 @@ TEST(VerilogConstructs, DisplayFormatsPrintAsVerilogDoes)
         {"$display(\"%h\", half);", "X"},
         {"$display(\"%s!\", str);", "Hi!"},
         {"$display(\"%m\");", "t"},
-        {"$display(\"at %0t\", $time);", "at 3"},
+        {"$display(\"at %0t\", $time);", "at 3000"},
         {"$display(\"a=\", b8, \" b=%0d\", b8);", "a=  5 b=5"},
         {"$display(\"100%%\");", "100%"},
         {"$write(\"%c\", 8'd65);", "A"},
@@ -409,7 +409,7 @@ TEST(VerilogConstructs, PreprocessorMistakesAreReported)
         {"`include \"missing.vh\"\nmodule t;\nendmodule\n", "1: Cannot open include file \"missing.vh\"."},
         {"`ifdef A\nmodule t;\nendmodule\n", "1: Missing `endif of the `ifdef at line 1."},
         {"`define F(a, b) a\nmodule t;\n wire w = `F(1);\nendmodule\n", "3: Macro `F takes 2 arguments."},
-        {"module t;\n initial fork #1; join\nendmodule\n", "2: fork ... join is not supported."},
+        {"module t;\n initial fork #1; join_any\nendmodule\n", "2: \"join_any\" is SystemVerilog; a fork ends with \"join\"."},
     };
     for (const ErrorCase& k : cases) {
         SCOPED_TRACE(k.text);

@@ -47,15 +47,15 @@ TEST(VerilogDesigns, TestbenchesPrintWhatTheyCheck)
          "PASS\n"},
         {"verilog2_monitor.v",
          "                   0 q=x rst=1\n"
-         "                   5 q=0 rst=1\n"
+         "                5000 q=0 rst=1\n"
          "display q=0\n"
          "strobe q=0\n"
-         "                  12 q=0 rst=0\n"
-         "                  15 q=1 rst=0\n"
-         "                  25 q=2 rst=0\n"
-         "left the loop after 3 edges at 35\n"
+         "               12000 q=0 rst=0\n"
+         "               15000 q=1 rst=0\n"
+         "               25000 q=2 rst=0\n"
+         "left the loop after 3 edges at 35000\n"
          "done seen at 35, width 4\n"},
-        {"verilog2_fifo.v", "full=1 empty=0\nfull=0 empty=1 at 190\nPASS\n"},
+        {"verilog2_fifo.v", "full=1 empty=0\nfull=0 empty=1 at 190000\nPASS\n"},
         {"verilog2_fsm_bcd.v", "hits=3 digit=2 seg=1101101\nPASS\n"},
         {"verilog2_shift_lfsr.v", "rotl3=10110100 rotr1=01001011\n02 04 08 11 23 \n\nPASS\n"},
     };
@@ -152,24 +152,24 @@ TEST(VerilogDesigns, TimesAndDeferredDisplays)
     };
     const Case cases[] = {
         {"%t takes 20 columns, %0t none", "initial begin #7 $display(\"[%t] [%0t]\", $time, $time); end",
-         "[                   7] [7]\n"},
+         "[                7000] [7000]\n"},
         {"$strobe prints the values at the end of the step",
          "reg [3:0] q = 0; initial begin #2 q <= 5; $strobe(\"strobe %0d\", q); $display(\"display %0d\", q); end",
          "display 0\nstrobe 5\n"},
         {"$monitor prints once a step, when an argument changed",
          "reg [3:0] q = 0; initial begin $monitor(\"%0t q=%0d\", $time, q); #1 q = 1; q = 2; #1 q = 2; #1 q = 3; end",
-         "0 q=0\n1 q=2\n3 q=3\n"},
+         "0 q=0\n1000 q=2\n3000 q=3\n"},
         {"$monitoroff silences it",
          "reg q = 0; initial begin $monitor(\"q=%b\", q); #1 $monitoroff; q = 1; #1 $monitoron; #1 q = 0; end",
          "q=0\nq=1\nq=0\n"},
         {"$write continues the line",
          "initial begin $write(\"a\"); $write(\"b%0d\", 1); $display(\"c\"); $write(\"d\\n\"); end", "ab1c\nd\n"},
         {"a named event wakes its waiter",
-         "event go; initial begin #3 -> go; end initial begin @(go) $display(\"go at %0t\", $time); end", "go at 3\n"},
+         "event go; initial begin #3 -> go; end initial begin @(go) $display(\"go at %0t\", $time); end", "go at 3000\n"},
         {"disable leaves the named block",
          "integer n = 0; initial begin begin : scan forever begin #1 n = n + 1; if (n == 4) disable scan; end end "
          "$display(\"n=%0d at %0t\", n, $time); end",
-         "n=4 at 4\n"},
+         "n=4 at 4000\n"},
         {"$random with a seed repeats its sequence",
          "integer s1 = 5, s2 = 5, a, b; initial begin a = $random(s1); b = $random(s2); $display(\"%0d\", a == b && s1 == s2 && s1 != 5); end",
          "1\n"},
