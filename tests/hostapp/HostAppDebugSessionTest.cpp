@@ -439,16 +439,10 @@ TEST(HostAppDebugSession, CtrlCBreaksAnEndlessRunOfTheShellSimulator)
     CPtyHost host({"designs.info"}, environment(), designs.folder());
     ASSERT_TRUE(host.started());
     ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
-    host.send("simulator kind 1\n");
-    ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
-    host.send("lib create work\n");
-    ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
-    host.send("compile\n");
-    ASSERT_TRUE(host.expect("3 files: 3 ok")) << host.transcript();
-    ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
-    host.send("start\n");
-    ASSERT_TRUE(host.expect("simulation started")) << host.transcript();
-    ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
+    ASSERT_TRUE(host.command("simulator kind 1")) << host.transcript();
+    ASSERT_TRUE(host.command("lib create work")) << host.transcript();
+    ASSERT_TRUE(host.command("compile", {"3 files: 3 ok"})) << host.transcript();
+    ASSERT_TRUE(host.command("start", {"simulation started"})) << host.transcript();
     // The clock never stops and no breakpoint is set.
     host.send("run\n");
     ASSERT_TRUE(host.expect("(Ctrl+C breaks)")) << host.transcript();
@@ -456,12 +450,8 @@ TEST(HostAppDebugSession, CtrlCBreaksAnEndlessRunOfTheShellSimulator)
     ASSERT_TRUE(host.expect("break: asking the simulator to stop")) << host.transcript();
     ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
     // The simulation is still there and answers.
-    host.send("time\n");
-    ASSERT_TRUE(host.expect("time ")) << host.transcript();
-    ASSERT_TRUE(host.expect(" ns)")) << host.transcript();
-    ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
-    host.send("run 10 ns\n");
-    ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
+    ASSERT_TRUE(host.command("time", {"time ", " ns)"})) << host.transcript();
+    ASSERT_TRUE(host.command("run 10 ns")) << host.transcript();
     host.send("quit\n");
     const SRunResult r = host.wait();
     ASSERT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.output;
@@ -498,16 +488,10 @@ TEST(HostAppDebugSession, AskedToEndDuringARunItClosesTheSimulatorFirst)
         CPtyHost host({"designs.info"}, environment(), designs.folder());
         ASSERT_TRUE(host.started());
         ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
-        host.send("simulator kind " + std::to_string(c.kind) + "\n");
-        ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
-        host.send("lib create work\n");
-        ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
-        host.send("compile\n");
-        ASSERT_TRUE(host.expect("3 files: 3 ok")) << host.transcript();
-        ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
-        host.send("start\n");
-        ASSERT_TRUE(host.expect("simulation started")) << host.transcript();
-        ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
+        ASSERT_TRUE(host.command("simulator kind " + std::to_string(c.kind))) << host.transcript();
+        ASSERT_TRUE(host.command("lib create work")) << host.transcript();
+        ASSERT_TRUE(host.command("compile", {"3 files: 3 ok"})) << host.transcript();
+        ASSERT_TRUE(host.command("start", {"simulation started"})) << host.transcript();
         host.send("run\n");
         ASSERT_TRUE(host.expect("(Ctrl+C breaks)")) << host.transcript();
         ASSERT_FALSE(processesWorkingIn(designs.folder()).empty()) << "no simulator seen running";

@@ -243,14 +243,9 @@ TEST(HostAppProgram, CtrlCBreaksAnEndlessRunAndTheProgramGoesOn)
     CPtyHost host({"example.info"}, environment(), copy.folder());
     ASSERT_TRUE(host.started());
     ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
-    host.send("lib create work\n");
-    ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
-    host.send("compile\n");
-    ASSERT_TRUE(host.expect("5 files: 5 ok")) << host.transcript();
-    ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
-    host.send("start\n");
-    ASSERT_TRUE(host.expect("simulation started")) << host.transcript();
-    ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
+    ASSERT_TRUE(host.command("lib create work")) << host.transcript();
+    ASSERT_TRUE(host.command("compile", {"5 files: 5 ok"})) << host.transcript();
+    ASSERT_TRUE(host.command("start", {"simulation started"})) << host.transcript();
     // The clock of top never stops: this run ends only by Ctrl+C. The
     // status line shows it is running.
     host.send("run\n");
@@ -260,10 +255,7 @@ TEST(HostAppProgram, CtrlCBreaksAnEndlessRunAndTheProgramGoesOn)
     ASSERT_TRUE(host.expect("stopped at")) << host.transcript();
     ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
     // Still answering.
-    host.send("time\n");
-    ASSERT_TRUE(host.expect("time ")) << host.transcript();
-    ASSERT_TRUE(host.expect(" ns)")) << host.transcript();
-    ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
+    ASSERT_TRUE(host.command("time", {"time ", " ns)"})) << host.transcript();
     // Ctrl+C at the prompt drops the line, it does not end the program.
     host.send("run 10");
     ASSERT_TRUE(host.expect("run 10")) << host.transcript();

@@ -160,6 +160,15 @@ bool CPtyHost::readSome(int milliseconds)
     return true;
 }
 
+bool CPtyHost::command(const std::string& line, const std::vector<std::string>& awaited)
+{
+    send(line + "\n");
+    for (const std::string& text : awaited)
+        if (!expect(text))
+            return false;
+    return expect("trel> ");
+}
+
 bool CPtyHost::expect(const std::string& text, int limitSeconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);

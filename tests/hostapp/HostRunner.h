@@ -40,6 +40,8 @@ public:
     // the program ended or the limit passed first. The mark moves behind
     // the text found.
     bool expect(const std::string& text, int limitSeconds = 60);
+    // Types a command, then expects each text in turn and the next prompt.
+    bool command(const std::string& line, const std::vector<std::string>& awaited = {});
     // Everything read so far.
     const std::string& transcript() const { return transcript_; }
     // Waits for the end; the result as for runHost.
