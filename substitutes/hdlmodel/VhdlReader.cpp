@@ -223,12 +223,7 @@ private:
     // file_open(name, mode) as the initial value.
     void fileDecl(std::vector<ObjectDecl>& out)
     {
-        std::vector<std::pair<std::string, int>> names;
-        do {
-            const int line = tok().line;
-            names.push_back({expectIdent("a name"), line});
-        } while (acceptOp(","));
-        expectOp(":");
+        const std::vector<std::pair<std::string, int>> names = namesBeforeColon();
         TypeRef type = subtypeIndication();
         ExprPtr init;
         ExprPtr mode;
@@ -251,18 +246,22 @@ private:
             init->args.push_back(mode);
         }
         expectSemicolon();
-        for (const auto& n : names) {
-            ObjectDecl d;
-            d.cls = ObjectClass::Variable;
-            d.name = n.first;
-            d.line = n.second;
-            d.type = type;
-            d.init = init;
-            out.push_back(d);
-        }
+        declareEach(out, names, ObjectClass::Variable, type, init);
     }
 
     void objectDecl(std::vector<ObjectDecl>& out, ObjectClass cls)
+    {
+        const std::vector<std::pair<std::string, int>> names = namesBeforeColon();
+        TypeRef type = subtypeIndication();
+        ExprPtr init;
+        if (acceptOp(":="))
+            init = expression();
+        expectSemicolon();
+        declareEach(out, names, cls, type, init);
+    }
+
+    // a, b, c :   (each name with its line)
+    std::vector<std::pair<std::string, int>> namesBeforeColon()
     {
         std::vector<std::pair<std::string, int>> names;
         do {
@@ -270,11 +269,12 @@ private:
             names.push_back({expectIdent("a name"), line});
         } while (acceptOp(","));
         expectOp(":");
-        TypeRef type = subtypeIndication();
-        ExprPtr init;
-        if (acceptOp(":="))
-            init = expression();
-        expectSemicolon();
+        return names;
+    }
+
+    static void declareEach(std::vector<ObjectDecl>& out, const std::vector<std::pair<std::string, int>>& names,
+                            ObjectClass cls, const TypeRef& type, const ExprPtr& init)
+    {
         for (const auto& n : names) {
             ObjectDecl d;
             d.cls = cls;
