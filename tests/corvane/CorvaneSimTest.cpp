@@ -18,13 +18,45 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace NHdl {
 namespace {
 
 using fakes::CFakeHdlFile;
 
-std::string examplePath(const std::string& name) { return std::string(EXAMPLE_HDL) + "/" + name; }
+// The example designs, copied once to a folder whose name has only letters,
+// digits and a full stop: the simulator's replies name files by a set of
+// characters without blank or hyphen, and the checkout's own path may hold
+// either.
+class CExampleCopy {
+public:
+    CExampleCopy()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "corvexamples.XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (!::mkdtemp(buffer.data()))
+            return;
+        folder = buffer.data();
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(EXAMPLE_HDL, ignored))
+            std::filesystem::copy_file(entry.path(), std::filesystem::path(folder) / entry.path().filename(), ignored);
+    }
+    ~CExampleCopy()
+    {
+        std::error_code ignored;
+        if (!folder.empty())
+            std::filesystem::remove_all(folder, ignored);
+    }
+    std::string folder;
+};
+
+std::string examplePath(const std::string& name)
+{
+    static const CExampleCopy copy;
+    return copy.folder + "/" + name;
+}
 
 boost::shared_ptr<CFakeHdlFile> vhdlFile(const std::string& name)
 {
