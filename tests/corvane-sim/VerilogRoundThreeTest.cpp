@@ -178,6 +178,16 @@ TEST(VerilogFork, AStopInABranchShowsTheBranch)
     EXPECT_EQ(csimtest::valueOf(*r.sim, "/t/a"), "1");
 }
 
+// A file name as a Verilog string holds it: a backslash there starts an
+// escape, and Windows takes the forward slash too.
+std::string forwardSlashes(std::string path)
+{
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
+
 // A memory file beside the design, read by an absolute name.
 struct MemCase {
     const char* what;
@@ -205,7 +215,7 @@ TEST(VerilogReadmem, FilesFillTheMemory)
         csimtest::ScratchDir data;
         data.write("m.mem", k.data);
         const std::string items = std::string("reg [7:0] mem [0:7]; integer i;\ninitial begin ") + k.task + "(\""
-            + data.file("m.mem") + "\", mem" + k.range + "); for (i = 0; i < 8; i = i + 1) $write(\"%h \", mem[i]); "
+            + forwardSlashes(data.file("m.mem")) + "\", mem" + k.range + "); for (i = 0; i < 8; i = i + 1) $write(\"%h \", mem[i]); "
             + "$display(\"\"); end";
         DesignRun r(module("1ns/1ns", items));
         std::string out = r.toEnd();
@@ -234,7 +244,7 @@ TEST(VerilogReadmem, ProblemsAreWarningsAndTheRunGoesOn)
         csimtest::ScratchDir data;
         if (k.data)
             data.write("m.mem", k.data);
-        DesignRun r(module("1ns/1ns", std::string("reg [7:0] mem [0:7];\ninitial begin $readmemh(\"") + data.file("m.mem")
+        DesignRun r(module("1ns/1ns", std::string("reg [7:0] mem [0:7];\ninitial begin $readmemh(\"") + forwardSlashes(data.file("m.mem"))
                                     + "\", mem" + k.range + "); $display(\"%h %h\", mem[0], mem[1]); end"));
         r.toEnd();
         ASSERT_EQ(r.host.messages.size(), 2u) << r.failure << r.host.text();
