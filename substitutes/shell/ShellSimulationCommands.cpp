@@ -306,8 +306,10 @@ std::string CShellInterpreter::deleteBreakpoint(const std::string& rest)
 
 std::string CShellInterpreter::showScopes(const std::string& scope)
 {
+    // Without a design there is no scope to show, which is what Noobject
+    // says; the back ends read scope lists for it, not for other errors.
     if (!simulation_)
-        return kNotStarted;
+        return "Noobject";
     if (scope.empty())
         return shellName(simulation_->root().path);
     const hdlmodel::Instance* instance = simulation_->findInstance(modelPath(scope));

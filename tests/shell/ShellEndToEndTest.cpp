@@ -222,6 +222,17 @@ TEST_F(ShellEndToEnd, LoadOpensTheEventTheShellMade)
     EXPECT_EQ("0", time.time);
 }
 
+TEST_F(ShellEndToEnd, BeforeALoadThereAreNoScopesAndNoValues)
+{
+    // The shell runs (it compiled the design), but nothing is loaded yet:
+    // the hierarchy is empty rather than made of the shell's error words.
+    compileDesign();
+    EXPECT_TRUE(shell.getChildScopes("").empty());
+    EXPECT_TRUE(shell.getChildScopes("top").empty());
+    EXPECT_TRUE(shell.getScopeObjects("top").empty());
+    EXPECT_FALSE(shell.getObjectValue("top:clk").valid);
+}
+
 TEST_F(ShellEndToEnd, RunToABreakpointThenStepAndInspect)
 {
     load();

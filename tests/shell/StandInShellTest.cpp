@@ -47,7 +47,8 @@ TEST(StandInShell, AnswersWithoutADesign)
         {"currenttime", "send_sim_cmd: simulator not started\n"},
         {"value top:clk", "send_sim_cmd: simulator not started\n"},
         {"run", "send_sim_cmd: simulator not started\n"},
-        {"showscopes ", "send_sim_cmd: simulator not started\n"},
+        {"showscopes ", "Noobject\n"},
+        {"showscopes top", "Noobject\n"},
         {"cd \"/no/such/dir\"", "cd: cannot change to '/no/such/dir'\n"},
         {"setcurrentlibrary mine", "Current library is 'mine'.\n"},
         // No mapping yet: only the alias of the default current library.
