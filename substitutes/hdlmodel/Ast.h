@@ -215,7 +215,7 @@ struct GenerateDecl {
 };
 
 // A binding of component instances (VHDL configurations and
-// configuration specifications): for <label> : <component> use entity
+// bindings in an architecture): for <label> : <component> use entity
 // lib.e(arch) | use configuration lib.c. label "all" or "others" stand
 // for those words. A block configuration of a generate (for g ... end
 // for) has an empty component. inner: the bindings inside the bound
@@ -252,7 +252,7 @@ struct DesignUnit {
     std::vector<ProcessDecl> processes;
     std::vector<GenerateDecl> generates;
     // Configuration: the bindings of the top architecture's instances;
-    // architecture and generate bodies: their configuration specifications.
+    // architecture and generate bodies: their own component bindings.
     std::vector<Binding> bindings;
     Time timeUnit = kNs; // Verilog `timescale unit for #delays
     Time timePrecision = 0; // Verilog `timescale precision; 0: none given

@@ -110,7 +110,7 @@ struct Instance : ScopeData {
     // entity is the enclosing instance's, arch the generate body.
     bool isGenerate = false;
     // The bindings a configuration gives for the instances of this one
-    // (null: none); they come before the architecture's own specifications.
+    // (null: none); they come before the architecture's own bindings.
     const std::vector<Binding>* config = nullptr;
 
     bool isVerilog() const { return language == Language::Verilog; }

@@ -861,7 +861,7 @@ std::unique_ptr<Instance> Simulation::Impl::elaborateModule(const std::string& l
 }
 
 // The binding of a component instance: the configuration's first (a
-// label, then all, then others), then the architecture's specifications.
+// label, then all, then others), then the architecture's own bindings.
 const Binding* Simulation::Impl::bindingOf(const Instance& parent, const DesignUnit& unit, const Instantiation& inst) const
 {
     if (inst.isEntity)

@@ -452,12 +452,12 @@ private:
         }
         if (acceptWord("file")) { fileDecl(u.objects); return true; }
         if (acceptWord("for")) {
-            // a configuration specification: for u1 : comp use entity work.e(rtl);
+            // a binding in the architecture: for u1 : comp use entity work.e(rtl);
             const int line = prev().line;
             const std::string first = expectIdent("an instance label");
             std::vector<Binding> bs = componentBinding(first, line);
             if (bs.empty() || (bs.front().entity.empty() && bs.front().configuration.empty()))
-                throw SyntaxError{line, "A configuration specification needs \"use\"."};
+                throw SyntaxError{line, "A component binding needs \"use\"."};
             if (acceptWord("end")) { // the optional "end for;" of VHDL-2008
                 expectWord("for");
                 expectSemicolon();

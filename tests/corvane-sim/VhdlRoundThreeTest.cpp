@@ -392,7 +392,7 @@ end architecture;
 )";
     struct Case {
         const char* name;
-        const char* specs;  // configuration specifications in the architecture
+        const char* specs;  // component bindings in the architecture
         const char* config; // a configuration declaration "cfg" (empty: none)
         const char* load;
         const char* y1;
@@ -401,9 +401,9 @@ end architecture;
     };
     const std::vector<Case> cases = {
         {"default binding: the latest architecture", "", "", "top", "1", "1", "11"},
-        {"specification for one label", "  for u1 : cell use entity work.cell(inv);\n", "", "top", "0", "1", "11"},
-        {"specification for all", "  for all : cell use entity work.cell(inv);\n", "", "top", "0", "0", "11"},
-        {"specification by label list", "  for u1, u2 : cell use entity work.cell(inv);\n", "", "top", "0", "0", "11"},
+        {"binding in the architecture for one label", "  for u1 : cell use entity work.cell(inv);\n", "", "top", "0", "1", "11"},
+        {"binding in the architecture for all", "  for all : cell use entity work.cell(inv);\n", "", "top", "0", "0", "11"},
+        {"binding in the architecture by label list", "  for u1, u2 : cell use entity work.cell(inv);\n", "", "top", "0", "0", "11"},
         {"configuration: label and others",
          "",
          "configuration cfg of top is for rtl\n"
@@ -411,7 +411,7 @@ end architecture;
          "  for others : cell use entity work.cell(buf); end for;\n"
          "end for; end configuration;\n",
          "cfg", "0", "1", "11"},
-        {"configuration wins over the specification",
+        {"configuration wins over the binding in the architecture",
          "  for all : cell use entity work.cell(inv);\n",
          "configuration cfg of top is for rtl\n"
          "  for u2 : cell use entity work.cell(buf); end for;\n"
