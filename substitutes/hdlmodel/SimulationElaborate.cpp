@@ -542,6 +542,29 @@ void Simulation::Impl::addProcesses(Instance& inst, const DesignUnit& unit)
     }
 }
 
+// The net a port takes: the parent's signal it is connected to (typed by
+// the port when it had no type yet), else one of its own with the port's
+// default.
+Net* Simulation::Impl::portNet(Instance& inst, const ObjectDecl& port, const Type* type,
+                               const std::map<std::string, Net*>& ports, int line, const std::string& file)
+{
+    auto it = ports.find(port.name);
+    if (it == ports.end() || !it->second) {
+        const Value init = port.init ? evalStatic(port.init, inst, type) : defaultValue(*type);
+        return newNet(inst.path + "/" + port.name, type, init);
+    }
+    Net* net = it->second;
+    if (!net->type) {
+        net->type = type;
+        net->value = convertTo(net->value, *type);
+        net->lastValue = net->value;
+    } else if (net->type->width() != type->width()) {
+        elabError(file, line, "Port \"" + port.name + "\" of width " + std::to_string(type->width())
+                                  + " is connected to a signal of width " + std::to_string(net->type->width()) + ".");
+    }
+    return net;
+}
+
 std::unique_ptr<Instance> Simulation::Impl::elaborateVhdl(const std::string& lib, UnitPtr entity, UnitPtr arch,
                                                           const std::string& name, Instance* parent,
                                                           const std::map<std::string, Value>& generics,
@@ -598,21 +621,7 @@ std::unique_ptr<Instance> Simulation::Impl::elaborateVhdl(const std::string& lib
         o->type = resolveType(pt.type, elabProcess);
         o->file = entity->file;
         o->line = pt.line;
-        auto it = ports.find(pt.name);
-        if (it != ports.end() && it->second) {
-            o->net = it->second;
-            if (!o->net->type) {
-                o->net->type = o->type;
-                o->net->value = convertTo(o->net->value, *o->type);
-                o->net->lastValue = o->net->value;
-            } else if (o->net->type->width() != o->type->width()) {
-                elabError(file, line, "Port \"" + pt.name + "\" of width " + std::to_string(o->type->width())
-                                          + " is connected to a signal of width " + std::to_string(o->net->type->width()) + ".");
-            }
-        } else {
-            const Value init = pt.init ? evalStatic(pt.init, *inst, o->type) : defaultValue(*o->type);
-            o->net = newNet(inst->path + "/" + pt.name, o->type, init);
-        }
+        o->net = portNet(*inst, pt, o->type, ports, line, file);
         inst->add(std::move(o));
     }
     // after the generics: array bounds may use them
@@ -821,21 +830,7 @@ std::unique_ptr<Instance> Simulation::Impl::elaborateModule(const std::string& l
         o->type = resolveType(pt.type, elabProcess, pt.netKind);
         o->file = module->file;
         o->line = pt.line;
-        auto it = ports.find(pt.name);
-        if (it != ports.end() && it->second) {
-            o->net = it->second;
-            if (!o->net->type) {
-                o->net->type = o->type;
-                o->net->value = convertTo(o->net->value, *o->type);
-                o->net->lastValue = o->net->value;
-            } else if (o->net->type->width() != o->type->width()) {
-                elabError(file, line, "Port \"" + pt.name + "\" of width " + std::to_string(o->type->width())
-                                          + " is connected to a signal of width " + std::to_string(o->net->type->width()) + ".");
-            }
-        } else {
-            const Value init = pt.init ? evalStatic(pt.init, *inst, o->type) : defaultValue(*o->type);
-            o->net = newNet(inst->path + "/" + pt.name, o->type, init);
-        }
+        o->net = portNet(*inst, pt, o->type, ports, line, file);
         inst->add(std::move(o));
     }
     for (const ObjectDecl& od : module->objects) {

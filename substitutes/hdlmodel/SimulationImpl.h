@@ -119,6 +119,8 @@ struct Simulation::Impl {
     void addProcesses(Instance& inst, const DesignUnit& unit);
     void registerLines(const std::string& file, const StmtList& list);
     Net* newNet(const std::string& path, const Type* type, const Value& init);
+    Net* portNet(Instance& inst, const ObjectDecl& port, const Type* type, const std::map<std::string, Net*>& ports,
+                 int line, const std::string& file);
     void elabError(const std::string& file, int line, const std::string& message);
     Value evalStatic(const ExprPtr& e, ScopeData& scope, const Type* expected);
 
