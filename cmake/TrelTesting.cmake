@@ -6,8 +6,15 @@ function(trel_add_test name)
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     include(GoogleTest)
+    # Under Wine a program's first start can take long on a loaded machine:
+    # list the tests when ctest runs rather than failing the build on it.
+    if(CMAKE_CROSSCOMPILING)
+        set(discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300)
+    else()
+        set(discovery DISCOVERY_TIMEOUT 60)
+    endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        DISCOVERY_TIMEOUT 60
+        ${discovery}
         PROPERTIES TIMEOUT 300)
 endfunction()
