@@ -15,6 +15,10 @@
 #ifndef TREL_HOSTAPP_BUILD_DIR
 #define TREL_HOSTAPP_BUILD_DIR ""
 #endif
+// The installed plug-in's folder, relative to the installed trelhost's.
+#ifndef TREL_HOSTAPP_TOOLS_DIR
+#define TREL_HOSTAPP_TOOLS_DIR ""
+#endif
 
 namespace {
 
@@ -52,7 +56,9 @@ const char kUsage[] =
     "simulation is broken and the simulator closed first.\n"
     "\n"
     "In the project file, ${NAME} is an environment variable; ${TREL_BUILD} is the\n"
-    "build folder (" TREL_HOSTAPP_BUILD_DIR " unless TREL_BUILD says otherwise).\n";
+    "build folder (" TREL_HOSTAPP_BUILD_DIR " unless TREL_BUILD says otherwise).\n"
+    "An installed trelhost takes the installed plug-in's folder for it, which\n"
+    "holds the stand-in simulators as the build folder does.\n";
 
 std::string programDir(const char* argv0)
 {
@@ -61,6 +67,18 @@ std::string programDir(const char* argv0)
     if (ec)
         self = std::filesystem::absolute(argv0, ec);
     return self.parent_path().string();
+}
+
+// Installed, trelhost is not in its build folder: the plug-in's folder
+// holds the plug-in and the stand-ins laid out as the build folder holds
+// them, so it takes the build folder's place. Empty elsewhere.
+std::string installedToolsDir(const std::string& programDir)
+{
+    if (programDir.empty() || !*TREL_HOSTAPP_TOOLS_DIR)
+        return std::string();
+    const std::filesystem::path tools = (std::filesystem::path(programDir) / TREL_HOSTAPP_TOOLS_DIR).lexically_normal();
+    std::error_code ec;
+    return std::filesystem::is_regular_file(tools / "libtrel.so", ec) ? tools.string() : std::string();
 }
 
 int usageError(const std::string& text)
@@ -76,6 +94,9 @@ int main(int argc, char** argv)
     NHdl::SHostOptions options;
     options.programDir = programDir(argv[0]);
     options.buildDir = TREL_HOSTAPP_BUILD_DIR;
+    const std::string installed = installedToolsDir(options.programDir);
+    if (!installed.empty())
+        options.buildDir = installed;
     if (const char* history = std::getenv("TRELHOST_HISTORY"))
         options.historyFile = history;
     else if (const char* home = std::getenv("HOME"))
