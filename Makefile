@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 
 BUILD_PACKAGES = cmake g++ make libboost-dev libgtest-dev libgmock-dev libbenchmark-dev libreadline-dev python3
 
-.PHONY: all build test test-sanitize demo bench deps clean
+.PHONY: all build test test-sanitize demo bench deps clean docs package package-deb package-windows
 
 all: build
 
@@ -34,6 +34,28 @@ demo: build
 
 bench: build
 	scripts/bench $(BUILD_DIR)
+
+# The API documentation of the interface headers: Doxygen into
+# $(BUILD_DIR)/docs/html; any warning fails.
+docs: deps $(BUILD_DIR)/CMakeCache.txt
+	@scripts/ensure-packages doxygen
+	cmake --build $(BUILD_DIR) --target docs
+
+# The Debian packages trel-runtime, trel-dev and trel-tools from the build
+# in $(BUILD_DIR), checked (scripts/check-packages), and the ZIP of the
+# Windows build in $(WINDOWS_DIR). Both build folders are reused as they
+# are; only what is out of date is built.
+PACKAGE_TOOLS = dpkg-dev file lintian
+package: package-deb package-windows
+
+package-deb: build docs
+	@scripts/ensure-packages $(PACKAGE_TOOLS)
+	cd $(BUILD_DIR) && cpack -G DEB
+	scripts/check-packages $(BUILD_DIR)
+
+package-windows: windows
+	cd $(WINDOWS_DIR) && cpack -G ZIP
+	scripts/check-windows-package $(WINDOWS_DIR)
 
 clean: windows-clean
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -65,11 +65,7 @@ example project is in /usr/share/doc/trel-tools/examples.")
 
 # Every package has its copyright file and its changelog, as Debian wants.
 configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/changelog.in ${CMAKE_BINARY_DIR}/cmake/debian/changelog @ONLY)
-execute_process(COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/cmake/debian/changelog
-    OUTPUT_FILE ${CMAKE_BINARY_DIR}/cmake/debian/changelog.gz RESULT_VARIABLE _gzip_result)
-if(NOT _gzip_result EQUAL 0)
-    message(FATAL_ERROR "gzip of the Debian changelog failed")
-endif()
+trel_gzip(${CMAKE_BINARY_DIR}/cmake/debian/changelog)
 foreach(_component ${CPACK_COMPONENTS_ALL})
     install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright ${CMAKE_BINARY_DIR}/cmake/debian/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${_component} COMPONENT ${_component})

@@ -18,6 +18,15 @@
 
 include(CMakePackageConfigHelpers)
 
+# FILE.gz beside FILE, at the highest compression and without a time
+# stamp, as Debian wants manual pages and changelogs.
+function(trel_gzip file)
+    execute_process(COMMAND gzip -9 -n -c ${file} OUTPUT_FILE ${file}.gz RESULT_VARIABLE _result)
+    if(NOT _result EQUAL 0)
+        message(FATAL_ERROR "gzip of ${file} failed")
+    endif()
+endfunction()
+
 set(TREL_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -134,11 +143,15 @@ foreach(_tool trelhost)
     endif()
 endforeach()
 
-# The example project and its HDL, to try trelhost on a copy.
+# trelhost's manual page, and the example project with its HDL to try
+# trelhost on a copy.
 if(NOT WIN32)
+    configure_file(${CMAKE_SOURCE_DIR}/docs/trelhost.1.in ${CMAKE_BINARY_DIR}/docs/trelhost.1 @ONLY)
+    trel_gzip(${CMAKE_BINARY_DIR}/docs/trelhost.1)
+    install(FILES ${CMAKE_BINARY_DIR}/docs/trelhost.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT trel-tools)
     install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/hdl ${CMAKE_SOURCE_DIR}/examples/project
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/trel-tools/examples COMPONENT trel-tools
-        PATTERN work EXCLUDE)
+        PATTERN work EXCLUDE PATTERN .gitignore EXCLUDE)
 endif()
 
 # --- Debian packages and the Windows archive --------------------------------
