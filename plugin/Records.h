@@ -1,7 +1,9 @@
 #pragma once
-// Small value records and kind enumerations shared by the plug-in, the host
-// and the utility library. Field order and enumeration values are binding:
-// the host was built against them.
+/// @file
+/// Small value records and kind enumerations shared by the plug-in, the
+/// host and the utility library: simulation objects, design units, library
+/// mappings, call-stack frames. Field order and enumeration values are part
+/// of the binary interface: the host was built against them.
 
 #include <cstdint>
 #include <string>
@@ -9,6 +11,13 @@
 
 namespace NHdl {
 
+/// What a simulation object or scope is. The values from okUnknown to
+/// okRfsuGsp stand for the kind words a simulator prints in its
+/// declarations, in this order (see objectKindFromLabel()): "unknown",
+/// "library", "entity" and so on; where a word appears twice (okPort and
+/// okPort2, the for-generated blocks, several drivers), the lookup gives the
+/// lower value. The values from okProcess on have no word of their own: the
+/// Corvane back end derives them from the kind words of its listings.
 enum EObjectKind : std::int32_t {
     okUnknown = 0,
     okLibrary = 1,
@@ -103,7 +112,7 @@ enum EObjectKind : std::int32_t {
     okJoinGsp = 90,
     okRfGsp = 91,
     okRfsuGsp = 92,
-    // No label of their own: produced from the kind words of back end A's listings.
+    // No label of their own: produced from the kind words of the Corvane back end's listings.
     okProcess = 93,
     okRoot = 94,
     okImmediateAssert = 95,
@@ -116,6 +125,10 @@ enum EObjectKind : std::int32_t {
     okAssertion = 102
 };
 
+/// The mode of a port, or of a file object, as the simulator names it in a
+/// declaration: "default", "in", "inout", "buffer", "out", "linkage",
+/// "read_mode", "write_mode", "append_mode", "deferred", "completion", in
+/// this order (see portModeFromLabel()).
 enum EPortMode : std::int32_t {
     pmDefault = 0,
     pmIn = 1,
@@ -130,6 +143,8 @@ enum EPortMode : std::int32_t {
     pmCompletion = 10
 };
 
+/// The kind of a primary design unit of a library. ukReserved4 and
+/// ukReserved5 keep the host's numbering; no simulator reports them.
 enum EUnitKind : std::int32_t {
     ukNone = 0,
     ukEntity = 1,
@@ -140,39 +155,45 @@ enum EUnitKind : std::int32_t {
     ukModule = 6
 };
 
-// One simulation object or sub-scope entry of a scope.
+/// One simulation object (signal, port, variable, ...) or sub-scope entry
+/// of a scope, as a simulator lists it.
 struct SObject {
-    std::string name;
-    EObjectKind kind = okUnknown;
+    std::string name;              ///< As the simulator gave it, or the full name below the scope where the plug-in has prefixed it.
+    EObjectKind kind = okUnknown;  ///< What the object is.
 };
 
-// One primary design unit of a library.
+/// One primary design unit of a library.
 struct SLibraryUnit {
-    std::string name;
-    EUnitKind kind = ukNone;
-    std::vector<std::string> secondaryUnits;
+    std::string name;                         ///< The unit's name.
+    EUnitKind kind = ukNone;                  ///< Entity, package, configuration or module.
+    std::vector<std::string> secondaryUnits;  ///< An entity's architectures, a package's body, as the simulator lists them.
 };
 
-// One library known to the simulator and the directory it is mapped to.
+/// One library known to the simulator and the directory it is mapped to.
 struct SMapping {
-    std::string name;
-    std::string path;
-    bool isWork = false;
-    bool isStandard = false;
+    std::string name;         ///< The library's name.
+    std::string path;         ///< The directory it is mapped to, as the simulator reports it.
+    bool isWork = false;      ///< It is the current (work) library, the one compiled into.
+    bool isStandard = false;  ///< It is one of the simulator's own standard libraries.
 };
 
-// One call-stack frame; the name spells the field types in order.
+/// One call-stack frame; the name spells the field types in order.
 struct SBoolStrIntStr {
-    bool valid = false;
-    std::string file;
-    int line = 0;
-    std::string scope;
+    bool valid = false;  ///< The frame was read whole from the simulator's reply.
+    std::string file;    ///< The frame's source file.
+    int line = 0;        ///< The frame's source line.
+    std::string scope;   ///< The process or subprogram the frame is in.
 };
 
-// Exact, case-sensitive lookups of a simulator's kind and mode words;
-// 0 when the word is not in the table. A label listed at several values
-// yields the lowest.
+/// The object kind a simulator's kind word stands for ("signal" gives
+/// okSignal). Exact and case-sensitive; a word listed at several values
+/// gives the lowest. Main thread only: the table is filled on the first
+/// call, without a lock.
+/// @return okUnknown (0) when the word is not a kind word.
 EObjectKind objectKindFromLabel(const std::string& label);
+/// The port mode a simulator's mode word stands for ("out" gives pmOut).
+/// Exact and case-sensitive; main thread only, as objectKindFromLabel().
+/// @return pmDefault (0) when the word is not a mode word.
 EPortMode portModeFromLabel(const std::string& label);
 
 } // namespace NHdl
