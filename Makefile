@@ -54,6 +54,8 @@ package-deb: build docs
 	scripts/check-packages $(BUILD_DIR)
 
 package-windows: windows
+	@scripts/ensure-packages doxygen
+	cmake --build $(WINDOWS_DIR) --target docs
 	cd $(WINDOWS_DIR) && cpack -G ZIP
 	scripts/check-windows-package $(WINDOWS_DIR)
 

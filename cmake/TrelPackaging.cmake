@@ -18,6 +18,18 @@
 
 include(CMakePackageConfigHelpers)
 
+# install(FILES) and install(PROGRAMS) strip nothing; this strips the
+# installed copy of FILE (a path below the prefix) when the install strips,
+# as CPack has it do.
+function(trel_strip_installed file component)
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${file}\" RESULT_VARIABLE _stripped)
+    if(NOT _stripped EQUAL 0)
+        message(FATAL_ERROR \"strip failed on ${file}\")
+    endif()
+endif()" COMPONENT ${component})
+endfunction()
+
 # FILE.gz beside FILE, at the highest compression and without a time
 # stamp, as Debian wants manual pages and changelogs.
 function(trel_gzip file)
@@ -53,6 +65,10 @@ if(WIN32)
         list(APPEND TREL_MINGW_RUNTIME_DLLS ${_found})
     endforeach()
     install(FILES ${TREL_MINGW_RUNTIME_DLLS} DESTINATION ${TREL_INSTALL_PLUGINDIR} COMPONENT trel-runtime)
+    foreach(_dll ${TREL_MINGW_RUNTIME_DLLS})
+        get_filename_component(_name ${_dll} NAME)
+        trel_strip_installed(${TREL_INSTALL_PLUGINDIR}/${_name} trel-runtime)
+    endforeach()
 endif()
 
 # --- trel-dev: the interface headers and the package config ---------------
@@ -127,13 +143,16 @@ install(TARGETS corvanesim RUNTIME DESTINATION ${_corvane_dir} COMPONENT trel-to
 install(FILES ${CMAKE_SOURCE_DIR}/substitutes/corvane/std-libraries.ini DESTINATION ${_corvane_dir} COMPONENT trel-tools)
 # Back end B asks for zebshell.exe on every platform.
 install(PROGRAMS $<TARGET_FILE:zebshell> DESTINATION ${_shell_dir} RENAME zebshell.exe COMPONENT trel-tools)
-install(CODE "if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${_shell_dir}/zebshell.exe\")
-endif()" COMPONENT trel-tools)
+trel_strip_installed(${_shell_dir}/zebshell.exe trel-tools)
 install(FILES ${CMAKE_SOURCE_DIR}/substitutes/shell/std-libraries.ini DESTINATION ${_shell_dir} COMPONENT trel-tools)
 if(WIN32)
-    install(FILES ${TREL_MINGW_RUNTIME_DLLS} DESTINATION ${_corvane_dir} COMPONENT trel-tools)
-    install(FILES ${TREL_MINGW_RUNTIME_DLLS} DESTINATION ${_shell_dir} COMPONENT trel-tools)
+    foreach(_dir ${_corvane_dir} ${_shell_dir})
+        install(FILES ${TREL_MINGW_RUNTIME_DLLS} DESTINATION ${_dir} COMPONENT trel-tools)
+        foreach(_dll ${TREL_MINGW_RUNTIME_DLLS})
+            get_filename_component(_name ${_dll} NAME)
+            trel_strip_installed(${_dir}/${_name} trel-tools)
+        endforeach()
+    endforeach()
 endif()
 
 # The host programs; trel-dap joins them with trel_install_tool(trel-dap).
