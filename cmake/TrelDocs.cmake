@@ -8,7 +8,7 @@ foreach(_header ${TREL_PUBLIC_HEADERS})
 endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/docs/Doxyfile.in ${CMAKE_BINARY_DIR}/docs/Doxyfile @ONLY)
 add_custom_target(docs
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/docs/html
+    COMMAND ${CMAKE_COMMAND} -E remove_directory ${CMAKE_BINARY_DIR}/docs/html
     COMMAND doxygen ${CMAKE_BINARY_DIR}/docs/Doxyfile
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/docs
     COMMENT "API documentation of the interface headers (docs/html)"

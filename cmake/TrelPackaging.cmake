@@ -64,11 +64,16 @@ if(WIN32)
         endif()
         list(APPEND TREL_MINGW_RUNTIME_DLLS ${_found})
     endforeach()
-    install(FILES ${TREL_MINGW_RUNTIME_DLLS} DESTINATION ${TREL_INSTALL_PLUGINDIR} COMPONENT trel-runtime)
-    foreach(_dll ${TREL_MINGW_RUNTIME_DLLS})
-        get_filename_component(_name ${_dll} NAME)
-        trel_strip_installed(${TREL_INSTALL_PLUGINDIR}/${_name} trel-runtime)
-    endforeach()
+    # Into FOLDER of COMPONENT, stripped when the install strips: as the
+    # compiler ships them they carry their debugging sections.
+    function(trel_install_runtime_dlls folder component)
+        install(FILES ${TREL_MINGW_RUNTIME_DLLS} DESTINATION ${folder} COMPONENT ${component})
+        foreach(_dll ${TREL_MINGW_RUNTIME_DLLS})
+            get_filename_component(_name ${_dll} NAME)
+            trel_strip_installed(${folder}/${_name} ${component})
+        endforeach()
+    endfunction()
+    trel_install_runtime_dlls(${TREL_INSTALL_PLUGINDIR} trel-runtime)
 endif()
 
 # --- trel-dev: the interface headers and the package config ---------------
@@ -121,14 +126,14 @@ set(TREL_HOST_STAND_INS ZebInterfaceManager70 ZebHostProject trelUtils70)
 foreach(_lib ${TREL_HOST_STAND_INS})
     set_target_properties(${_lib} PROPERTIES INSTALL_RPATH "$ORIGIN")
 endforeach()
-install(TARGETS ZebInterfaceManager70 trelUtils70 EXPORT trelToolsTargets
+set(_stand_in_destinations
     LIBRARY DESTINATION ${TREL_INSTALL_PLUGINDIR} COMPONENT trel-tools PERMISSIONS ${TREL_LIBRARY_PERMISSIONS}
     RUNTIME DESTINATION ${TREL_INSTALL_PLUGINDIR} COMPONENT trel-tools
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT trel-tools)
-install(TARGETS ZebHostProject
-    LIBRARY DESTINATION ${TREL_INSTALL_PLUGINDIR} COMPONENT trel-tools PERMISSIONS ${TREL_LIBRARY_PERMISSIONS}
-    RUNTIME DESTINATION ${TREL_INSTALL_PLUGINDIR} COMPONENT trel-tools
-    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT trel-tools)
+# A host links the two libraries the plug-in imports; the project model is
+# trelhost's alone.
+install(TARGETS ZebInterfaceManager70 trelUtils70 EXPORT trelToolsTargets ${_stand_in_destinations})
+install(TARGETS ZebHostProject ${_stand_in_destinations})
 install(EXPORT trelToolsTargets NAMESPACE trel:: DESTINATION ${TREL_INSTALL_CMAKEDIR} COMPONENT trel-tools)
 
 # The stand-in simulators, in the plug-in's folder laid out as in the build
@@ -141,18 +146,13 @@ file(RELATIVE_PATH _shell_bin ${CMAKE_BINARY_DIR} ${ZEBSHELL_QTA_HOME}/jw/${ZEBS
 set(_shell_dir ${TREL_INSTALL_PLUGINDIR}/${_shell_bin})
 install(TARGETS corvanesim RUNTIME DESTINATION ${_corvane_dir} COMPONENT trel-tools)
 install(FILES ${CMAKE_SOURCE_DIR}/substitutes/corvane/std-libraries.ini DESTINATION ${_corvane_dir} COMPONENT trel-tools)
-# Back end B asks for zebshell.exe on every platform.
+# The shell back end asks for zebshell.exe on every platform.
 install(PROGRAMS $<TARGET_FILE:zebshell> DESTINATION ${_shell_dir} RENAME zebshell.exe COMPONENT trel-tools)
 trel_strip_installed(${_shell_dir}/zebshell.exe trel-tools)
 install(FILES ${CMAKE_SOURCE_DIR}/substitutes/shell/std-libraries.ini DESTINATION ${_shell_dir} COMPONENT trel-tools)
 if(WIN32)
-    foreach(_dir ${_corvane_dir} ${_shell_dir})
-        install(FILES ${TREL_MINGW_RUNTIME_DLLS} DESTINATION ${_dir} COMPONENT trel-tools)
-        foreach(_dll ${TREL_MINGW_RUNTIME_DLLS})
-            get_filename_component(_name ${_dll} NAME)
-            trel_strip_installed(${_dir}/${_name} trel-tools)
-        endforeach()
-    endforeach()
+    trel_install_runtime_dlls(${_corvane_dir} trel-tools)
+    trel_install_runtime_dlls(${_shell_dir} trel-tools)
 endif()
 
 # The host programs; trel-dap joins them with trel_install_tool(trel-dap).
