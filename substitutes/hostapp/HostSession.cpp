@@ -72,7 +72,8 @@ bool CHostSession::expand(const std::string& text, std::string& out, std::string
 bool CHostSession::load(const std::string& projectPath, std::string& error)
 {
     SProjectData data;
-    if (!CProjectFile::load(projectPath, data, error))
+    std::string diskText;
+    if (!CProjectFile::load(projectPath, data, error, &diskText))
         return false;
 
     const std::string path = absolute(projectPath);
@@ -167,6 +168,8 @@ bool CHostSession::load(const std::string& projectPath, std::string& error)
     p.waveformStore()->setStored(data.waveforms);
     updateSettingsText();
     savedText_ = CProjectFile::toText(snapshot());
+    diskText_ = diskText;
+    CProjectFile::removeStaleTemporaries(path_);
     return true;
 }
 
@@ -253,6 +256,24 @@ bool CHostSession::modified() const
     return loaded() && CProjectFile::toText(snapshot()) != savedText_;
 }
 
+bool CHostSession::changedOutside() const
+{
+    std::string now;
+    std::string ignored;
+    // A file that is gone now loses nothing by being written again.
+    if (!fs::exists(fs::path(path_)))
+        return false;
+    return !CProjectFile::readText(path_, now, ignored) || now != diskText_;
+}
+
+std::string CHostSession::freeSidePath() const
+{
+    std::string candidate = path_ + ".mine";
+    for (int n = 2; fs::exists(fs::path(candidate)); ++n)
+        candidate = path_ + ".mine." + std::to_string(n);
+    return candidate;
+}
+
 bool CHostSession::save(std::string& error)
 {
     if (!loaded()) {
@@ -260,9 +281,26 @@ bool CHostSession::save(std::string& error)
         return false;
     }
     const SProjectData data = snapshot();
+    const std::string text = CProjectFile::toText(data);
+    CProjectFile::removeStaleTemporaries(path_);
+    if (changedOutside()) {
+        // Both are kept: the other program's file as it is, ours beside it.
+        const std::string side = freeSidePath();
+        std::string sideError;
+        if (!CProjectFile::save(side, data, sideError)) {
+            error = path_ + " was changed by another program since trelhost read it, so it is left as it is; "
+                    + "trelhost's changes could not be written beside it either: " + sideError;
+            return false;
+        }
+        savedText_ = text;
+        error = path_ + " was changed by another program since trelhost read it, so it is left as it is; "
+                + "trelhost's changes went to " + side + " (merge the two by hand)";
+        return false;
+    }
     if (!CProjectFile::save(path_, data, error))
         return false;
-    savedText_ = CProjectFile::toText(data);
+    savedText_ = text;
+    diskText_ = text;
     return true;
 }
 

@@ -28,7 +28,10 @@ public:
     bool load(const std::string& projectPath, std::string& error);
     bool loaded() const { return !path_.empty(); }
 
-    // Writes the model back (temporary file and rename).
+    // Writes the model back (temporary file and rename). When another
+    // program changed the file since it was read or last written, that file
+    // stays as it is and the model goes to "<file>.mine" (or ".mine.2", ...)
+    // beside it: false, with a message that names both.
     bool save(std::string& error);
     // Whether the model differs from what was last read or written.
     bool modified() const;
@@ -70,6 +73,8 @@ private:
     bool lookup(const std::string& name, std::string& value) const;
     void updateSettingsText();
     SProjectData snapshot() const;
+    bool changedOutside() const;
+    std::string freeSidePath() const;
 
     std::string buildDir_;
     CRegisteredHostProject registered_;
@@ -82,6 +87,7 @@ private:
     std::vector<boost::shared_ptr<CHostFile> > files_;
     std::vector<boost::shared_ptr<CHostDesign> > designs_;
     std::string savedText_;
+    std::string diskText_;  // the file's bytes as last read or written
 };
 
 } // namespace NHdl

@@ -10,8 +10,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include <csignal>
+#include <ctime>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,18 +71,141 @@ std::string child(const pt::ptree& tree, const std::string& key, const std::stri
     return c ? c->data() : fallback;
 }
 
-// The sections and keys this program knows; anything else is a typing
-// mistake the user should hear about rather than a silently ignored line.
-bool checkKeys(const pt::ptree& tree, const std::vector<std::string>& known, const std::string& where,
-               std::string& error)
+// The line of every entry, in the order the INFO reader makes them (the
+// reader keeps none), and a limit on the nesting: the tree is freed
+// recursively, so a file of a few hundred thousand braces would overflow
+// the stack. Follows the reader's own states: a key, then data on the
+// same line, then quoted continuations after a backslash.
+struct SInfoScan {
+    std::vector<int> lines;
+    std::string error;
+    int errorLine = 0;
+};
+
+bool isInfoSpace(char c)
 {
-    for (const pt::ptree::value_type& entry : tree) {
-        if (std::find(known.begin(), known.end(), entry.first) == known.end()) {
-            error = "unknown entry '" + entry.first + "'" + (where.empty() ? std::string() : " in " + where);
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u < 128 && std::isspace(u);
+}
+
+void skipSpace(const char*& p)
+{
+    while (isInfoSpace(*p))
+        ++p;
+}
+
+void skipWord(const char*& p)
+{
+    skipSpace(p);
+    while (*p && !isInfoSpace(*p) && *p != ';')
+        ++p;
+}
+
+// False at a string the reader would refuse; it says why itself.
+bool skipString(const char*& p, bool& more)
+{
+    skipSpace(p);
+    ++p;
+    bool escaped = false;
+    while (*p && (escaped || *p != '"')) {
+        escaped = !escaped && *p == '\\';
+        ++p;
+    }
+    if (*p != '"')
+        return false;
+    ++p;
+    skipSpace(p);
+    more = *p == '\\';
+    if (more)
+        ++p;
+    return true;
+}
+
+bool scanInfo(const std::string& text, SInfoScan& scan)
+{
+    enum { key, data, continuation } state = key;
+    int depth = 0;
+    bool haveLast = false;
+    int lineNumber = 0;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        const char* p = line.c_str();
+        skipSpace(p);
+        if (*p == '#') {
+            scan.error = "directives such as #include are not taken in a project file";
+            scan.errorLine = lineNumber;
             return false;
+        }
+        for (;;) {
+            skipSpace(p);
+            if (!*p || *p == ';') {
+                if (state == data)
+                    state = key;
+                break;
+            }
+            if (state != continuation && (*p == '{' || *p == '}')) {
+                if (*p == '{') {
+                    if (!haveLast && state == key)
+                        return true;  // the reader's "unexpected {"
+                    if (++depth > CProjectFile::kMaxDepth) {
+                        scan.error = "entries nested deeper than " + std::to_string(CProjectFile::kMaxDepth)
+                                     + " levels";
+                        scan.errorLine = lineNumber;
+                        return false;
+                    }
+                } else if (--depth < 0) {
+                    return true;  // the reader's "unmatched }"
+                }
+                haveLast = false;
+                state = key;
+                ++p;
+                continue;
+            }
+            bool more = false;
+            if (state == key) {
+                if (*p == '"') {
+                    if (!skipString(p, more) || more)
+                        return true;
+                } else {
+                    skipWord(p);
+                }
+                scan.lines.push_back(lineNumber);
+                haveLast = true;
+                state = data;
+            } else if (*p == '"') {
+                if (!skipString(p, more))
+                    return true;
+                state = more ? continuation : key;
+            } else if (state == data) {
+                skipWord(p);
+                state = key;
+            } else {
+                return true;  // the reader's "expected \" after \\"
+            }
         }
     }
     return true;
+}
+
+// Entry -> line, from the scan; empty when the two do not agree.
+void numberEntries(const pt::ptree& tree, const std::vector<int>& lines, std::size_t& next,
+                   std::map<const pt::ptree*, int>& out)
+{
+    std::vector<const pt::ptree*> todo;
+    for (pt::ptree::const_reverse_iterator it = tree.rbegin(); it != tree.rend(); ++it)
+        todo.push_back(&it->second);
+    // Iterative pre-order: the same order in which the reader made them.
+    while (!todo.empty()) {
+        const pt::ptree* node = todo.back();
+        todo.pop_back();
+        if (next < lines.size())
+            out[node] = lines[next];
+        ++next;
+        for (pt::ptree::const_reverse_iterator it = node->rbegin(); it != node->rend(); ++it)
+            todo.push_back(&it->second);
+    }
 }
 
 } // namespace
@@ -92,52 +220,76 @@ std::string CProjectFile::languageFromExtension(const std::string& path)
     return std::string();
 }
 
-bool CProjectFile::fromText(const std::string& text, const std::string& source, SProjectData& data,
-                            std::string& error)
-{
-    data = SProjectData();
-    pt::ptree parsed;
-    try {
-        std::istringstream in(text);
-        pt::read_info(in, parsed);
-    } catch (const pt::info_parser_error& e) {
-        error = source + ":" + std::to_string(e.line()) + ": " + e.message();
-        return false;
-    }
-    const pt::ptree& tree = parsed;
+namespace {
 
-    const std::string prefix = source + ": ";
-    if (!checkKeys(tree, {"project", "simulator", "environment", "files", "designs", "breakpoints", "watches", "waveforms"},
-                   "", error)) {
-        error = prefix + error;
+// Reads a parsed project; every complaint names the line of its entry.
+class CProjectReader {
+public:
+    CProjectReader(const std::string& source, const std::map<const pt::ptree*, int>& lines, std::string& error)
+        : source_(source), lines_(lines), error_(error)
+    {
+    }
+
+    bool fail(const pt::ptree* node, const std::string& text)
+    {
+        const std::map<const pt::ptree*, int>::const_iterator line = node ? lines_.find(node) : lines_.end();
+        error_ = source_ + ":" + (line == lines_.end() ? std::string() : std::to_string(line->second) + ":") + " "
+                 + text;
         return false;
     }
+
+    // The sections and keys this program knows; anything else is a typing
+    // mistake the user should hear about rather than a silently ignored
+    // line.
+    bool checkKeys(const pt::ptree& tree, const std::vector<std::string>& known, const std::string& where)
+    {
+        for (const pt::ptree::value_type& entry : tree) {
+            if (std::find(known.begin(), known.end(), entry.first) == known.end())
+                return fail(&entry.second, "unknown entry '" + entry.first + "'"
+                                               + (where.empty() ? std::string() : " in " + where));
+        }
+        return true;
+    }
+
+    bool read(const pt::ptree& tree, SProjectData& data);
+
+private:
+    const std::string& source_;
+    const std::map<const pt::ptree*, int>& lines_;
+    std::string& error_;
+};
+
+bool CProjectReader::read(const pt::ptree& tree, SProjectData& data)
+{
+    if (!checkKeys(tree, {"project", "simulator", "environment", "files", "designs", "breakpoints", "watches",
+                          "waveforms"},
+                   ""))
+        return false;
 
     data.name = child(tree, "project.name");
     if (boost::optional<const pt::ptree&> project = tree.get_child_optional("project")) {
-        if (!checkKeys(*project, {"name"}, "project", error)) {
-            error = prefix + error;
+        if (!checkKeys(*project, {"name"}, "project"))
             return false;
-        }
     }
 
     if (boost::optional<const pt::ptree&> simulator = tree.get_child_optional("simulator")) {
-        if (!checkKeys(*simulator, {"kind", "executable", "workdir"}, "simulator", error)) {
-            error = prefix + error;
+        if (!checkKeys(*simulator, {"kind", "executable", "workdir"}, "simulator"))
             return false;
-        }
-        const std::string kind = child(*simulator, "kind", "0");
-        if (!parseInt(kind, data.kind) || data.kind < 0) {
-            error = prefix + "simulator kind must be a number (0 Corvane, 1 shell), not '" + kind + "'";
-            return false;
+        if (boost::optional<const pt::ptree&> kind = simulator->get_child_optional("kind")) {
+            if (!parseInt(kind->data(), data.kind) || (data.kind != 0 && data.kind != 1))
+                return fail(&*kind, "simulator kind is 0 (the Corvane stand-in) or 1 (the shell stand-in), not '"
+                                        + kind->data() + "'");
         }
         data.executable = child(*simulator, "executable");
         data.workdir = child(*simulator, "workdir");
     }
 
     if (boost::optional<const pt::ptree&> environment = tree.get_child_optional("environment")) {
-        for (const pt::ptree::value_type& entry : *environment)
+        for (const pt::ptree::value_type& entry : *environment) {
+            if (!entry.second.empty())
+                return fail(&entry.second, "environment holds lines of the form: NAME VALUE");
             data.environment.push_back(std::make_pair(entry.first, entry.second.data()));
+        }
     }
 
     if (boost::optional<const pt::ptree&> files = tree.get_child_optional("files")) {
@@ -145,27 +297,19 @@ bool CProjectFile::fromText(const std::string& text, const std::string& source, 
         for (const pt::ptree::value_type& entry : *files) {
             ++index;
             const std::string where = "file " + std::to_string(index);
-            if (entry.first != "file") {
-                error = prefix + "unknown entry '" + entry.first + "' in files";
+            if (entry.first != "file")
+                return fail(&entry.second, "unknown entry '" + entry.first + "' in files");
+            if (!checkKeys(entry.second, {"path", "library", "language", "dialect", "searchpath"}, where))
                 return false;
-            }
-            if (!checkKeys(entry.second, {"path", "library", "language", "dialect", "searchpath"}, where, error)) {
-                error = prefix + error;
-                return false;
-            }
             SProjectHdlFile file;
             // "file ../hdl/a.vhd" on one line is the short form.
             file.path = child(entry.second, "path", entry.second.data());
-            if (file.path.empty()) {
-                error = prefix + where + " has no path";
-                return false;
-            }
+            if (file.path.empty())
+                return fail(&entry.second, where + " has no path");
             file.library = child(entry.second, "library", "work");
-            file.language = child(entry.second, "language", languageFromExtension(file.path));
-            if (file.language != "VHDL" && file.language != "Verilog") {
-                error = prefix + where + " (" + file.path + "): language must be VHDL or Verilog";
-                return false;
-            }
+            file.language = child(entry.second, "language", CProjectFile::languageFromExtension(file.path));
+            if (file.language != "VHDL" && file.language != "Verilog")
+                return fail(&entry.second, where + " (" + file.path + "): language must be VHDL or Verilog");
             file.dialect = child(entry.second, "dialect");
             file.searchPath = child(entry.second, "searchpath");
             data.files.push_back(file);
@@ -177,22 +321,16 @@ bool CProjectFile::fromText(const std::string& text, const std::string& source, 
         for (const pt::ptree::value_type& entry : *designs) {
             ++index;
             const std::string where = "design " + std::to_string(index);
-            if (entry.first != "design") {
-                error = prefix + "unknown entry '" + entry.first + "' in designs";
+            if (entry.first != "design")
+                return fail(&entry.second, "unknown entry '" + entry.first + "' in designs");
+            if (!checkKeys(entry.second, {"name", "library", "unit"}, where))
                 return false;
-            }
-            if (!checkKeys(entry.second, {"name", "library", "unit"}, where, error)) {
-                error = prefix + error;
-                return false;
-            }
             SProjectDesign design;
             design.unit = child(entry.second, "unit");
             design.library = child(entry.second, "library", "work");
             design.name = child(entry.second, "name", entry.second.data().empty() ? design.unit : entry.second.data());
-            if (design.unit.empty()) {
-                error = prefix + where + " has no top-level unit";
-                return false;
-            }
+            if (design.unit.empty())
+                return fail(&entry.second, where + " has no top-level unit");
             data.designs.push_back(design);
         }
     }
@@ -202,50 +340,73 @@ bool CProjectFile::fromText(const std::string& text, const std::string& source, 
         for (const pt::ptree::value_type& entry : *breakpoints) {
             ++index;
             const std::string where = "breakpoint " + std::to_string(index);
-            if (entry.first != "breakpoint") {
-                error = prefix + "unknown entry '" + entry.first + "' in breakpoints";
+            if (entry.first != "breakpoint")
+                return fail(&entry.second, "unknown entry '" + entry.first + "' in breakpoints");
+            if (!checkKeys(entry.second, {"file", "line", "enabled"}, where))
                 return false;
-            }
-            if (!checkKeys(entry.second, {"file", "line", "enabled"}, where, error)) {
-                error = prefix + error;
-                return false;
-            }
             SFileLine place;
             place.file = child(entry.second, "file");
             const std::string line = child(entry.second, "line");
             const std::string enabled = child(entry.second, "enabled", "true");
             if (place.file.empty() || !parseInt(line, place.line) || place.line <= 0
-                || !parseBool(enabled, place.enabled)) {
-                error = prefix + where + " needs a file, a line above 0 and enabled true or false";
-                return false;
-            }
+                || !parseBool(enabled, place.enabled))
+                return fail(&entry.second, where + " needs a file, a line above 0 and enabled true or false");
             data.breakpoints.push_back(place);
         }
     }
 
     if (boost::optional<const pt::ptree&> watches = tree.get_child_optional("watches")) {
         for (const pt::ptree::value_type& entry : *watches) {
-            if (entry.first != "watch" || entry.second.data().empty()) {
-                error = prefix + "watches hold lines of the form: watch NAME";
-                return false;
-            }
+            if (entry.first != "watch" || entry.second.data().empty() || !entry.second.empty())
+                return fail(&entry.second, "watches hold lines of the form: watch NAME");
             data.watches.push_back(entry.second.data());
         }
     }
 
     if (boost::optional<const pt::ptree&> waveforms = tree.get_child_optional("waveforms")) {
         for (const pt::ptree::value_type& entry : *waveforms) {
-            if (entry.first == "file" && !entry.second.data().empty()) {
+            if (!entry.second.empty() || entry.second.data().empty()
+                || (entry.first != "file" && entry.first != "signal"))
+                return fail(&entry.second, "waveforms hold lines of the form: file NAME, signal NAME");
+            if (entry.first == "file")
                 data.waveformFile = entry.second.data();
-            } else if (entry.first == "signal" && !entry.second.data().empty()) {
+            else
                 data.waveforms.push_back(entry.second.data());
-            } else {
-                error = prefix + "waveforms hold lines of the form: file NAME, signal NAME";
-                return false;
-            }
         }
     }
     return true;
+}
+
+} // namespace
+
+bool CProjectFile::fromText(const std::string& text, const std::string& source, SProjectData& data,
+                            std::string& error)
+{
+    data = SProjectData();
+    if (text.size() > kMaxBytes) {
+        error = source + ": larger than 16 MiB; that is no project file";
+        return false;
+    }
+    SInfoScan scan;
+    if (!scanInfo(text, scan)) {
+        error = source + ":" + std::to_string(scan.errorLine) + ": " + scan.error;
+        return false;
+    }
+    pt::ptree tree;
+    try {
+        std::istringstream in(text);
+        pt::read_info(in, tree);
+    } catch (const pt::info_parser_error& e) {
+        error = source + ":" + std::to_string(e.line()) + ": " + e.message();
+        return false;
+    }
+    std::map<const pt::ptree*, int> lines;
+    std::size_t counted = 0;
+    numberEntries(tree, scan.lines, counted, lines);
+    if (counted != scan.lines.size())
+        lines.clear();  // the two readings disagree: no lines rather than wrong ones
+    CProjectReader reader(source, lines, error);
+    return reader.read(tree, data);
 }
 
 std::string CProjectFile::toText(const SProjectData& data)
@@ -318,16 +479,90 @@ std::string CProjectFile::toText(const SProjectData& data)
     return out.str();
 }
 
-bool CProjectFile::load(const std::string& path, SProjectData& data, std::string& error)
+bool CProjectFile::readText(const std::string& path, std::string& text, std::string& error)
 {
+    std::error_code ec;
+    const fs::file_status status = fs::status(fs::path(path), ec);
+    if (!ec && fs::is_directory(status)) {
+        error = "'" + path + "' is a folder, not a project file";
+        return false;
+    }
+    if (!ec && fs::exists(status) && !fs::is_regular_file(status)) {
+        error = "'" + path + "' is no ordinary file, so no project file";
+        return false;
+    }
     std::ifstream in(path.c_str(), std::ios::in | std::ios::binary);
     if (!in) {
         error = "cannot open project file '" + path + "': " + std::strerror(errno);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return fromText(text.str(), path, data, error);
+    // Read in pieces up to the limit: the size on disk may change meanwhile.
+    text.clear();
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxBytes) {
+            error = "'" + path + "' is larger than 16 MiB; that is no project file";
+            return false;
+        }
+    }
+    if (in.bad()) {
+        error = "cannot read project file '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+bool CProjectFile::load(const std::string& path, SProjectData& data, std::string& error, std::string* text)
+{
+    std::string read;
+    if (!readText(path, read, error))
+        return false;
+    if (!fromText(read, path, data, error))
+        return false;
+    if (text)
+        text->swap(read);
+    return true;
+}
+
+std::string CProjectFile::temporaryPrefix(const std::string& path)
+{
+    return "." + fs::path(path).filename().string() + ".tmp.";
+}
+
+int CProjectFile::removeStaleTemporaries(const std::string& path)
+{
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty())
+        folder = ".";
+    const std::string prefix = temporaryPrefix(path);
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        // ".<file>.tmp.<pid>.<random>": the saving program's process id.
+        // One that no longer runs left it behind; so did any save that
+        // took longer than a save ever takes (older names have no id).
+        const std::string rest = name.substr(prefix.size());
+        const std::size_t dot = rest.find('.');
+        bool stale = false;
+        if (dot != std::string::npos && dot > 0 && dot < 10
+            && rest.find_first_not_of("0123456789") == dot) {
+            const pid_t pid = static_cast<pid_t>(std::atol(rest.substr(0, dot).c_str()));
+            stale = pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+        }
+        struct stat info;
+        if (!stale && ::lstat(it->path().c_str(), &info) == 0)
+            stale = now - info.st_mtime > kStaleSeconds;
+        std::error_code removeError;
+        if (stale && fs::is_regular_file(fs::symlink_status(it->path(), removeError))
+            && fs::remove(it->path(), removeError))
+            ++removed;
+    }
+    return removed;
 }
 
 bool CProjectFile::save(const std::string& path, const SProjectData& data, std::string& error)
@@ -337,7 +572,8 @@ bool CProjectFile::save(const std::string& path, const SProjectData& data, std::
     fs::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".tmp.XXXXXX")).string();
+    std::string pattern =
+        (folder / (temporaryPrefix(path) + std::to_string(static_cast<long>(::getpid())) + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = mkstemp(name.data());

@@ -18,7 +18,8 @@
 //   }
 // Texts keep their ${VARIABLE}s and relative paths as written; `resolve`
 // turns them into what the plug-in is given. Saving writes a temporary
-// file in the same folder and renames it over the old one.
+// file in the same folder (named after the project file and the saving
+// process) and renames it over the old one.
 
 #include "process/SimulatorRecords.h"
 
@@ -62,15 +63,29 @@ class CProjectFile {
 public:
     typedef std::function<bool(const std::string& name, std::string& value)> Lookup;
 
+    // Larger files and deeper nesting are refused: no project comes near
+    // them, and the tree would be freed recursively.
+    static const std::size_t kMaxBytes = 16u * 1024u * 1024u;
+    static const int kMaxDepth = 32;
+    // A temporary file of a save that is older than this was left behind.
+    static const long kStaleSeconds = 600;
+
     // `source` names the text in messages ("project.info:12: ...").
     static bool fromText(const std::string& text, const std::string& source, SProjectData& data,
                          std::string& error);
     static std::string toText(const SProjectData& data);
 
-    static bool load(const std::string& path, SProjectData& data, std::string& error);
+    // `text`, when given, receives the file as read (to notice later
+    // whether another program changed it).
+    static bool load(const std::string& path, SProjectData& data, std::string& error, std::string* text = nullptr);
+    // The file's bytes: refused for a folder, a device or more than 16 MiB.
+    static bool readText(const std::string& path, std::string& text, std::string& error);
     // Never leaves a half-written file behind: the old file stays whole
     // until the new one has been written completely.
     static bool save(const std::string& path, const SProjectData& data, std::string& error);
+    // Removes the temporary files that saves of this project cut short by
+    // a crash or a kill left in its folder; how many.
+    static int removeStaleTemporaries(const std::string& path);
 
     // ${NAME} replaced through the lookup; false with a message for an
     // unknown name or an unclosed brace.
@@ -84,6 +99,9 @@ public:
 
     // "VHDL" for .vhd/.vhdl, "Verilog" for .v/.sv/.vh, else empty.
     static std::string languageFromExtension(const std::string& path);
+
+private:
+    static std::string temporaryPrefix(const std::string& path);
 };
 
 } // namespace NHdl

@@ -148,6 +148,42 @@ TEST_F(HostSession, WritesChangesBackAndReadsThemAgain)
     EXPECT_EQ((std::vector<std::string>{"count", "clk"}), again.project().watchStore()->stored());
 }
 
+TEST_F(HostSession, AnOutsideEditIsNeverOverwritten)
+{
+    std::string error;
+    CHostSession session("/build");
+    ASSERT_TRUE(session.load(project(), error)) << error;
+    session.project().watchStore()->insert(1, "clk");
+    // Another program (an editor) changes the file meanwhile.
+    const std::string theirs = read(project()) + "; edited elsewhere\n";
+    write(project(), theirs);
+    EXPECT_FALSE(session.save(error));
+    EXPECT_NE(std::string::npos, error.find("changed by another program")) << error;
+    EXPECT_NE(std::string::npos, error.find(project() + ".mine")) << error;
+    // Both kept: theirs as it is, ours beside it, complete.
+    EXPECT_EQ(theirs, read(project()));
+    CHostSession mine("/build");
+    ASSERT_TRUE(mine.load(project() + ".mine", error)) << error;
+    EXPECT_EQ((std::vector<std::string>{"count", "clk"}), mine.project().watchStore()->stored());
+    // Nothing new to write: quitting would not try again.
+    EXPECT_FALSE(session.modified());
+    // A later change goes beside it once more, never over either file.
+    session.project().watchStore()->insert(2, "rst");
+    EXPECT_FALSE(session.save(error));
+    EXPECT_NE(std::string::npos, error.find(project() + ".mine.2")) << error;
+    EXPECT_EQ(theirs, read(project()));
+    EXPECT_TRUE(fs::exists(project() + ".mine"));
+
+    // Without an outside edit a save goes to the file itself, again and again.
+    CHostSession plain("/build");
+    ASSERT_TRUE(plain.load(project(), error)) << error;
+    plain.project().watchStore()->insert(0, "a");
+    ASSERT_TRUE(plain.save(error)) << error;
+    plain.project().watchStore()->insert(0, "b");
+    ASSERT_TRUE(plain.save(error)) << error;
+    EXPECT_NE(std::string::npos, read(project()).find("watch b")) << read(project());
+}
+
 TEST_F(HostSession, ABadProjectLeavesTheSessionAsItWas)
 {
     CHostSession session("/build");

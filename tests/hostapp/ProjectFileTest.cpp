@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace NHdl {
 namespace {
@@ -145,28 +149,113 @@ TEST(ProjectFile, SaysWhatIsWrongWithABadFile)
         const char* text;
         const char* says;
     };
+    // Each complaint names the line of the entry at fault.
     const SBadCase cases[] = {
-        {"simulator\n{\n    kind 0\n", "p.info:4:"},
-        {"simulator\n{\n    kind zero\n}\n", "simulator kind must be a number"},
-        {"simulatr\n{\n}\n", "unknown entry 'simulatr'"},
-        {"simulator\n{\n    exe x\n}\n", "unknown entry 'exe' in simulator"},
-        {"files\n{\n    file\n    {\n        library work\n    }\n}\n", "file 1 has no path"},
-        {"files\n{\n    file notes.txt\n}\n", "language must be VHDL or Verilog"},
-        {"designs\n{\n    design\n    {\n        name x\n    }\n}\n", "design 1 has no top-level unit"},
+        {"simulator\n{\n    kind 0\n", "p.info:4: unmatched {"},
+        {"simulator\n{\n    kind zero\n}\n", "p.info:3: simulator kind is 0 (the Corvane stand-in) or 1"},
+        {"; kinds beyond the two stand-ins\nsimulator\n{\n    kind 5\n}\n", "p.info:4: simulator kind is 0"},
+        {"simulator\n{\n    kind -1\n}\n", "p.info:3: simulator kind is 0"},
+        {"simulatr\n{\n}\n", "p.info:1: unknown entry 'simulatr'"},
+        {"simulator\n{\n    kind 1\n    exe x\n}\n", "p.info:4: unknown entry 'exe' in simulator"},
+        {"files\n{\n    file\n    {\n        library work\n    }\n}\n", "p.info:3: file 1 has no path"},
+        {"files\n{\n    file a.vhd\n    file notes.txt\n}\n", "p.info:4: file 2 (notes.txt): language must be"},
+        {"designs\n{\n    design\n    {\n        name x\n    }\n}\n", "p.info:3: design 1 has no top-level unit"},
         {"breakpoints\n{\n    breakpoint\n    {\n        file a.vhd\n        line 0\n    }\n}\n",
-         "breakpoint 1 needs a file, a line above 0"},
+         "p.info:3: breakpoint 1 needs a file, a line above 0"},
         {"breakpoints\n{\n    breakpoint\n    {\n        file a.vhd\n        line 3\n        enabled maybe\n    }\n}\n",
-         "enabled true or false"},
-        {"watches\n{\n    look count\n}\n", "watch NAME"},
-        {"waveforms\n{\n    signal\n}\n", "signal NAME"},
+         "p.info:3: breakpoint 1 needs a file, a line above 0 and enabled true or false"},
+        {"watches\n{\n    watch a\n    look count\n}\n", "p.info:4: watches hold lines of the form: watch NAME"},
+        {"waveforms\n{\n    signal\n}\n", "p.info:3: waveforms hold lines of the form: file NAME, signal NAME"},
+        {"environment\n{\n    A \"x\" \\\n      \"y\"\n    B { C d }\n}\n", "p.info:5: environment holds lines"},
+        {"#include \"/etc/hostname\"\n", "p.info:1: directives such as #include are not taken"},
     };
     for (const SBadCase& c : cases) {
         SProjectData data;
         std::string error;
         EXPECT_FALSE(CProjectFile::fromText(c.text, "p.info", data, error)) << c.text;
-        EXPECT_NE(std::string::npos, error.find(c.says)) << c.text << " gave: " << error;
-        EXPECT_EQ(0u, error.find("p.info")) << error;
+        EXPECT_EQ(0u, error.find(c.says)) << c.text << " gave: " << error;
     }
+}
+
+TEST(ProjectFile, RefusesDeepNestingAndHugeFilesWithoutCrashing)
+{
+    // Deep enough to overflow the stack when the tree is freed recursively.
+    std::string deep;
+    for (int i = 0; i < 200000; ++i)
+        deep += "a\n{\n";
+    SProjectData data;
+    std::string error;
+    EXPECT_FALSE(CProjectFile::fromText(deep, "p.info", data, error));
+    EXPECT_EQ("p.info:66: entries nested deeper than 32 levels", error);
+    // 32 levels are still read (and then refused for what they hold).
+    std::string nested;
+    for (int i = 0; i < 32; ++i)
+        nested += "a\n{\n";
+    for (int i = 0; i < 32; ++i)
+        nested += "}\n";
+    EXPECT_FALSE(CProjectFile::fromText(nested, "p.info", data, error));
+    EXPECT_EQ("p.info:1: unknown entry 'a'", error);
+
+    CTempFolder folder;
+    struct SFileCase {
+        const char* what;
+        std::string path;
+        const char* says;
+    };
+    const std::string big = folder.path() + "/big.info";
+    {
+        std::ofstream out(big.c_str());
+        const std::string comment(1023, ';');
+        for (int i = 0; i < 16 * 1024 + 1; ++i)
+            out << comment << '\n';
+    }
+    const SFileCase files[] = {
+        {"a folder", folder.path(), "is a folder, not a project file"},
+        {"a device", "/dev/null", "is no ordinary file"},
+        {"over 16 MiB", big, "is larger than 16 MiB"},
+    };
+    for (const SFileCase& c : files) {
+        EXPECT_FALSE(CProjectFile::load(c.path, data, error)) << c.what;
+        EXPECT_EQ(0u, error.find("'" + c.path + "'")) << c.what << ": " << error;
+        EXPECT_NE(std::string::npos, error.find(c.says)) << c.what << ": " << error;
+    }
+}
+
+TEST(ProjectFile, RemovesWhatAnInterruptedSaveLeftBehind)
+{
+    CTempFolder folder;
+    const std::string path = folder.path() + "/p.info";
+    std::ofstream(path.c_str()) << "project\n{\n}\n";
+    // A process id that has ended: a child that is gone again.
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(gone, &status, 0);
+    struct SLeftCase {
+        std::string name;
+        bool old;        // last written long ago
+        bool removed;
+    };
+    const SLeftCase left[] = {
+        {".p.info.tmp." + std::to_string(gone) + ".AbC123", false, true},       // its saver was killed
+        {".p.info.tmp." + std::to_string(::getpid()) + ".XyZ789", false, false},  // a save under way
+        {".p.info.tmp.Q1w2E3", true, true},                                   // an older name, long ago
+        {".p.info.tmp.R4t5Y6", false, false},                                 // an older name, just now
+        {".other.info.tmp." + std::to_string(gone) + ".AbC123", false, false},  // another project's
+    };
+    for (const SLeftCase& c : left) {
+        const std::string file = folder.path() + "/" + c.name;
+        std::ofstream(file.c_str()) << "half";
+        if (c.old) {
+            struct timeval times[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+            ::utimes(file.c_str(), times);
+        }
+    }
+    EXPECT_EQ(2, CProjectFile::removeStaleTemporaries(path));
+    for (const SLeftCase& c : left)
+        EXPECT_EQ(!c.removed, fs::exists(folder.path() + "/" + c.name)) << c.name;
+    EXPECT_TRUE(fs::exists(path));
 }
 
 TEST(ProjectFile, ExpandsVariables)
