@@ -168,9 +168,14 @@ void CEventPrinter::registerAll()
                                         : breakpointText("breakpoint disabled at", a)))
     TREL_ADD1(IEventBreakpointErased, BreakpointArg, registerBreakpointErased,
               note(true, breakpointText("breakpoint removed at", a)))
-    TREL_ADD0(IEventSimulationStarted, registerSimulationStarted, note(true, "simulation started"))
+    TREL_ADD0(IEventSimulationStarted, registerSimulationStarted, (running_ = true, note(true, "simulation started")))
+    // The plug-in ends "nothing" too (closing a simulator that only
+    // compiled, closing after finish): only the end of a simulation that
+    // ran is news.
     TREL_ADD0(IEventSimulationStopped, registerSimulationStopped,
-              (hasLastPlace_ = false, ended_ = true, note(true, "simulation ended")))
+              (hasLastPlace_ = false, running_ ? (ended_ = true, note(true, "simulation ended"))
+                                               : (quietEnd_ = true, void(++received_)),
+               running_ = false))
     TREL_ADD1(IEventSimulationTimeChanged, TimeArg, registerSimulationTimeChanged, time(a ? a->toString() : std::string()))
     TREL_ADD1(IHdlItemsCollectorContentsChanged, CollectorArg, registerHdlItemsCollectorContentsChanged,
               note(false, "IHdlItemsCollectorContentsChanged"))
@@ -212,6 +217,16 @@ bool CEventPrinter::lastPlace(std::string& file, int& line) const
 void CEventPrinter::flush()
 {
     const std::string mark = "  \xc2\xbb ";
+    if (mode_ == Brief && quietEnd_ && !ended_ && !breakpointNotes_.empty()) {
+        // The breakpoints handed back by an end of nothing.
+        std::vector<std::string> kept;
+        for (std::size_t i = 0; i < notes_.size(); ++i) {
+            if (std::find(breakpointNotes_.begin(), breakpointNotes_.end(), i) == breakpointNotes_.end())
+                kept.push_back(notes_[i]);
+        }
+        notes_.swap(kept);
+        breakpointNotes_.clear();
+    }
     if (mode_ == Brief && ended_ && !breakpointNotes_.empty()) {
         // The end hands every breakpoint back (still set, or disabled): say
         // so once instead of once for each.
@@ -231,7 +246,9 @@ void CEventPrinter::flush()
         for (const std::string& n : notes_)
             say_(mark + n);
         if (hasPlace_) {
+            const std::string scope = scopeAtStop_ ? scopeAtStop_() : std::string();
             say_(mark + "stopped at " + display_(placeFile_) + ":" + std::to_string(placeLine_)
+                 + (scope.empty() ? std::string() : " in " + scope)
                  + (hasTime_ && !time_.empty() ? ", time " + time_ : std::string()));
             showPlace_(placeFile_, placeLine_);
         } else if (hasTime_) {
@@ -244,6 +261,7 @@ void CEventPrinter::flush()
     breakpointsEnabled_ = 0;
     breakpointsDisabled_ = 0;
     ended_ = false;
+    quietEnd_ = false;
     hasPlace_ = false;
     hasTime_ = false;
     lineHidden_ = false;

@@ -32,6 +32,9 @@ public:
     void flush();
 
     void setMode(EMode mode) { mode_ = mode; }
+    // Names the scope the simulation stopped in, for the stop line; empty
+    // when the simulator does not tell.
+    void setScopeAtStop(std::function<std::string()> scope) { scopeAtStop_ = scope; }
     EMode mode() const { return mode_; }
 
     // How many events of any kind arrived so far (for the status of a run).
@@ -57,6 +60,7 @@ private:
     Say say_;
     ShowPlace showPlace_;
     Display display_;
+    std::function<std::string()> scopeAtStop_;
     EMode mode_ = Brief;
     int received_ = 0;
 
@@ -68,6 +72,8 @@ private:
     int breakpointsEnabled_ = 0;
     int breakpointsDisabled_ = 0;
     bool ended_ = false;
+    bool running_ = false;   // a simulation started and did not end yet
+    bool quietEnd_ = false;  // an end without a simulation
     bool hasPlace_ = false;
     std::string placeFile_;
     int placeLine_ = 0;

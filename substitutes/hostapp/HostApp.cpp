@@ -1,8 +1,12 @@
 #include "substitutes/hostapp/HostApp.h"
 
+#include "substitutes/hostapp/ChildPrograms.h"
 #include "substitutes/hostapp/CommandLine.h"
 #include "substitutes/hostapp/Interrupt.h"
 #include "substitutes/hostapp/LineReader.h"
+#include "substitutes/hostapp/ScopeOrder.h"
+#include "substitutes/hostapp/SimulatorLines.h"
+#include "substitutes/hostapp/TimeText.h"
 
 #include "events/IEventsManager.h"
 #include "events/IKickEventManager.h"
@@ -27,6 +31,7 @@
 #include <iostream>
 #include <sstream>
 
+#include <poll.h>
 #include <unistd.h>
 
 namespace NHdl {
@@ -72,14 +77,16 @@ const std::vector<CHostApp::SCommand>& CHostApp::table()
          {"kind", "exe", "workdir"}},
         {"lib", "lib create|delete|remove|map|list|units|names|info|current|exists ...",
          "libraries: 'lib create work', 'lib map work DIR', 'lib list', 'lib units [LIB]', 'lib names',\n"
-         "          'lib info UNIT [SECONDARY [LIB]]', 'lib current [LIB]', 'lib delete LIB', 'lib remove LIB'",
+         "          'lib info UNIT [SECONDARY [LIB]]', 'lib current [LIB]', 'lib exists LIB', 'lib delete LIB',\n"
+         "          'lib remove LIB'",
          &CHostApp::cmdLib,
          {"create", "delete", "remove", "map", "list", "units", "names", "info", "current", "exists"}},
         {"compile", "compile [all | FILE|NUMBER ...]",
          "compile files of the project (all of them in project order when none is named)", &CHostApp::cmdCompile,
          {"all"}},
         {"start", "start [DESIGN]", "load a design of the project into the simulator", &CHostApp::cmdStart, {}},
-        {"run", "run [TIME]", "run until the simulation stops, or for a time ('run 100 ns'); Ctrl+C breaks",
+        {"run", "run [TIME]",
+         "run until the simulation stops, or for a time ('run 100 ns', 'run 1.5us'); Ctrl+C breaks",
          &CHostApp::cmdRun, {}},
         {"step", "step [into|over|out]", "one step (into by default)", &CHostApp::cmdStep, {"into", "over", "out"}},
         {"next", "next", "step over", &CHostApp::cmdNext, {}},
@@ -101,7 +108,8 @@ const std::vector<CHostApp::SCommand>& CHostApp::table()
          "record signals into a VCD file (the project's traced signals when none is named)", &CHostApp::cmdTrace,
          {}},
         {"wave", "wave [VCD] [SIGNAL ...] [-from T] [-to T] [-width N] [-radix hex|dec|bin] [-ascii]",
-         "draw recorded signals as a text waveform", &CHostApp::cmdWave, {}},
+         "draw recorded signals as a text waveform (times as '50ns', '50 ns', or bare in the file's units)",
+         &CHostApp::cmdWave, {}},
     };
     return commands;
 }
@@ -210,6 +218,13 @@ bool CHostApp::startUp(std::string& error)
         [this](const std::string& file, int line) { showSource(file, line, 2, 2); },
         [this](const std::string& path) { return where(path); }));
     printer_->setMode(options_.events);
+    // The shell simulator's call stack names the instance (top:u1:p_count);
+    // back end A's names only the process, which says no more than the line.
+    printer_->setScopeAtStop([this]() {
+        const std::list<boost::shared_ptr<ICallStackItem> > frames = stack_->getCallStack();
+        const std::string scope = frames.empty() || !frames.front() ? std::string() : frames.front()->getScope();
+        return scope.find_first_of(":/") == std::string::npos ? std::string() : scope;
+    });
 
     kvr::MessageLoop::setIdleHook([this]() { onIdle(); });
     CInterrupt::install();
@@ -265,11 +280,11 @@ int CHostApp::run()
             ok = false;
             break;
         }
-        if (quit_ || interrupted_ || CInterrupt::endRequested())
+        if (quit_ || interrupted_ || CInterrupt::endRequested() || forcedExitCode_)
             break;
     }
 
-    if (ok && !quit_ && !interrupted_ && !CInterrupt::endRequested()) {
+    if (ok && !quit_ && !interrupted_ && !CInterrupt::endRequested() && !forcedExitCode_) {
         if (!options_.script.empty() && options_.script != "-") {
             std::ifstream script(options_.script.c_str());
             if (!script) {
@@ -293,16 +308,10 @@ int CHostApp::run()
         simulation_->close();
         afterCommand();
     }
-    if (session_.modified()) {
-        std::string saveError;
-        if (session_.save(saveError))
-            terminal_.note("project saved to " + where(session_.path()));
-        else {
-            terminal_.error(saveError);
-            ++failures_;
-        }
-    }
+    saveOnLeaving();
     shutDown();
+    if (forcedExitCode_)
+        return forcedExitCode_;
     if (CInterrupt::endRequested())
         return 128 + CInterrupt::endRequested();
     if (interrupted_)
@@ -322,10 +331,20 @@ bool CHostApp::runLines(std::istream& in, const std::string& source, bool intera
         terminal_.out("trelhost: type 'help' for the commands, Ctrl+D or 'quit' to leave.");
     }
     std::string line;
-    while (!quit_ && !CInterrupt::endRequested()) {
+    while (!quit_ && !CInterrupt::endRequested() && !forcedExitCode_) {
         const int presses = CInterrupt::count();
-        if (!reader.read(kPrompt, line))
-            break;
+        if (!typedAhead_.empty()) {
+            // Typed while the last command ran: shown as if typed now.
+            line = typedAhead_.front();
+            typedAhead_.pop_front();
+            terminal_.out(terminal_.bold(kPrompt) + line);
+            reader.remember(line);
+        } else {
+            reader.setPendingText(typedPartial_);
+            typedPartial_.clear();
+            if (!reader.read(kPrompt, line))
+                break;
+        }
         if (CInterrupt::endRequested())
             break;
         ++lineNumber_;
@@ -336,7 +355,7 @@ bool CHostApp::runLines(std::istream& in, const std::string& source, bool intera
         }
         const bool ok = execute(line);
         reader.forgetInterrupts();
-        if (CInterrupt::endRequested())
+        if (CInterrupt::endRequested() || forcedExitCode_)
             break;
         if (!interactive && interrupted_) {
             terminal_.note("interrupted: the script stops here");
@@ -385,6 +404,9 @@ bool CHostApp::execute(const std::string& rawLine)
     handledPresses_ = CInterrupt::count();
     pressesThisCommand_ = 0;
     pluginErrors_ = 0;
+    outputLines_ = 0;
+    forceWarned_ = false;
+    compileStopAsked_ = false;
     bool ok = false;
     try {
         ok = (this->*(command->handler))(args);
@@ -393,16 +415,19 @@ bool CHostApp::execute(const std::string& rawLine)
         ok = false;
     }
     endBusy();
-    // The plug-in's empty answers look like success; what it reported as
-    // an error says otherwise, and so does a simulator it cannot start.
+    // The plug-in's empty answers look like success; what it or the
+    // simulator reported as an error says otherwise, and so does a
+    // simulator it cannot start.
     if (ok && pluginErrors_ > 0)
         ok = false;
-    if (ok && needsSimulator(command->name) && session_.kind() == 0 && !processes_->isStartPermitted())
-        ok = fail("the Corvane simulator could not be started; point 'simulator exe PATH' to it");
+    if (needsSimulator(command->name) && session_.kind() == 0 && !processes_->isStartPermitted()) {
+        ok = false;
+        hintAtStartFailure();
+    }
     afterCommand();
-    if (defaultRestored_) {
-        CInterrupt::install();
-        defaultRestored_ = false;
+    if (watchesAfter_) {
+        watchesAfter_ = false;
+        showWatchesAtStop();
     }
     // In a script, Ctrl+C breaks the running call and then ends the script.
     if (!options_.interactive && (CInterrupt::count() != handledPresses_ || pressesThisCommand_ > 0))
@@ -410,6 +435,19 @@ bool CHostApp::execute(const std::string& rawLine)
     if (!ok && !failureExpected)
         ++failures_;
     return ok || failureExpected;
+}
+
+// The plug-in says once that it cannot start the program, and where the
+// host's settings would change it; trelhost says where it is set here.
+void CHostApp::hintAtStartFailure()
+{
+    if (pluginErrors_ == 0)
+        fail("the Corvane simulator could not be started (" + session_.executable()
+             + "); set its program with 'simulator exe PATH'");
+    else if (!startHintShown_)
+        terminal_.note("here the simulator's program is set with 'simulator exe PATH' (now: '"
+                       + session_.executable() + "')");
+    startHintShown_ = true;
 }
 
 void CHostApp::afterCommand()
@@ -451,9 +489,25 @@ std::vector<std::string> CHostApp::complete(const std::vector<std::string>& befo
         }
     }
     const std::string name = command->name;
-    if (name == "watch" || name == "print" || name == "trace") {
-        for (const boost::shared_ptr<IWatchItem>& w : watches_->getWatches())
-            offer(w->getName());
+    const bool objectName = name == "watch" || name == "print" || name == "trace";
+    if (objectName || name == "objects" || name == "tree") {
+        if (objectName) {
+            for (const boost::shared_ptr<IWatchItem>& w : watches_->getWatches())
+                offer(w->getName());
+        }
+        // The design's own names below the scope typed so far ("/top/u"
+        // lists /top), asked for when wanted and kept until the simulation
+        // moves on.
+        const std::size_t cut = word.find_last_of(":/");
+        const std::string scope = cut == std::string::npos || cut == 0 ? std::string() : word.substr(0, cut);
+        const bool slashes = word.find('/') != std::string::npos;
+        for (const std::string& candidate : designNames(scope)) {
+            if (std::find(out.begin(), out.end(), candidate) == out.end())
+                offer(candidate);
+            const std::string spelled = slashes ? slashName(candidate) : candidate;
+            if (spelled != candidate && std::find(out.begin(), out.end(), spelled) == out.end())
+                offer(spelled);
+        }
     }
     if (name == "compile" || name == "break") {
         for (const boost::shared_ptr<CHostFile>& f : session_.files()) {
@@ -466,19 +520,25 @@ std::vector<std::string> CHostApp::complete(const std::vector<std::string>& befo
 
 void CHostApp::onMessage(const std::string& facility, const std::string& message)
 {
-    if (facility == kFacility) {
-        const SOutputLine line = CMarkupRenderer::parse(message);
-        if (line.style == SOutputLine::Error)
-            ++pluginErrors_;
-        terminal_.out(renderer_.render(line));
+    if (facility != kFacility) {
+        terminal_.out("[" + facility + "] " + CSimulatorLines::escapeControls(message));
         return;
     }
-    terminal_.out("[" + facility + "] " + message);
+    for (const std::string& part : CSimulatorLines::split(message)) {
+        SOutputLine line = CMarkupRenderer::parse(part);
+        CSimulatorLines::classify(line);
+        line.text = CSimulatorLines::escapeControls(line.text);
+        if (line.style == SOutputLine::Error)
+            ++pluginErrors_;
+        ++outputLines_;
+        terminal_.out(renderer_.render(line));
+    }
 }
 
-void CHostApp::beginBusy(const std::string& what)
+void CHostApp::beginBusy(EBusy kind, const std::string& what)
 {
     busy_ = true;
+    busyKind_ = kind;
     busyWhat_ = what;
     busySince_ = std::chrono::steady_clock::now();
     lastStatus_ = busySince_;
@@ -490,55 +550,171 @@ void CHostApp::endBusy()
     terminal_.clearStatus();
 }
 
-void CHostApp::onIdle()
+void CHostApp::showStatus(std::chrono::steady_clock::time_point now)
 {
-    if (CInterrupt::endRequested() && !endHandled_) {
-        // A running simulation is broken like by Ctrl+C; the command loop
-        // then stops and the simulator is closed. A second request ends
-        // trelhost at once.
-        endHandled_ = true;
-        CInterrupt::restoreEndDefault();
-        if (!breakPosted_ && session_.project().breakOperationRegistry()->current()) {
-            breakPosted_ = true;
-            kvr::MessageLoop::post([this]() { breakNow(); });
+    const double seconds = std::chrono::duration<double>(now - busySince_).count();
+    if (seconds < 0.5 || now - lastStatus_ < std::chrono::milliseconds(100))
+        return;
+    lastStatus_ = now;
+    // Ctrl+C is offered only where it does something: a run or a step can
+    // be broken, a compile of several files stops after the current one;
+    // a load or a single file cannot be cut short.
+    const char* offer = "";
+    switch (busyKind_) {
+    case busyRunning:
+        offer = "  (Ctrl+C breaks the run)";
+        break;
+    case busyStepping:
+        offer = "  (Ctrl+C breaks the step)";
+        break;
+    case busyCompiling:
+        offer = compileStopAsked_ ? "  (stopping after this file)" : "  (Ctrl+C stops after this file)";
+        break;
+    case busyLoading:
+    case busyCompilingOne:
+        break;
+    }
+    char text[200];
+    std::snprintf(text, sizeof text, "%s, %.1f s%s%s", busyWhat_.c_str(), seconds, offer,
+                  typedAhead_.empty() ? "" : "  [typed lines wait]");
+    terminal_.status(terminal_.dim(text));
+}
+
+// A line typed while a call runs would be lost to the Ctrl+C that breaks
+// it (the terminal drops its input then): complete lines are taken as
+// they come and run once the call is over.
+void CHostApp::readTypedAhead()
+{
+    if (!options_.interactive || !isatty(STDIN_FILENO))
+        return;
+    for (;;) {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN))
+            return;
+        char buffer[512];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0)
+            return;
+        typedPartial_.append(buffer, static_cast<std::size_t>(n));
+        std::size_t newline;
+        while ((newline = typedPartial_.find('\n')) != std::string::npos) {
+            std::string line = typedPartial_.substr(0, newline);
+            typedPartial_.erase(0, newline + 1);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (trim(line).empty())
+                continue;
+            typedAhead_.push_back(line);
+            terminal_.note("'" + CSimulatorLines::escapeControls(line) + "' runs when this command is done");
         }
     }
+}
+
+void CHostApp::onIdle()
+{
+    const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    CHostBreakOperationRegistry& registry = *session_.project().breakOperationRegistry();
+    if (CInterrupt::endRequested()) {
+        if (!endHandled_) {
+            // A running simulation is broken like by Ctrl+C; the command
+            // loop then stops and the simulator is closed.
+            endHandled_ = true;
+            if (!breakPosted_ && registry.current() && (busyKind_ == busyRunning || busyKind_ == busyStepping)) {
+                breakPosted_ = true;
+                kvr::MessageLoop::post([this]() { breakNow(); });
+            }
+            forceDeadline_ = now + std::chrono::seconds(3);
+        } else if (forcedExitCode_ == 0 && now >= forceDeadline_) {
+            forceEnd(128 + CInterrupt::endRequested(), now);
+        }
+    }
+    if (forcedExitCode_ != 0)
+        forceEnd(forcedExitCode_, now);
+
     const int presses = CInterrupt::count();
     if (presses != handledPresses_) {
         pressesThisCommand_ += presses - handledPresses_;
         handledPresses_ = presses;
-        // Like a window message of the host's break command: handled on
-        // the next round of the message loop, not inside the idle call.
-        if (!breakPosted_) {
-            breakPosted_ = true;
-            kvr::MessageLoop::post([this]() { breakNow(); });
+        if (busyKind_ == busyRunning || busyKind_ == busyStepping) {
+            // Like a window message of the host's break command: handled
+            // on the next round of the message loop, not inside the idle
+            // call.
+            if (!breakPosted_) {
+                breakPosted_ = true;
+                kvr::MessageLoop::post([this]() { breakNow(); });
+            }
+        } else if (busyKind_ == busyCompiling) {
+            if (!compileStopAsked_)
+                terminal_.note("the compile stops after the file being compiled");
+            compileStopAsked_ = true;
+        } else if (pressesThisCommand_ == 1) {
+            terminal_.note(busyWhat_ + " cannot be cut short; it ends when the simulator is done");
         }
-        if (pressesThisCommand_ >= 3 && !defaultRestored_) {
-            CInterrupt::restoreDefault();
-            defaultRestored_ = true;
-            terminal_.error("the simulator does not stop; press Ctrl+C once more to end trelhost");
+        if (pressesThisCommand_ >= 4 && forcedExitCode_ == 0) {
+            terminal_.note("ending the simulator and trelhost");
+            forceEnd(130, now);
+        } else if (pressesThisCommand_ == 3 && !forceWarned_) {
+            forceWarned_ = true;
+            terminal_.error("the simulator does not stop; press Ctrl+C once more to end it and trelhost");
         }
     }
-    if (busy_ && terminal_.statusLine()) {
-        const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
-        const double seconds = std::chrono::duration<double>(now - busySince_).count();
-        if (seconds >= 0.5 && now - lastStatus_ >= std::chrono::milliseconds(100)) {
-            lastStatus_ = now;
-            char text[160];
-            std::snprintf(text, sizeof text, "%s %.1f s  (Ctrl+C breaks)", busyWhat_.c_str(), seconds);
-            terminal_.status(terminal_.dim(text));
-        }
+    if (busy_) {
+        readTypedAhead();
+        if (terminal_.statusLine())
+            showStatus(now);
     }
+}
+
+void CHostApp::forceEnd(int exitCode, std::chrono::steady_clock::time_point now)
+{
+    if (forcedExitCode_ == 0) {
+        forcedExitCode_ = exitCode;
+        forceDeadline_ = now;
+    }
+    if (now < forceDeadline_)
+        return;
+    if (!childrenEnded_) {
+        // Ending the program makes the waiting read return: the call comes
+        // back, and trelhost closes and saves as usual.
+        childrenEnded_ = true;
+        terminal_.note("the simulator does not answer; ending it");
+        CChildPrograms::endAll(1000);
+        forceDeadline_ = now + std::chrono::seconds(2);
+        return;
+    }
+    // The call did not come back even so.
+    CChildPrograms::endAll(200);
+    saveOnLeaving();
+    leaveNow(forcedExitCode_);
+}
+
+void CHostApp::saveOnLeaving()
+{
+    if (!session_.modified())
+        return;
+    std::string saveError;
+    if (session_.save(saveError))
+        terminal_.note("project saved to " + where(session_.path()));
+    else {
+        terminal_.error(saveError);
+        ++failures_;
+    }
+}
+
+void CHostApp::leaveNow(int exitCode)
+{
+    terminal_.clearStatus();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(exitCode);
 }
 
 void CHostApp::breakNow()
 {
     breakPosted_ = false;
     CHostBreakOperationRegistry& registry = *session_.project().breakOperationRegistry();
-    if (!registry.current()) {
-        terminal_.note("nothing to break: no simulation call is running");
+    if (!busy_ || !registry.current() || (busyKind_ != busyRunning && busyKind_ != busyStepping))
         return;
-    }
     terminal_.note("break: asking the simulator to stop");
     if (!registry.pressBreak())
         terminal_.note("the simulator cannot be broken right now");
@@ -546,15 +722,15 @@ void CHostApp::breakNow()
 
 bool CHostApp::fail(const std::string& text)
 {
+    // The plug-in or the simulator has said what went wrong already; a
+    // second complaint about the same thing would only bury it.
+    if (pluginErrors_ > 0)
+        return false;
     if (failureExpected_) {
         // The script said this may fail: no alarm, only the reason.
         terminal_.note(text + " (as expected)");
         return false;
     }
-    // The plug-in has said what went wrong already; a second complaint
-    // about the same thing would only bury it.
-    if (pluginErrors_ > 0)
-        return false;
     if (!options_.interactive && !source_.empty() && lineNumber_ > 0)
         terminal_.error(source_ + ":" + std::to_string(lineNumber_) + ": " + text);
     else
@@ -615,7 +791,10 @@ bool CHostApp::cmdHelp(const Args& args)
         if (!c)
             return fail("unknown command '" + args[0] + "' (type 'help' for the list)");
         terminal_.out(std::string("usage: ") + c->usage);
-        terminal_.out(std::string("  ") + c->help);
+        std::string help = std::string("  ") + c->help;
+        for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 3))
+            help.insert(at + 1, "  ");
+        terminal_.out(help);
         return true;
     }
     terminal_.out("Commands (a line starting with '#' is a comment; in a script, a leading '-' lets a");
@@ -624,10 +803,13 @@ bool CHostApp::cmdHelp(const Args& args)
         std::string name = c.name;
         name.resize(10, ' ');
         std::string help = c.help;
-        const std::size_t newline = help.find('\n');
+        std::size_t newline = help.find('\n');
         terminal_.out("  " + terminal_.bold(name) + " " + help.substr(0, newline));
-        if (newline != std::string::npos)
-            terminal_.out("  " + std::string(10, ' ') + help.substr(newline + 1));
+        while (newline != std::string::npos) {
+            const std::size_t next = help.find('\n', newline + 1);
+            terminal_.out("  " + std::string(10, ' ') + help.substr(newline + 1, next - newline - 1));
+            newline = next;
+        }
     }
     terminal_.out("Ctrl+C breaks a running simulation; 'help COMMAND' shows how to call a command.");
     return true;
@@ -735,6 +917,8 @@ bool CHostApp::cmdSimulator(const Args& args)
     const SSimulatorSettings s = session_.settings();
     if (!args.empty()) {
         waveFiles_.clear();
+        forgetDesignNames();
+        startHintShown_ = false;
         processes_->applySettings(s);
     }
     terminal_.out("simulator kind " + std::to_string(s.kind)

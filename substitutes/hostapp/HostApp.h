@@ -13,6 +13,9 @@
 #include <boost/shared_ptr.hpp>
 
 #include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -90,9 +93,32 @@ private:
     void onMessage(const std::string& facility, const std::string& message);
     void onIdle();
     void breakNow();
-    void beginBusy(const std::string& what);
+    // What runs while a call waits, and what Ctrl+C does to it.
+    enum EBusy { busyLoading, busyRunning, busyStepping, busyCompiling, busyCompilingOne };
+    void beginBusy(EBusy kind, const std::string& what);
     void endBusy();
+    void showStatus(std::chrono::steady_clock::time_point now);
+    void readTypedAhead();
+    // Asked to end (a signal, or Ctrl+C pressed again and again) while a
+    // call waits for a simulator that does not answer: the simulator is
+    // ended so that the call returns; if even that does not help, the
+    // project is saved and trelhost leaves at once.
+    void forceEnd(int exitCode, std::chrono::steady_clock::time_point now);
+    [[noreturn]] void leaveNow(int exitCode);
+    void saveOnLeaving();
     bool fail(const std::string& text);
+    // A time typed by the user as the simulator takes it; false (with the
+    // message shown) when it is no time or finer than the resolution.
+    bool simulatorTime(const std::string& text, std::string& out);
+    // Whether the scope is there: a simulator lists nothing both for an
+    // empty scope and for none.
+    bool scopeExists(const std::string& scope);
+    // Names of the design for completion, asked for once per scope and
+    // forgotten when the simulation moves on.
+    const std::vector<std::string>& designNames(const std::string& scope);
+    void forgetDesignNames();
+    void showWatchesAtStop();
+    void hintAtStartFailure();
     bool usage(const std::string& command);
     void showSource(const std::string& file, int line, int before, int after);
     std::string where(const std::string& path) const { return session_.display(path); }
@@ -155,20 +181,31 @@ private:
     int failures_ = 0;
     int pluginErrors_ = 0;      // error lines of the plug-in during the command
     bool endHandled_ = false;       // SIGTERM or SIGHUP seen during a call
+    int forcedExitCode_ = 0;        // ending a simulator that does not answer
+    bool childrenEnded_ = false;
+    std::chrono::steady_clock::time_point forceDeadline_;
+    int outputLines_ = 0;           // lines of the plug-in during the command
+    bool startHintShown_ = false;
+    bool watchesAfter_ = false;     // a run or step: the watches follow its stop
     bool failureExpected_ = false;  // the script's "-command"
     bool quit_ = false;
     bool interrupted_ = false;  // Ctrl+C stopped a script
 
     bool busy_ = false;
+    EBusy busyKind_ = busyLoading;
     std::string busyWhat_;
+    bool compileStopAsked_ = false;
+    std::deque<std::string> typedAhead_;  // lines typed while a call ran
+    std::string typedPartial_;
     std::chrono::steady_clock::time_point busySince_;
     std::chrono::steady_clock::time_point lastStatus_;
     int handledPresses_ = 0;
     int pressesThisCommand_ = 0;
-    bool defaultRestored_ = false;
+    bool forceWarned_ = false;
     bool breakPosted_ = false;
 
     std::set<std::string> waveFiles_;  // the files of the last trace
+    std::map<std::string, std::vector<std::string> > designNames_;
 };
 
 } // namespace NHdl

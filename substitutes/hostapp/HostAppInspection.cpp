@@ -11,6 +11,10 @@
 #include "managers/IStructureNode.h"
 #include "managers/IWatchManager.h"
 #include "managers/IWaveformsManager.h"
+#include "managers/ICallStackManager.h"
+#include "managers/ISimulationManager.h"
+#include "process/ISimulatorProcessManager.h"
+#include "substitutes/hostapp/TimeText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -111,12 +115,17 @@ std::string trimmed(std::string text)
     return text;
 }
 
-bool parseTime(const std::string& text, std::uint64_t& value)
+// One spelling per name: "/top/clk", "top:clk" and ":top:clk" are one
+// signal, kept as the plug-in's own "/top/clk" form.
+std::string canonicalName(const std::string& name) { return slashName(name); }
+
+// "/top/u1" for "top:u1" too.
+bool sameScope(const std::string& a, const std::string& b) { return canonicalName(a) == canonicalName(b); }
+
+std::string parentScope(const std::string& scope)
 {
-    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    value = std::strtoull(text.c_str(), nullptr, 10);
-    return true;
+    const std::size_t cut = scope.find_last_of(":/");
+    return cut == std::string::npos || cut == 0 ? std::string() : scope.substr(0, cut);
 }
 
 } // namespace
@@ -222,14 +231,41 @@ bool CHostApp::cmdPrint(const Args& args)
     return true;
 }
 
+bool CHostApp::scopeExists(const std::string& scope)
+{
+    // Instances are found directly; generate blocks and processes only
+    // among the children of their parent.
+    const bool instance = simulation_->instanceExists(scope);
+    processes_->setMessagePumpSuspended(false);
+    if (instance)
+        return true;
+    for (const boost::shared_ptr<IStructureNode>& node : watches_->getStructureNodes(parentScope(scope))) {
+        if (node && sameScope(node->getName(), scope))
+            return true;
+    }
+    return false;
+}
+
 bool CHostApp::cmdObjects(const Args& args)
 {
     if (args.size() > 1)
         return usage("objects");
     if (!ensureSimulation("objects"))
         return false;
+    std::string scope;
+    if (args.empty()) {
+        // Named after the innermost frame of the stop, when there is one.
+        const std::list<boost::shared_ptr<ICallStackItem> > frames = stack_->getCallStack();
+        if (!frames.empty() && frames.front())
+            scope = frames.front()->getScope();
+    } else if (!scopeExists(args[0])) {
+        return fail("the simulator knows no scope '" + args[0] + "'");
+    }
     const std::vector<SObject> objects = args.empty() ? watches_->getLocalObjects() : watches_->getScopeObjects(args[0]);
-    terminal_.out(args.empty() ? std::string("objects of the current scope:") : "objects of " + args[0] + ":");
+    if (pluginErrors_ > 0)
+        return false;
+    terminal_.out(args.empty() ? "objects of the current scope" + (scope.empty() ? std::string() : " (" + scope + ")") + ":"
+                               : "objects of " + args[0] + ":");
     if (objects.empty()) {
         terminal_.out("  (none)");
         return true;
@@ -237,14 +273,20 @@ bool CHostApp::cmdObjects(const Args& args)
     std::size_t width = 4;
     for (const SObject& o : objects)
         width = std::max(width, o.name.size());
+    std::vector<std::string> values;
+    std::size_t valueWidth = 0;
     for (const SObject& o : objects) {
-        std::string line = "  " + pad(kindName(o.kind), 10) + pad(o.name, width);
-        if (hasValue(o.kind)) {
-            const std::string value = watches_->getObjectValue(o.name);
-            if (!value.empty())
-                line += " = " + value;
-        }
-        terminal_.out(line);
+        const std::string value = hasValue(o.kind) ? watches_->getObjectValue(o.name) : std::string();
+        values.push_back(value.empty() ? value : " = " + value);
+        valueWidth = std::max(valueWidth, values.back().size());
+    }
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const SObject& o = objects[i];
+        const std::string type = hasValue(o.kind) ? trimmed(watches_->getObjectType(o.name)) : std::string();
+        std::string line = "  " + pad(kindName(o.kind), 10) + pad(o.name, width) + pad(values[i], valueWidth);
+        if (!type.empty())
+            line += "  : " + type;
+        terminal_.out(trimmed(line));
     }
     return true;
 }
@@ -276,18 +318,31 @@ bool CHostApp::cmdTree(const Args& args)
         return false;
     std::string scope;
     int maxDepth = 8;
-    for (const std::string& a : args) {
-        if (!a.empty() && a.find_first_not_of("0123456789") == std::string::npos && a.size() < 4)
-            maxDepth = std::atoi(a.c_str());
+    auto isDepth = [](const std::string& a) {
+        return !a.empty() && a.size() < 4 && a.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (args.size() == 2) {
+        // "tree SCOPE DEPTH": the second word is a depth, never a scope.
+        if (!isDepth(args[1]))
+            return fail("'" + args[1] + "' is no depth; usage: tree [SCOPE] [DEPTH]");
+        scope = args[0];
+        maxDepth = std::atoi(args[1].c_str());
+    } else if (args.size() == 1) {
+        if (isDepth(args[0]))
+            maxDepth = std::atoi(args[0].c_str());
         else
-            scope = a;
+            scope = args[0];
     }
     if (maxDepth < 1)
         return fail("the depth of a tree is at least 1");
+    if (!scope.empty() && !scopeExists(scope))
+        return fail("the simulator knows no scope '" + scope + "'");
     std::set<std::string> seen;
     terminal_.out(scope.empty() ? std::string("design hierarchy:") : "hierarchy below " + scope + ":");
     const std::size_t before = seen.size();
     printTree(scope, 0, maxDepth, seen);
+    if (pluginErrors_ > 0)
+        return false;
     if (watches_->getStructureNodes(scope).empty() && seen.size() == before)
         terminal_.out("  (empty)");
     return true;
@@ -312,12 +367,41 @@ bool CHostApp::cmdTrace(const Args& args)
     if (fromProject)
         names = session_.project().waveformStore()->stored();
     if (names.empty())
-        return fail("name the signals to trace, for example 'trace clk count'");
+        return fail("name the signals to trace, for example 'trace /top/clk /top/count'");
     if (!waveforms_->isSimulationLoaded())
         return fail("trace: no design is loaded; use 'start' first");
+    // The simulator's refusal of one signal would come back as nothing;
+    // what it does not know is named before anything is traced.
+    // Asked in the simulator's spelling, as the plug-in traces it.
+    const std::string separator = simulation_->getPathSeparator();
+    auto known = [this](const std::string& name) {
+        const std::string full = watches_->resolveObjectName(name);
+        const std::string asked = full.empty() ? name : full;
+        return !watches_->getObjectType(asked).empty() || !watches_->getObjectValue(asked).empty();
+    };
+    std::vector<std::string> unknown;
+    for (const std::string& n : names) {
+        std::string spelled = canonicalName(n);
+        if (!separator.empty() && separator != "/")
+            std::replace(spelled.begin(), spelled.end(), '/', separator[0]);
+        if (!known(n) && !known(spelled) && !known(spelled.substr(1)))
+            unknown.push_back(n);
+    }
+    if (!unknown.empty()) {
+        std::string list;
+        for (const std::string& n : unknown)
+            list += (list.empty() ? "'" : ", '") + n + "'";
+        return fail("the simulator knows no signal " + list + "; nothing was traced");
+    }
     waveFiles_ = waveforms_->traceSignals(names, file);
-    if (!fromProject)
-        session_.addWaveforms(names);
+    if (pluginErrors_ > 0)
+        return false;
+    if (!fromProject) {
+        std::vector<std::string> canonical;
+        for (const std::string& n : names)
+            canonical.push_back(canonicalName(n));
+        session_.addWaveforms(canonical);
+    }
     std::string list;
     for (const std::string& n : names)
         list += (list.empty() ? "" : ", ") + n;
@@ -332,20 +416,31 @@ bool CHostApp::cmdWave(const Args& args)
 {
     SWaveOptions options;
     const int columns = terminalColumns();
+    std::string fromText;  // a bare number: already in the file's units
+    std::string toText;
+    std::uint64_t fromFemtoseconds = 0;
+    std::uint64_t toFemtoseconds = 0;
     std::vector<std::string> files;
     std::vector<std::string> names;
     bool widthGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (a == "-from" && hasValue) {
-            if (!parseTime(args[++i], options.from))
-                return fail("-from takes a time in the file's units, for example -from 100");
-            options.hasFrom = true;
-        } else if (a == "-to" && hasValue) {
-            if (!parseTime(args[++i], options.to))
-                return fail("-to takes a time in the file's units, for example -to 500");
-            options.hasTo = true;
+        if ((a == "-from" || a == "-to") && hasValue) {
+            // "50ns", "50 ns" (two words), or a bare number in the file's
+            // own units.
+            std::string text = args[++i];
+            if (i + 1 < args.size() && CTimeText::unitFactor(args[i + 1]) != 0
+                && text.find_first_not_of("0123456789.") == std::string::npos)
+                text += " " + args[++i];
+            std::uint64_t femtoseconds = 0;
+            std::string error;
+            const bool bare = text.find_first_not_of("0123456789") == std::string::npos && text.size() <= 18;
+            if (!bare && !CTimeText::parse(text, "ns", femtoseconds, error))
+                return fail(a + " takes a time, for example " + a + " 50ns (" + error + ")");
+            (a == "-from" ? fromText : toText) = bare ? text : std::string();
+            (a == "-from" ? fromFemtoseconds : toFemtoseconds) = femtoseconds;
+            (a == "-from" ? options.hasFrom : options.hasTo) = true;
         } else if (a == "-width" && hasValue) {
             const std::string& w = args[++i];
             if (w.empty() || w.size() > 4 || w.find_first_not_of("0123456789") != std::string::npos
@@ -402,6 +497,15 @@ bool CHostApp::cmdWave(const Args& args)
             ok = fail(error + (waveFiles_.empty() ? " (trace signals and run first)" : ""));
             continue;
         }
+        // Times with a unit in the file's steps: the start rounded down, the
+        // end up, so the range shown holds what was asked for.
+        const std::uint64_t step = dump.timescaleNumber * CTimeText::unitFactor(dump.timescaleUnit);
+        if (options.hasFrom)
+            options.from = !fromText.empty() ? std::strtoull(fromText.c_str(), nullptr, 10)
+                                             : (step ? fromFemtoseconds / step : 0);
+        if (options.hasTo)
+            options.to = !toText.empty() ? std::strtoull(toText.c_str(), nullptr, 10)
+                                         : (step ? (toFemtoseconds + step - 1) / step : 0);
         std::vector<const SVcdVariable*> signals;
         if (names.empty()) {
             for (const SVcdVariable& v : dump.variables)
@@ -438,5 +542,36 @@ bool CHostApp::cmdWave(const Args& args)
     }
     return ok;
 }
+
+void CHostApp::showWatchesAtStop()
+{
+    if (!simulation_->isInitialized())
+        return;
+    for (const boost::shared_ptr<IWatchItem>& w : watches_->getWatches()) {
+        const std::string name = w->getName();
+        const std::string value = watches_->getObjectValue(watches_->resolveObjectName(name));
+        terminal_.out("  \xc2\xbb watch " + name + " = " + (value.empty() ? std::string("(no value)") : value));
+    }
+}
+
+const std::vector<std::string>& CHostApp::designNames(const std::string& scope)
+{
+    std::map<std::string, std::vector<std::string> >::iterator found = designNames_.find(scope);
+    if (found != designNames_.end())
+        return found->second;
+    std::vector<std::string>& names = designNames_[scope];
+    if (!simulation_->isInitialized())
+        return names;
+    const std::vector<SObject> objects = scope.empty() ? watches_->getLocalObjects() : watches_->getScopeObjects(scope);
+    for (const SObject& o : objects)
+        names.push_back(o.name);
+    for (const boost::shared_ptr<IStructureNode>& node : watches_->getStructureNodes(scope)) {
+        if (node)
+            names.push_back(node->getName());
+    }
+    return names;
+}
+
+void CHostApp::forgetDesignNames() { designNames_.clear(); }
 
 } // namespace NHdl

@@ -97,6 +97,9 @@ bool CHostApp::cmdLib(const Args& args)
     }
     if (what == "units" && n <= 2) {
         const std::string library = n == 2 ? args[1] : libraries_->getCurrentLibrary();
+        // An unknown library lists no units, like an empty one.
+        if (n == 2 && !libraries_->libraryExists(library))
+            return fail("there is no library '" + library + "' (see 'lib list')");
         const std::vector<boost::shared_ptr<ILibraryUnit> > units = libraries_->getLibraryUnits(library);
         terminal_.out("units of library " + library + ":");
         if (units.empty())
@@ -137,6 +140,9 @@ bool CHostApp::cmdLib(const Args& args)
         return true;
     }
     if (what == "current" && n <= 2) {
+        if (n == 2 && !libraries_->libraryExists(args[1]))
+            return fail("there is no library '" + args[1] + "' (see 'lib list'; 'lib create " + args[1]
+                        + "' makes one)");
         if (n == 2 && !libraries_->setCurrentLibrary(args[1]))
             return fail("the current library was not changed");
         terminal_.out("current library: " + libraries_->getCurrentLibrary());
@@ -176,9 +182,20 @@ bool CHostApp::cmdCompile(const Args& args)
     int good = 0;
     int bad = 0;
     int notCompiled = 0;
-    beginBusy("compiling");
+    std::size_t done = 0;
     for (const boost::shared_ptr<IHdlFile>& f : files) {
+        // Ctrl+C during a compile of several files: the file under way
+        // ends, the rest waits.
+        if (compileStopAsked_)
+            break;
         const std::string shown = where(f->getPath().string());
+        const std::string name = shown.substr(shown.find_last_of('/') + 1);
+        if (files.size() > 1)
+            beginBusy(busyCompiling, "compiling " + name + " (" + std::to_string(done + 1) + " of "
+                                         + std::to_string(files.size()) + ")");
+        else
+            beginBusy(busyCompilingOne, "compiling " + name);
+        ++done;
         kick_->kickBeforeFileCompilation(f);
         const int result = compilation_->compileFile(f);
         kick_->kickFileCompiled(f);
@@ -195,13 +212,19 @@ bool CHostApp::cmdCompile(const Args& args)
     }
     endBusy();
     kick_->kickLibrariesChanged();
+    const std::size_t left = files.size() - done;
     if (files.size() > 1) {
         terminal_.out(std::to_string(files.size()) + " files: " + std::to_string(good) + " ok, " + std::to_string(bad)
-                      + " with errors" + (notCompiled ? ", " + std::to_string(notCompiled) + " not compiled" : ""));
+                      + " with errors" + (notCompiled ? ", " + std::to_string(notCompiled) + " not compiled" : "")
+                      + (left ? ", " + std::to_string(left) + " left out" : ""));
+    }
+    if (left) {
+        return fail("the compile was stopped by Ctrl+C after " + std::to_string(done) + " of "
+                    + std::to_string(files.size()) + " files");
     }
     if (notCompiled)
         return fail("the simulator did not compile " + std::string(notCompiled == 1 ? "a file" : "some files")
-                    + " (see its messages above)");
+                    + (outputLines_ > 0 ? " (see its messages above)" : std::string()));
     if (bad)
         return fail(std::string(bad == 1 ? "a file has" : "some files have") + " errors");
     return true;

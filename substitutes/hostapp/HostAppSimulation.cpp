@@ -10,6 +10,9 @@
 #include "managers/ISimulationManager.h"
 #include "managers/ISimulationTime.h"
 #include "managers/IWaveformsManager.h"
+#include "process/ISimulatorProcessManager.h"
+
+#include "substitutes/hostapp/TimeText.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,12 +51,35 @@ bool CHostApp::cmdStart(const Args& args)
     const boost::shared_ptr<IHdlDesign> chosen = design;
     if (!simulation_->canInitialize(chosen))
         return fail("the design '" + design->getName() + "' cannot be started");
-    beginBusy("loading " + design->getName());
+    forgetDesignNames();
+    beginBusy(busyLoading, "loading " + design->getName());
     const bool ok = simulation_->initialize(chosen);
     endBusy();
-    if (!ok)
-        return fail("the design '" + design->getName() + "' did not start (see the simulator's messages above)");
     waveFiles_.clear();
+    if (!ok)
+        return fail("the design '" + design->getName() + "' did not start"
+                    + (outputLines_ > 0 ? " (see the simulator's messages above)" : std::string()));
+    // A load the simulator answered without a complaint may still have
+    // loaded nothing: the design's top must be there.
+    const boost::shared_ptr<IHdlDesignUnit> top = design->getTopLevelUnit();
+    if (!simulation_->isInitialized() || (top && session_.kind() == 0 && simulation_->getTopInstanceName().empty()))
+        return fail("the simulator did not load the design '" + design->getName() + "'");
+    return true;
+}
+
+bool CHostApp::simulatorTime(const std::string& text, std::string& out)
+{
+    std::uint64_t femtoseconds = 0;
+    std::string error;
+    if (!CTimeText::parse(text, "ns", femtoseconds, error))
+        return fail(error);
+    // Back end A loads every design at 1 ns; the shell simulator counts in
+    // femtoseconds and takes any whole number of a unit.
+    const std::uint64_t resolution = session_.kind() == 0 ? CTimeText::unitFactor("ns") : 1;
+    if (!CTimeText::forSimulator(femtoseconds, resolution, out, error))
+        return fail(error);
+    if (femtoseconds == 0)
+        return fail("a run for 0 ns goes nowhere; give a time above 0");
     return true;
 }
 
@@ -61,10 +87,17 @@ bool CHostApp::cmdRun(const Args& args)
 {
     if (!ensureSimulation("run"))
         return false;
-    const std::string time = CCommandLine::join(args, 0);
-    beginBusy(time.empty() ? "running" : "running for " + time);
+    const std::string given = CCommandLine::join(args, 0);
+    std::string time;
+    if (!given.empty() && !simulatorTime(given, time))
+        return false;
+    forgetDesignNames();
+    // Pumping may have been left off by a query; a run must see Ctrl+C.
+    processes_->setMessagePumpSuspended(false);
+    beginBusy(busyRunning, time.empty() ? "running" : "running for " + time);
     const bool ok = time.empty() ? simulation_->run() : simulation_->runFor(time);
     endBusy();
+    watchesAfter_ = true;
     if (!ok)
         return fail(time.empty() ? "the run did not complete" : "the run for " + time + " did not complete");
     return true;
@@ -79,10 +112,13 @@ bool CHostApp::cmdStep(const Args& args)
         return usage("step");
     if (!ensureSimulation("step"))
         return false;
-    beginBusy("stepping " + how);
+    forgetDesignNames();
+    processes_->setMessagePumpSuspended(false);
+    beginBusy(busyStepping, "stepping " + how);
     const bool ok = how == "into" ? simulation_->stepInto() : how == "over" ? simulation_->stepOver()
                                                                                : simulation_->stepOut();
     endBusy();
+    watchesAfter_ = true;
     if (!ok)
         return fail("the step " + how + " did not reach a source line");
     return true;
@@ -104,6 +140,7 @@ bool CHostApp::cmdFinish(const Args& args)
     if (!simulation_->isInitialized() || !simulation_->finish())
         return fail("there is no simulation to end");
     waveFiles_.clear();
+    forgetDesignNames();
     return true;
 }
 
@@ -113,6 +150,7 @@ bool CHostApp::cmdClose(const Args& args)
         return usage("close");
     const bool ok = simulation_->close();
     waveFiles_.clear();
+    forgetDesignNames();
     if (!ok)
         return fail("the simulator was not running");
     terminal_.out("simulator closed");
@@ -184,7 +222,8 @@ bool CHostApp::cmdBreak(const Args& args)
     }
     if (stateOf(breakpoints_->getBreakpoints()) == before)
         return fail("no breakpoint was set at " + where(place.file) + ":" + std::to_string(place.line)
-                    + " (the simulator refused it, or its answer was not understood)");
+                    + (simulation_->isInitialized() ? " (the simulator refused it, or its answer was not understood)"
+                                                    : std::string()));
     return true;
 }
 

@@ -9,6 +9,7 @@ namespace {
 
 volatile std::sig_atomic_t g_presses = 0;
 volatile std::sig_atomic_t g_endSignal = 0;
+volatile std::sig_atomic_t g_endCount = 0;
 
 extern "C" void onInterrupt(int)
 {
@@ -17,7 +18,9 @@ extern "C" void onInterrupt(int)
 
 extern "C" void onEnd(int signal)
 {
-    g_endSignal = signal;
+    if (g_endSignal == 0)
+        g_endSignal = signal;
+    g_endCount = g_endCount + 1;
 }
 
 void handle(int signal, void (*handler)(int))
@@ -35,22 +38,14 @@ void handle(int signal, void (*handler)(int))
 void CInterrupt::install()
 {
     handle(SIGINT, onInterrupt);
-    if (g_endSignal == 0) {
-        handle(SIGTERM, onEnd);
-        handle(SIGHUP, onEnd);
-    }
+    handle(SIGTERM, onEnd);
+    handle(SIGHUP, onEnd);
 }
-
-void CInterrupt::restoreDefault() { handle(SIGINT, SIG_DFL); }
 
 int CInterrupt::count() { return static_cast<int>(g_presses); }
 
 int CInterrupt::endRequested() { return static_cast<int>(g_endSignal); }
 
-void CInterrupt::restoreEndDefault()
-{
-    handle(SIGTERM, SIG_DFL);
-    handle(SIGHUP, SIG_DFL);
-}
+int CInterrupt::endCount() { return static_cast<int>(g_endCount); }
 
 } // namespace NHdl

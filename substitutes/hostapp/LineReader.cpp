@@ -22,6 +22,7 @@ namespace NHdl {
 namespace {
 
 CLineReader::Completer g_completer;
+std::string g_startText;
 
 #ifdef TREL_HOSTAPP_READLINE
 // The callback interface hands a finished line to a plain function.
@@ -43,6 +44,15 @@ void onLine(char* text)
 }
 
 std::vector<std::string> g_matches;
+
+int insertStartText()
+{
+    if (!g_startText.empty()) {
+        rl_insert_text(g_startText.c_str());
+        g_startText.clear();
+    }
+    return 0;
+}
 
 char* nextMatch(const char*, int state)
 {
@@ -104,6 +114,7 @@ CLineReader::CLineReader(std::istream& in, bool interactive, const std::string& 
         rl_catch_signals = 0;
         rl_catch_sigwinch = 1;
         rl_attempted_completion_function = complete;
+        rl_startup_hook = insertStartText;
         using_history();
         if (!historyFile_.empty())
             read_history(historyFile_.c_str());
@@ -128,6 +139,18 @@ bool CLineReader::read(const std::string& prompt, std::string& line)
 }
 
 void CLineReader::forgetInterrupts() { handledPresses_ = CInterrupt::count(); }
+
+void CLineReader::remember(const std::string& line)
+{
+#ifdef TREL_HOSTAPP_READLINE
+    if (editing_ && line.find_first_not_of(" \t") != std::string::npos && line != lastHistory_) {
+        add_history(line.c_str());
+        lastHistory_ = line;
+    }
+#else
+    (void)line;
+#endif
+}
 
 bool CLineReader::readPlain(const std::string& prompt, std::string& line)
 {
@@ -161,6 +184,8 @@ bool CLineReader::readEdited(const std::string& prompt, std::string& line)
     g_lineDone = false;
     g_lineEof = false;
     g_line.clear();
+    g_startText = pending_;
+    pending_.clear();
     rl_callback_handler_install(prompt.c_str(), onLine);
     // A Ctrl+C pressed since the last command ended counts as pressed at
     // this prompt, even when it came before the prompt was shown. SIGINT

@@ -29,6 +29,12 @@ public:
     // broke it); a later one clears the next prompt's line.
     void forgetInterrupts();
 
+    // Text the next prompt starts with, as if typed there (the start of a
+    // line typed while a command ran).
+    void setPendingText(const std::string& text) { pending_ = text; }
+    // A line that was run without being read here goes into the history.
+    void remember(const std::string& line);
+
     // Whether line editing is in use.
     bool editing() const { return editing_; }
     static bool readlineBuilt();
@@ -42,6 +48,7 @@ private:
     bool editing_;
     std::string historyFile_;
     std::string lastHistory_;
+    std::string pending_;
     int handledPresses_;
 };
 

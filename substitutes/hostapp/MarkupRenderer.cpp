@@ -159,6 +159,8 @@ std::string CMarkupRenderer::render(const SOutputLine& line) const
             return "error: " + line.text;
         return std::string(kRed) + "error: " + line.text + kReset;
     }
+    if (line.style == SOutputLine::Report)
+        return colour_ && !line.text.empty() ? std::string(kRed) + line.text + kReset : line.text;
     std::string text = line.text;
     if (place)
         text = line.file + ":" + std::to_string(line.line) + ": " + text;

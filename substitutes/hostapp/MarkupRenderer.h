@@ -11,7 +11,9 @@
 namespace NHdl {
 
 struct SOutputLine {
-    enum EStyle { Plain, Green, Blue, Error };
+    // Report: red like an error, but shown as written (a design's own
+    // assertion, not a refusal).
+    enum EStyle { Plain, Green, Blue, Error, Report };
     std::string text;   // the message without its markup and line end
     EStyle style = Plain;
     std::string file;   // set when the line names a source place

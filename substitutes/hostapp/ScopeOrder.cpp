@@ -49,4 +49,20 @@ bool naturalLess(const std::string& a, const std::string& b)
     return a.size() - i < b.size() - j;
 }
 
+std::string slashName(const std::string& name)
+{
+    std::string out;
+    bool escaped = false;
+    for (char c : name) {
+        if (c == '\\')
+            escaped = !escaped;
+        else if (!escaped && c == ':')
+            c = '/';
+        out += c;
+    }
+    if (out.empty() || out[0] != '/')
+        out.insert(out.begin(), '/');
+    return out;
+}
+
 } // namespace NHdl
