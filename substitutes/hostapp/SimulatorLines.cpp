@@ -95,6 +95,12 @@ void CSimulatorLines::classify(SOutputLine& line)
         line.text = reason == std::string::npos ? std::string() : text.substr(reason);
         return;
     }
+    // A load that failed, in either simulator's words.
+    if (text == "# Cannot start simulation." || text == "Cannot start simulation." || text == "# Error loading design") {
+        line.style = SOutputLine::Error;
+        line.text = text.compare(0, 2, "# ") == 0 ? text.substr(2) : text;
+        return;
+    }
     // The compilers' summaries: the back end marks the VHDL one itself.
     if (startsWith(text, "mirv failed") || startsWith(text, "dask failed")
         || startsWith(text, "-- Error found during syntax and semantics analysis"))

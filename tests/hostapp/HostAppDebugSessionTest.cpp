@@ -20,6 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing_hostapp::CEnvironment;
 using testing_hostapp::CPtyHost;
+using testing_hostapp::environment;
+using testing_hostapp::hasLine;
 using testing_hostapp::SRunResult;
 using testing_hostapp::runHost;
 
@@ -257,27 +259,10 @@ private:
     std::string root_;
 };
 
-CEnvironment environment()
-{
-    return CEnvironment{{"TREL_BUILD", TREL_BUILD_DIR}, {"NO_COLOR", ""}, {"TRELHOST_HISTORY", "/dev/null"}};
-}
-
 SRunResult runScript(const CDesignFolder& designs, const std::string& script)
 {
     return runHost({"--project", "designs.info", "--script", designs.write("project/session.trel", script)}, "",
                    environment(), designs.folder());
-}
-
-bool hasLine(const std::string& text, const std::string& pattern)
-{
-    const std::regex re(pattern);
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (std::regex_search(line, re))
-            return true;
-    }
-    return false;
 }
 
 // The output from the echo of a command on (the command as the script
@@ -343,8 +328,8 @@ TEST(HostAppDebugSession, StepsThroughSubprogramCallsOfAVhdlDesign)
         ASSERT_NE(std::string::npos, last) << out;
         EXPECT_LT(first, last) << tree;
         // Into the procedure, then into the function it calls.
-        EXPECT_TRUE(hasLine(outputOf(out, "run"), "» stopped at \\.\\./hdl/alu_pkg\\.vhd:24, time 15 ns")) << out;
-        EXPECT_TRUE(hasLine(outputOf(out, "step"), "» stopped at \\.\\./hdl/alu_pkg\\.vhd:14,")) << out;
+        EXPECT_TRUE(hasLine(outputOf(out, "run"), "» stopped at \\.\\./hdl/alu_pkg\\.vhd:24( in [^,]+)?, time 15 ns")) << out;
+        EXPECT_TRUE(hasLine(outputOf(out, "step"), "» stopped at \\.\\./hdl/alu_pkg\\.vhd:14( in [^,]+)?,")) << out;
         const std::string stack = outputOf(out, "stack");
         EXPECT_TRUE(hasLine(stack, std::string("^#0 +") + c.frameAddSat + "  at \\.\\./hdl/alu_pkg\\.vhd:14$")) << out;
         EXPECT_TRUE(hasLine(stack, std::string("^#1 +") + c.frameBump + "  at \\.\\./hdl/alu_pkg\\.vhd:24$")) << out;
@@ -354,7 +339,7 @@ TEST(HostAppDebugSession, StepsThroughSubprogramCallsOfAVhdlDesign)
         // Out of the function, then out of the procedure, back in the process.
         const std::size_t firstOut = out.find("trel> step out\n");
         ASSERT_NE(std::string::npos, firstOut) << out;
-        EXPECT_TRUE(hasLine(outputOf(out, "step out", firstOut + 1), "» stopped at \\.\\./hdl/fsm\\.vhd:26,")) << out;
+        EXPECT_TRUE(hasLine(outputOf(out, "step out", firstOut + 1), "» stopped at \\.\\./hdl/fsm\\.vhd:26( in [^,]+)?,")) << out;
         // The end hands the breakpoint back in one line, not as if it had
         // just been set; ending again is refused.
         const std::string finish = outputOf(out, "finish");
@@ -398,7 +383,7 @@ TEST(HostAppDebugSession, FollowsAVerilogTaskIntoItsFunctionAndWatchesRegisters)
         SCOPED_TRACE("simulator kind " + std::to_string(c.kind));
         ASSERT_TRUE(r.exited) << out;
         EXPECT_EQ(0, r.exitCode) << out;
-        EXPECT_TRUE(hasLine(outputOf(out, "run"), "» stopped at \\.\\./hdl/calc\\.v:11, time 5 ns")) << out;
+        EXPECT_TRUE(hasLine(outputOf(out, "run"), "» stopped at \\.\\./hdl/calc\\.v:11( in [^,]+)?, time 5 ns")) << out;
         const std::string stack = outputOf(out, "stack");
         EXPECT_TRUE(hasLine(stack, std::string("^#0 +") + c.frameTwice + "  at \\.\\./hdl/calc\\.v:11$")) << out;
         EXPECT_TRUE(hasLine(stack, std::string("^#1 +") + c.frameTask + "  at \\.\\./hdl/calc\\.v:18$")) << out;
@@ -445,7 +430,7 @@ TEST(HostAppDebugSession, CtrlCBreaksAnEndlessRunOfTheShellSimulator)
     ASSERT_TRUE(host.command("start", {"simulation started"})) << host.transcript();
     // The clock never stops and no breakpoint is set.
     host.send("run\n");
-    ASSERT_TRUE(host.expect("(Ctrl+C breaks)")) << host.transcript();
+    ASSERT_TRUE(host.expect("(Ctrl+C breaks the run)")) << host.transcript();
     host.send("\x03");
     ASSERT_TRUE(host.expect("break: asking the simulator to stop")) << host.transcript();
     ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
@@ -493,7 +478,7 @@ TEST(HostAppDebugSession, AskedToEndDuringARunItClosesTheSimulatorFirst)
         ASSERT_TRUE(host.command("compile", {"3 files: 3 ok"})) << host.transcript();
         ASSERT_TRUE(host.command("start", {"simulation started"})) << host.transcript();
         host.send("run\n");
-        ASSERT_TRUE(host.expect("(Ctrl+C breaks)")) << host.transcript();
+        ASSERT_TRUE(host.expect("(Ctrl+C breaks the run)")) << host.transcript();
         ASSERT_FALSE(processesWorkingIn(designs.folder()).empty()) << "no simulator seen running";
         host.signal(c.signal);
         ASSERT_TRUE(host.expect("closing the simulator")) << host.transcript();

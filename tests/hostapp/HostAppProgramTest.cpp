@@ -17,74 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_hostapp::CEnvironment;
+using testing_hostapp::CExampleCopy;
 using testing_hostapp::CPtyHost;
+using testing_hostapp::countLines;
+using testing_hostapp::environment;
+using testing_hostapp::hasLine;
+using testing_hostapp::runScript;
 using testing_hostapp::SRunResult;
 using testing_hostapp::runHost;
-
-// A copy of examples/project and examples/hdl. The folder name has no
-// hyphen: back end A reads breakpoint paths back only without one.
-class CExampleCopy {
-public:
-    CExampleCopy()
-    {
-        char pattern[] = "/tmp/trelhosttest.XXXXXX";
-        root_ = mkdtemp(pattern);
-        fs::copy(fs::path(TREL_SOURCE_DIR) / "examples/project", fs::path(root_) / "project",
-                 fs::copy_options::recursive);
-        fs::copy(fs::path(TREL_SOURCE_DIR) / "examples/hdl", fs::path(root_) / "hdl", fs::copy_options::recursive);
-        std::error_code ec;
-        fs::remove_all(fs::path(root_) / "project/work", ec);
-    }
-    ~CExampleCopy()
-    {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    std::string folder() const { return root_ + "/project"; }
-    std::string project() const { return folder() + "/example.info"; }
-    std::string write(const std::string& name, const std::string& text) const
-    {
-        const std::string path = folder() + "/" + name;
-        std::ofstream(path.c_str()) << text;
-        return path;
-    }
-    std::string read(const std::string& name) const
-    {
-        std::ifstream in((folder() + "/" + name).c_str());
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
-
-private:
-    std::string root_;
-};
-
-CEnvironment environment()
-{
-    return CEnvironment{{"TREL_BUILD", TREL_BUILD_DIR}, {"NO_COLOR", ""}, {"TRELHOST_HISTORY", "/dev/null"}};
-}
-
-SRunResult runScript(const CExampleCopy& copy, const std::string& script, std::vector<std::string> extra = {})
-{
-    std::vector<std::string> args = {"--project", "example.info", "--script", copy.write("test.trel", script)};
-    args.insert(args.end(), extra.begin(), extra.end());
-    return runHost(args, "", environment(), copy.folder());
-}
-
-int countLines(const std::string& text, const std::regex& pattern)
-{
-    int n = 0;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (std::regex_search(line, pattern))
-            ++n;
-    }
-    return n;
-}
-
-bool hasLine(const std::string& text, const std::string& pattern) { return countLines(text, std::regex(pattern)) > 0; }
 
 const char kPrepare[] = "lib create work\ncompile\n";
 
@@ -108,7 +48,7 @@ TEST(HostAppProgram, ShowsTheStopPlaceWatchesErrorsAndTheWaveform)
     // The compiler error as editors make it clickable: path:line: error: text
     EXPECT_TRUE(hasLine(out, "^/.*/hdl/broken\\.vhd:12: error: Unknown identifier \"b\"\\.$")) << out;
     // The stop place and the source lines around it, the current one marked.
-    EXPECT_TRUE(hasLine(out, "» stopped at \\.\\./hdl/counter\\.vhd:27, time 15 ns \\+ 0$")) << out;
+    EXPECT_TRUE(hasLine(out, "» stopped at \\.\\./hdl/counter\\.vhd:27( in [^,]+)?, time 15 ns \\+ 0$")) << out;
     EXPECT_TRUE(hasLine(out, "^  -> \\*   27 \\|         next_value := increment\\(value\\);$")) << out;
     EXPECT_TRUE(hasLine(out, "^         26 \\|       elsif en = '1' then$")) << out;
     // The watch with its value and type, before and after running on.
@@ -130,7 +70,7 @@ TEST(HostAppProgram, TheShellSimulatorServesTheSameCommands)
     ASSERT_TRUE(r.exited) << r.output;
     EXPECT_EQ(0, r.exitCode) << r.output;
     EXPECT_TRUE(hasLine(r.output, "» simulator changed$")) << r.output;
-    EXPECT_TRUE(hasLine(r.output, "» stopped at \\.\\./hdl/counter\\.vhd:27, time 15 ns")) << r.output;
+    EXPECT_TRUE(hasLine(r.output, "» stopped at \\.\\./hdl/counter\\.vhd:27 in top:u1:p_count, time 15 ns")) << r.output;
     EXPECT_TRUE(hasLine(r.output, "^  1  /top/count1 = \"0000\"")) << r.output;
 }
 
@@ -249,7 +189,7 @@ TEST(HostAppProgram, CtrlCBreaksAnEndlessRunAndTheProgramGoesOn)
     // The clock of top never stops: this run ends only by Ctrl+C. The
     // status line shows it is running.
     host.send("run\n");
-    ASSERT_TRUE(host.expect("(Ctrl+C breaks)")) << host.transcript();
+    ASSERT_TRUE(host.expect("(Ctrl+C breaks the run)")) << host.transcript();
     host.send("\x03");
     ASSERT_TRUE(host.expect("break: asking the simulator to stop")) << host.transcript();
     ASSERT_TRUE(host.expect("stopped at")) << host.transcript();

@@ -5,6 +5,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -53,6 +56,64 @@ void fillResult(int status, SRunResult& result)
 }
 
 } // namespace
+
+CEnvironment environment()
+{
+    return CEnvironment{{"TREL_BUILD", TREL_BUILD_DIR}, {"NO_COLOR", ""}, {"TRELHOST_HISTORY", "/dev/null"}};
+}
+
+CExampleCopy::CExampleCopy()
+{
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/trelhosttest.XXXXXX";
+    root_ = mkdtemp(pattern);
+    fs::copy(fs::path(TREL_SOURCE_DIR) / "examples/project", fs::path(root_) / "project", fs::copy_options::recursive);
+    fs::copy(fs::path(TREL_SOURCE_DIR) / "examples/hdl", fs::path(root_) / "hdl", fs::copy_options::recursive);
+    std::error_code ec;
+    fs::remove_all(fs::path(root_) / "project/work", ec);
+}
+
+CExampleCopy::~CExampleCopy()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+}
+
+std::string CExampleCopy::write(const std::string& name, const std::string& text) const
+{
+    const std::string path = folder() + "/" + name;
+    std::ofstream(path.c_str()) << text;
+    return path;
+}
+
+std::string CExampleCopy::read(const std::string& name) const
+{
+    std::ifstream in((folder() + "/" + name).c_str());
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+int countLines(const std::string& text, const std::regex& pattern)
+{
+    int n = 0;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (std::regex_search(line, pattern))
+            ++n;
+    }
+    return n;
+}
+
+bool hasLine(const std::string& text, const std::string& pattern) { return countLines(text, std::regex(pattern)) > 0; }
+
+SRunResult runScript(const CExampleCopy& copy, const std::string& script, const std::vector<std::string>& extra)
+{
+    std::vector<std::string> args = {"--project", "example.info", "--script", copy.write("test.trel", script)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return runHost(args, "", environment(), copy.folder());
+}
 
 SRunResult runHost(const std::vector<std::string>& args, const std::string& input, const CEnvironment& environment,
                    const std::string& folder)

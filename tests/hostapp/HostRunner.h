@@ -2,6 +2,7 @@
 // Runs the real trelhost program for the tests: in batch mode with its
 // output captured, or at a pseudo-terminal like a person would.
 
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,11 +19,39 @@ struct SRunResult {
 
 typedef std::vector<std::pair<std::string, std::string> > CEnvironment;
 
+// What trelhost runs with in the tests: this build, no colour, no history.
+CEnvironment environment();
+
+// A copy of examples/project and examples/hdl. The folder name has no
+// hyphen: back end A reads breakpoint paths back only without one.
+class CExampleCopy {
+public:
+    CExampleCopy();
+    ~CExampleCopy();
+    CExampleCopy(const CExampleCopy&) = delete;
+    CExampleCopy& operator=(const CExampleCopy&) = delete;
+    std::string folder() const { return root_ + "/project"; }
+    std::string project() const { return folder() + "/example.info"; }
+    std::string write(const std::string& name, const std::string& text) const;
+    std::string read(const std::string& name) const;
+
+private:
+    std::string root_;
+};
+
+// Lines of the text that match the pattern.
+int countLines(const std::string& text, const std::regex& pattern);
+bool hasLine(const std::string& text, const std::string& pattern);
+
 // Runs trelhost with the arguments and the input text; a program still
 // running after a generous limit is killed (and reported as signalled), so
 // a hang fails the test instead of stopping the suite.
 SRunResult runHost(const std::vector<std::string>& args, const std::string& input = std::string(),
                    const CEnvironment& environment = CEnvironment(), const std::string& folder = std::string());
+
+// trelhost on the copy's example.info with the script.
+SRunResult runScript(const CExampleCopy& copy, const std::string& script,
+                     const std::vector<std::string>& extra = std::vector<std::string>());
 
 // trelhost at a pseudo-terminal.
 class CPtyHost {
