@@ -22,6 +22,7 @@ using testing_hostapp::CEnvironment;
 using testing_hostapp::CPtyHost;
 using testing_hostapp::environment;
 using testing_hostapp::hasLine;
+using testing_hostapp::processesWorkingIn;
 using testing_hostapp::SRunResult;
 using testing_hostapp::runHost;
 
@@ -441,24 +442,6 @@ TEST(HostAppDebugSession, CtrlCBreaksAnEndlessRunOfTheShellSimulator)
     const SRunResult r = host.wait();
     ASSERT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.output;
     EXPECT_EQ(0, r.exitCode) << r.output;
-}
-
-// The processes whose working directory lies in the folder (the
-// simulators run in the project's work folder).
-std::vector<int> processesWorkingIn(const std::string& folder)
-{
-    std::vector<int> found;
-    std::error_code ec;
-    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::error_code linkError;
-        const fs::path cwd = fs::read_symlink(it->path() / "cwd", linkError);
-        if (!linkError && cwd.string().compare(0, folder.size(), folder) == 0)
-            found.push_back(std::atoi(name.c_str()));
-    }
-    return found;
 }
 
 TEST(HostAppDebugSession, AskedToEndDuringARunItClosesTheSimulatorFirst)

@@ -108,6 +108,23 @@ int countLines(const std::string& text, const std::regex& pattern)
 
 bool hasLine(const std::string& text, const std::string& pattern) { return countLines(text, std::regex(pattern)) > 0; }
 
+std::vector<int> processesWorkingIn(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::vector<int> found;
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code linkError;
+        const fs::path cwd = fs::read_symlink(it->path() / "cwd", linkError);
+        if (!linkError && cwd.string().compare(0, folder.size(), folder) == 0)
+            found.push_back(std::atoi(name.c_str()));
+    }
+    return found;
+}
+
 SRunResult runScript(const CExampleCopy& copy, const std::string& script, const std::vector<std::string>& extra)
 {
     std::vector<std::string> args = {"--project", "example.info", "--script", copy.write("test.trel", script)};

@@ -49,6 +49,10 @@ bool hasLine(const std::string& text, const std::string& pattern);
 SRunResult runHost(const std::vector<std::string>& args, const std::string& input = std::string(),
                    const CEnvironment& environment = CEnvironment(), const std::string& folder = std::string());
 
+// The processes whose working directory lies in the folder (the
+// simulators run in the project's work folder).
+std::vector<int> processesWorkingIn(const std::string& folder);
+
 // trelhost on the copy's example.info with the script.
 SRunResult runScript(const CExampleCopy& copy, const std::string& script,
                      const std::vector<std::string>& extra = std::vector<std::string>());
