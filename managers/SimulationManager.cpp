@@ -242,13 +242,10 @@ void CSimulationManager::doBreak()
     ISimulatorProcess* p = process();
     if (!p)
         return;
-    // Whether the interruption took is not reported: the interrupted call
-    // returns with its own report.
+    // Only the request: while the program runs no time can be read and no
+    // place is known. The interrupted call, once the program has stopped,
+    // reads both and raises the events and the stop report for itself.
     p->breakRun();
-    refreshTime();
-    if (IEventsManagerInternal* e = events())
-        e->raiseSimulationTimeChanged(m_time);
-    reportStop();
 }
 
 } // namespace NHdl

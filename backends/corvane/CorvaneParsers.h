@@ -22,6 +22,10 @@ extern const char* const kStartNotice;
 // program's echo of the command.
 std::vector<std::string> replyLines(const std::string& reply);
 
+// The program refuses a command with "** Error" in its reply; these are
+// the reply lines that say why (empty when it did not refuse).
+std::vector<std::string> refusalLines(const std::string& reply);
+
 // "echo $Now $delta" -> "# 1500 ns 3". The three texts are kept as far as
 // the line matched, also when it did not match as a whole.
 SCurrentTime parseTime(const std::string& reply);

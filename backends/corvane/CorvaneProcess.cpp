@@ -88,6 +88,33 @@ bool CCorvaneProcess::query(const std::string& command, std::string& reply)
     return true;
 }
 
+void CCorvaneProcess::writeRefusal(const std::string& reply)
+{
+    boost::shared_ptr<ITrelOutput> out = output();
+    const std::vector<std::string> lines = corvane::refusalLines(reply);
+    for (std::size_t i = 0; out && i < lines.size(); ++i)
+        out->writeError(kPane, lines[i]);
+}
+
+bool CCorvaneProcess::queryAccepted(const std::string& command, std::string& reply)
+{
+    if (!query(command, reply))
+        return false;
+    if (corvane::refusalLines(reply).empty())
+        return true;
+    writeRefusal(reply);
+    return false;
+}
+
+bool CCorvaneProcess::executeAccepted(const std::string& text)
+{
+    if (!sendCommand(text, echoCommands_))
+        return false;
+    // Echoed as it came (the user sees the refusal there), so nothing more
+    // is written for it.
+    return corvane::refusalLines(readReply(echoReplies_)).empty();
+}
+
 bool CCorvaneProcess::isStartPermitted() { return startPermitted_; }
 
 bool CCorvaneProcess::isRunning() { return transport_.child().isRunning(); }

@@ -106,6 +106,14 @@ private:
     // sendCommand without echo, then readReply without echo; false when
     // the command was not sent.
     bool query(const std::string& command, std::string& reply);
+    // A command whose answer the caller's result cannot carry: false when
+    // it was not sent or the program refused it, and then the program's
+    // reason goes to the output window as an error.
+    bool queryAccepted(const std::string& command, std::string& reply);
+    // executeCommand with both echo flags for the library commands; false
+    // also when the reply holds the failure marker.
+    bool executeAccepted(const std::string& text);
+    void writeRefusal(const std::string& reply);
 
     bool queryPathSeparator();
     bool queryTopInstance();

@@ -8,18 +8,14 @@
 
 namespace NHdl {
 
-namespace {
-
-const char* const kErrorMarker = "** Error";
-
-} // namespace
-
 SBreakpointInfo CCorvaneProcess::setBreakpoint(const SFileLine& place)
 {
     const SBreakpointInfo unset;
     const std::string where = place.file + " " + std::to_string(place.line);
     std::string reply;
-    if (!query("bp " + where, reply) || reply.find(kErrorMarker) != std::string::npos)
+    // The answer has no room for the program's reason ("No statement at
+    // line 33"): it goes to the output window.
+    if (!queryAccepted("bp " + where, reply))
         return unset;
     if (!query("bp -query " + where, reply))
         return unset;
@@ -29,9 +25,7 @@ SBreakpointInfo CCorvaneProcess::setBreakpoint(const SFileLine& place)
 bool CCorvaneProcess::deleteBreakpoint(int number)
 {
     std::string reply;
-    if (!query("bd " + std::to_string(number), reply))
-        return false;
-    return reply.find(kErrorMarker) == std::string::npos;
+    return queryAccepted("bd " + std::to_string(number), reply);
 }
 
 } // namespace NHdl

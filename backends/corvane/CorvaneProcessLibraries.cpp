@@ -1,5 +1,7 @@
 // Back end A: libraries, their mappings and units, and compilation. Every
-// operation here starts the program when it does not run yet.
+// operation here starts the program when it does not run yet. A library
+// command whose last reply holds the failure marker failed, as a deleted
+// breakpoint does; the user has seen why in the echoed reply.
 
 #include "backends/corvane/CorvaneProcess.h"
 
@@ -24,7 +26,7 @@ bool CCorvaneProcess::createLibrary(const std::string& library)
         return false;
     const std::string name = escapeIdentifier(library);
     executeCommand("pelk " + name, echoCommands_, echoReplies_);
-    return executeCommand("zund -c " + name + " " + name, echoCommands_, echoReplies_);
+    return executeAccepted("zund -c " + name + " " + name);
 }
 
 bool CCorvaneProcess::deleteLibrary(const std::string& library)
@@ -33,21 +35,21 @@ bool CCorvaneProcess::deleteLibrary(const std::string& library)
         return false;
     const std::string name = escapeIdentifier(library);
     executeCommand("gorf -lib " + quoted(name) + " -all", echoCommands_, echoReplies_);
-    return executeCommand("zund -del " + name, echoCommands_, echoReplies_);
+    return executeAccepted("zund -del " + name);
 }
 
 bool CCorvaneProcess::removeLibrary(const std::string& library)
 {
     if (!ensureStarted())
         return false;
-    return executeCommand("zund -del " + quoted(escapeIdentifier(library)), echoCommands_, echoReplies_);
+    return executeAccepted("zund -del " + quoted(escapeIdentifier(library)));
 }
 
 bool CCorvaneProcess::mapLibrary(const std::string& library, const std::string& directory)
 {
     if (!ensureStarted())
         return false;
-    return executeCommand("zund " + escapeIdentifier(library) + " " + directory, echoCommands_, echoReplies_);
+    return executeAccepted("zund " + escapeIdentifier(library) + " " + directory);
 }
 
 boost::shared_ptr<std::vector<SMapping> > CCorvaneProcess::getLibraryMappings()

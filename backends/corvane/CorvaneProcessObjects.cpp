@@ -25,8 +25,10 @@ std::vector<SObject> CCorvaneProcess::getCurrentScopeObjects()
 
 std::vector<SObject> CCorvaneProcess::getScopeObjects(const std::string& scope)
 {
+    // An empty list would stand for an unknown scope too: the program's
+    // reason is written.
     std::string reply;
-    if (!query("Show {" + scope + " }", reply))
+    if (!queryAccepted("Show {" + scope + " }", reply))
         return std::vector<SObject>();
     return prependObjectsWithHierarchy(scope, corvane::parseObjectList(reply), getPathSeparator());
 }
@@ -35,10 +37,10 @@ std::vector<std::string> CCorvaneProcess::getChildScopes(const std::string& scop
 {
     const std::string pattern = scope.empty() ? std::string("{*}") : "{" + scope + pathSeparator_ + "*}";
     std::string reply;
-    if (!query("find instances " + pattern, reply))
+    if (!queryAccepted("find instances " + pattern, reply))
         return std::vector<std::string>();
     std::vector<std::string> scopes = corvane::parseInstanceList(reply);
-    if (!query("find blocks " + pattern, reply))
+    if (!queryAccepted("find blocks " + pattern, reply))
         return std::vector<std::string>();
     const std::vector<std::string> blocks = corvane::parseInstanceList(reply);
     scopes.insert(scopes.end(), blocks.begin(), blocks.end());

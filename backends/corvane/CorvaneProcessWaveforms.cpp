@@ -1,7 +1,8 @@
 // Back end A: recording signals into VCD files. The new signals of one
 // request share one file; each later request that adds signals opens a
 // further numbered file. Commands that cannot be sent are skipped, but the
-// signals still count as traced.
+// signals still count as traced; a signal the program refuses does too,
+// and its reason is written to the output window.
 
 #include "backends/corvane/CorvaneProcess.h"
 
@@ -24,14 +25,15 @@ const std::set<std::string>& CCorvaneProcess::traceSignals(const std::vector<std
         const std::string fullName = waveNameStr2FullHierPathItem(names[i], separatorChar);
         if (tracedSignals_.count(fullName))
             continue;
+        std::string reply;
         if (file.empty()) {
             file = tracedSignals_.empty()
                 ? fileBase
                 : genNumeratedFileName(fileBase, static_cast<int>(waveformFiles_.size()));
             waveformFiles_.insert(file);
-            executeCommand("vcd files {" + file + "}", false, false);
+            queryAccepted("vcd files {" + file + "}", reply);
         }
-        executeCommand("vcd add -file {" + file + "} {" + fullName + " }", false, false);
+        queryAccepted("vcd add -file {" + file + "} {" + fullName + " }", reply);
         tracedSignals_[fullName] = file;
         executeCommand("vcd flush {" + file + "}", false, false);
     }

@@ -21,6 +21,17 @@ std::vector<std::string> replyLines(const std::string& reply)
     return lines;
 }
 
+std::vector<std::string> refusalLines(const std::string& reply)
+{
+    std::vector<std::string> lines = replyLines(reply);
+    std::vector<std::string> refusals;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find("** Error") != std::string::npos)
+            refusals.push_back(lines[i]);
+    }
+    return refusals;
+}
+
 // "examine {/top/count }" -> "# 42"; a value the program cannot read is
 // reported with "can't read" or "** Error".
 SObjectValue parseValue(const std::string& reply)

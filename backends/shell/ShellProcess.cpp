@@ -75,6 +75,26 @@ std::string CShellProcess::readReply(bool echo)
     return reply;
 }
 
+void CShellProcess::writeRefusal(const std::string& reply)
+{
+    const std::string text = cutShellPrompt(reply);
+    boost::shared_ptr<ITrelOutput> out = output();
+    if (!out || text.empty())
+        return;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            out->writeError(1, line);
+        start = end + 1;
+    }
+}
+
 bool CShellProcess::queryTrimmed(const std::string& command, std::string& reply)
 {
     reply.clear();

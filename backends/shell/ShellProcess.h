@@ -109,6 +109,9 @@ private:
     void closeBreakEvent(bool forgetName);
 
     boost::shared_ptr<ITrelOutput> output();
+    // The shell's answer to a refused request, as an error in the output
+    // window: the operation's result has no room for the reason.
+    void writeRefusal(const std::string& reply);
 
     // The scope of the first "where" frame; false when "where" was not sent.
     bool currentScope(std::string& scope);

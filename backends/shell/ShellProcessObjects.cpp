@@ -33,16 +33,25 @@ std::vector<std::string> CShellProcess::getChildScopes(const std::string& scope)
     std::string reply;
     if (!queryTrimmed("showscopes " + scope, reply))
         return std::vector<std::string>();
-    return parseShellScopeList(reply);
+    const std::vector<std::string> scopes = parseShellScopeList(reply);
+    // "Noobject" is a scope without children; any other answer that lists
+    // none ("unknown scope") refused the request.
+    if (scopes.empty() && !reply.empty() && reply.compare(0, 8, "Noobject") != 0)
+        writeRefusal(reply);
+    return scopes;
 }
 
 std::vector<SObject> CShellProcess::getScopeObjects(const std::string& scope)
 {
     if (scope.empty())
         return std::vector<SObject>();
-    if (!sendCommand("showobjects " + scope, false))
+    std::string reply;
+    if (!queryTrimmed("showobjects " + scope, reply))
         return std::vector<SObject>();
-    return parseShellObjectList(readReply(false));
+    const std::vector<SObject> objects = parseShellObjectList(reply);
+    if (objects.empty() && !reply.empty())
+        writeRefusal(reply);
+    return objects;
 }
 
 std::vector<SObject> CShellProcess::getCurrentScopeObjects()

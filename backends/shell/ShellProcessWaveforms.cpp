@@ -1,5 +1,6 @@
 // Back end B: asking the shell to dump signals. It keeps no record of its
-// own of what is dumped and has no waveform files to report.
+// own of what is dumped and has no waveform files to report; a signal it
+// refuses is named in the output window with the shell's reason.
 
 #include "backends/shell/ShellProcess.h"
 #include "host/TrelUtils.h"
@@ -20,7 +21,10 @@ const std::set<std::string>& CShellProcess::traceSignals(const std::vector<std::
         const std::string separator = getPathSeparator();
         const std::string full = waveNameStr2FullHierPathItem(name, separator.empty() ? ':' : separator[0]);
         // The shell takes the path without its leading separator.
-        executeCommand("dumpvars " + (full.empty() ? full : full.substr(1)), false, false);
+        std::string reply;
+        if (queryTrimmed("dumpvars " + (full.empty() ? full : full.substr(1)), reply)
+            && (reply.compare(0, 11, "dbg ERROR :") == 0 || reply.compare(0, 13, "send_sim_cmd:") == 0))
+            writeRefusal(reply);
     }
     return noWaveformFiles_;
 }

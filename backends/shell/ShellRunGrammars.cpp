@@ -2,23 +2,30 @@
 
 #include "backends/shell/ShellGrammarSupport.h"
 
+#include <algorithm>
+
 namespace NHdl {
 
 using namespace boost::spirit::classic;
 using namespace shellgrammar;
 
 // Hit breakpoint at line 12 of c:/work/top.vhd, process p1
+// Break at line 12 of c:/work/top.vhd, process p1 at 40 ns
+// The second is a run the break event stopped: the shell names its place
+// as well, and the run's own report takes it from here.
 SSourceLocation parseShellRunStop(const std::string& reply)
 {
     SSourceLocation result;
-    const std::size_t at = reply.find("Hit breakpoint");
+    const std::size_t hit = reply.find("Hit breakpoint");
+    const std::size_t broken = reply.find("Break at line ");
+    const std::size_t at = std::min(hit, broken);
     if (at == std::string::npos)
         return result;
     const std::string text = reply.substr(at);
     result.valid = parseWhole(text,
-                              str_p("Hit breakpoint at line ") >> int_p[assign_a(result.line)] >> str_p(" of ")
-                                  >> (+chset_p(kBreakpointFileSet))[append_text(result.file)] >> ch_p(',')
-                                  >> rest());
+                              (str_p("Hit breakpoint at line ") | str_p("Break at line ")) >> int_p[assign_a(result.line)]
+                                  >> str_p(" of ") >> (+chset_p(kBreakpointFileSet))[append_text(result.file)]
+                                  >> ch_p(',') >> rest());
     return result;
 }
 

@@ -559,9 +559,16 @@ const std::vector<std::string>& CHostApp::designNames(const std::string& scope)
     std::map<std::string, std::vector<std::string> >::iterator found = designNames_.find(scope);
     if (found != designNames_.end())
         return found->second;
-    std::vector<std::string>& names = designNames_[scope];
+    std::vector<std::string> names;
     if (!simulation_->isInitialized())
-        return names;
+        return designNames_[scope] = names;
+    // Only scopes the parent lists are asked for: a half-typed one would
+    // have the simulator refuse it in the middle of the line being edited.
+    if (!scope.empty()) {
+        const std::vector<std::string> above = designNames(parentScope(scope));
+        if (std::none_of(above.begin(), above.end(), [&](const std::string& n) { return sameScope(n, scope); }))
+            return designNames_[scope] = names;
+    }
     const std::vector<SObject> objects = scope.empty() ? watches_->getLocalObjects() : watches_->getScopeObjects(scope);
     for (const SObject& o : objects)
         names.push_back(o.name);
@@ -569,7 +576,7 @@ const std::vector<std::string>& CHostApp::designNames(const std::string& scope)
         if (node)
             names.push_back(node->getName());
     }
-    return names;
+    return designNames_[scope] = names;
 }
 
 void CHostApp::forgetDesignNames() { designNames_.clear(); }

@@ -64,6 +64,9 @@ bool CHostApp::cmdStart(const Args& args)
     const boost::shared_ptr<IHdlDesignUnit> top = design->getTopLevelUnit();
     if (!simulation_->isInitialized() || (top && session_.kind() == 0 && simulation_->getTopInstanceName().empty()))
         return fail("the simulator did not load the design '" + design->getName() + "'");
+    // Loaded: a breakpoint the simulator would not set (its reason is
+    // shown) stays in the list for the next start and fails nothing.
+    pluginErrors_ = 0;
     return true;
 }
 

@@ -215,10 +215,9 @@ TEST_F(CorvaneThroughTrel, BreakpointsRunStepBreakAndFinish)
     EXPECT_EQ(1u, command.breakpointsAfterToggle);
     EXPECT_EQ(Lines({recordText(ticksOff)}), storedBreakpoints(project));
 
-    // Each break reports at once, with the reading it has (the simulator
-    // cannot be asked while it runs); then the run reports for itself with
-    // the simulator's last answer to the time query. The break may land at
-    // once, before the time has moved on.
+    // A break only asks the simulator to stop (it cannot be asked for the
+    // time while it runs); the run then reports once, with the simulator's
+    // answer to the time query after it stopped.
     const boost::shared_ptr<ISimulationTime> time = simulation->getTime();
     const std::string timeAfter = time->toString();
     ASSERT_NE("", time->getValue());
@@ -229,7 +228,7 @@ TEST_F(CorvaneThroughTrel, BreakpointsRunStepBreakAndFinish)
         << answer << "\n" << commandLog();
     // Where the interrupt met the simulation decides the run's first
     // event: inside a process the simulator names the line it stopped at.
-    Lines expected(static_cast<std::size_t>(command.breaks), "SimulationTimeChanged " + timeAfter);
+    Lines expected;
     const std::string stoppedAt = interruptedAt(simulationOutput());
     if (stoppedAt.empty()) {
         expected.push_back("CurrentLineHidden");
@@ -239,12 +238,11 @@ TEST_F(CorvaneThroughTrel, BreakpointsRunStepBreakAndFinish)
     }
     expected.push_back("SimulationTimeChanged " + timeAfter);
     EXPECT_EQ(expected, deliver());
+    // During the run the time object kept the reading from before it.
     for (const std::string& reported : command.reportedTimes)
         EXPECT_EQ(timeBefore, reported);
-    Lines status = {"Simulation initialized", "Simulation stopped at time 15 ns + 0"};
-    for (int i = 0; i < command.breaks; ++i)
-        status.push_back("Simulation stopped at time " + timeBefore);
-    status.push_back("Simulation stopped at time " + timeAfter);
+    const Lines status = {"Simulation initialized", "Simulation stopped at time 15 ns + 0",
+                          "Simulation stopped at time " + timeAfter};
     EXPECT_EQ(status, statusLines());
     EXPECT_TRUE(simulation->isInitialized());
 

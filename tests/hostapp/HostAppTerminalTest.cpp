@@ -74,11 +74,15 @@ TEST(HostAppTerminal, ABreakReportsTheTrueTimeAndPlaceOnce)
         // time the run started from.
         EXPECT_EQ(1, countLines(shown, std::regex("^Simulation stopped at time "))) << shown;
         EXPECT_FALSE(hasLine(shown, "time 95 ns")) << shown;
-        // The place the simulator named, with its source line.
-        EXPECT_EQ(1, countLines(shown, std::regex("» stopped at \\.\\./hdl/[a-z_]+\\.vhd:[0-9]+.*, time [0-9]+ ns")))
+        // The place the simulator named, with its source line (an
+        // interrupt between two processes of back end A's names none).
+        const bool named = hasLine(shown, "^(# Stopped at .* line [0-9]+|Break at line [0-9]+ of )");
+        EXPECT_TRUE(named || kind == 0) << shown;
+        EXPECT_EQ(named ? 1 : 0,
+                  countLines(shown, std::regex("» stopped at \\.\\./hdl/[a-z_]+\\.(vhd|v):[0-9]+.*, time [0-9]+ ns")))
             << shown;
-        EXPECT_TRUE(hasLine(shown, "^  -> ")) << shown;
-        EXPECT_FALSE(hasLine(shown, "no source line")) << shown;
+        EXPECT_EQ(named, hasLine(shown, "  -> ")) << shown;
+        EXPECT_EQ(!named, hasLine(shown, "» stopped \\(no source line\\), time [0-9]+ ns")) << shown;
         host.send("quit\n");
         const SRunResult r = host.wait();
         ASSERT_TRUE(r.exited) << r.output;

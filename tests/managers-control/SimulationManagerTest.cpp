@@ -163,18 +163,19 @@ std::vector<SequenceCase> sequenceCases()
          {"stepOver", "getCurrentTime", "getCurrentLocation"}},
         {"failed step", [](CSimulationRig& r) { r.process.stepResult = false; },
          [](CSimulationRig& r) { return r.manager.stepInto(); }, false, {}, {}, {"stepInto"}},
+        // A break only asks: the run it interrupts reports the stop.
         {"doBreak", nothing,
          [](CSimulationRig& r) {
              r.manager.doBreak();
              return true;
          },
-         true, {timeChanged}, {stopped}, {"breakRun", "getCurrentTime"}},
+         true, {}, {}, {"breakRun"}},
         {"doBreak whose interruption fails", [](CSimulationRig& r) { r.process.breakResult = false; },
          [](CSimulationRig& r) {
              r.manager.doBreak();
              return true;
          },
-         true, {timeChanged}, {stopped}, {"breakRun", "getCurrentTime"}},
+         true, {}, {}, {"breakRun"}},
         {"finish with a loaded design", started, [](CSimulationRig& r) { return r.manager.finish(); }, true,
          {"BreakpointSet a.vhd:1 on", "BreakpointDisabled b.vhd:2 off", "CurrentLineHidden", "SimulationStopped"},
          {"write 1 Simulation finished"}, {"stopSimulation", "getCurrentTime"}},
@@ -429,8 +430,9 @@ TEST_F(SimulationFixture, CanBreakAsksTheBackEndQuietly)
     EXPECT_EQ(std::vector<std::string>({"isBusy quiet", "isBusy quiet"}), process.calls);
 }
 
-// The host's break command pressed while a run waits: the break reports
-// first, then the interrupted run reports in full.
+// The host's break command pressed while a run waits: the break only
+// asks; the interrupted run, once back, reports in full with the time the
+// simulator reached.
 TEST_F(SimulationFixture, BreakDuringARun)
 {
     ASSERT_TRUE(manager.initialize(design));
@@ -443,18 +445,11 @@ TEST_F(SimulationFixture, BreakDuringARun)
     };
     EXPECT_TRUE(manager.run());
     EXPECT_TRUE(broke);
-    EXPECT_EQ(std::vector<std::string>({"run", "isBusy quiet", "breakRun", "getCurrentTime", "getCurrentTime",
-                                        "getStopLocation"}),
+    EXPECT_EQ(std::vector<std::string>({"run", "isBusy quiet", "breakRun", "getCurrentTime", "getStopLocation"}),
               process.calls);
-    // Both time events carry the one shared object; delivered after the
-    // run, the listeners read its latest value. The status lines were
-    // written at once and keep the time of their moment.
-    EXPECT_EQ(std::vector<std::string>({"SimulationTimeChanged 41 ns + 0", "CurrentLineHidden", "CurrentTimeChanged",
-                                        "SimulationTimeChanged 41 ns + 0"}),
+    EXPECT_EQ(std::vector<std::string>({"CurrentLineHidden", "CurrentTimeChanged", "SimulationTimeChanged 41 ns + 0"}),
               events.take());
-    EXPECT_EQ(std::vector<std::string>({"write 1 Simulation stopped at time 40 ns + 1",
-                                        "write 1 Simulation stopped at time 41 ns + 0"}),
-              status());
+    EXPECT_EQ(std::vector<std::string>({"write 1 Simulation stopped at time 41 ns + 0"}), status());
 }
 
 TEST_F(SimulationFixture, CloseFinishesThenExits)

@@ -366,8 +366,11 @@ TEST_F(ShellEndToEnd, TheBreakEventEndsAnEndlessRun)
     EXPECT_TRUE(refused);
     EXPECT_TRUE(broke);
     EXPECT_FALSE(shell.isBusy(false));
-    EXPECT_FALSE(shell.getStopLocation().valid);
+    // The broken run names where it stopped, as "where" does.
+    EXPECT_TRUE(shell.getStopLocation().valid);
     EXPECT_TRUE(shell.getCurrentLocation().valid);
+    EXPECT_EQ(shell.getCurrentLocation().line, shell.getStopLocation().line);
+    EXPECT_EQ(shell.getCurrentLocation().file, shell.getStopLocation().file);
     // The break was spent: the next run for a time runs to its end.
     const SCurrentTime before = shell.getCurrentTime();
     ASSERT_TRUE(before.valid);
@@ -403,7 +406,7 @@ TEST_F(ShellEndToEnd, ABreakGivenBeforeTheRunBeginsStopsIt)
     ASSERT_TRUE(event.signal());
     EXPECT_TRUE(shell.run());
     EXPECT_FALSE(event.isSignalled());
-    EXPECT_FALSE(shell.getStopLocation().valid);
+    EXPECT_TRUE(shell.getStopLocation().valid);
     EXPECT_EQ("15", shell.getCurrentTime().time);
     EXPECT_TRUE(shell.getCurrentLocation().valid);
 }

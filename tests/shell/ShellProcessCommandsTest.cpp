@@ -27,11 +27,14 @@ const char* const kReplies =
     "end\n"
     "on breakat 12 c:/w/a.vhd\n  print Breakpoint (3) set at line 12 of 'c:/w/a.vhd'\\n\nend\n"
     "on breakat 4 c:/my w/a.vhd\n  print Breakpoint (4) set at line 4 of 'c:/my w/a.vhd'\\n\nend\n"
+    "on breakat 9 c:/w/a.vhd\n  print Cannot set breakpoint at line 9 of 'c:/w/a.vhd': no statement there\\n\nend\n"
     "on delete 3\n  print Breakpoint (5) removed at line 12 of 'c:/w/a.vhd'\\n\nend\n"
     "on delete 9\n  print No breakpoint 9\\n\nend\n"
     "on showscopes\\x20\n  print top\\n\nend\n"
     "on showscopes top\n  print top:u1\\ntop:u2\\n\nend\n"
     "on showscopes top:u2\n  print Noobject\\n\nend\n"
+    "on showscopes nope\n  print unknown scope nope\\n\nend\n"
+    "on showobjects nope\n  print unknown scope nope\\n\nend\n"
     "on showobjects top:u1:p1\nend\n"
     "on showobjects top:u1\n  print variable top:u1:n\\n\nend\n"
     "on showobjects top\n  print signal top:clk\\nport top:rst\\n\nend\n"
@@ -179,13 +182,24 @@ TEST_F(ShellCommands, BreakpointsAreSetAndDeletedAsTheShellReports)
     EXPECT_EQ(3, info.number);
     EXPECT_EQ(12, info.line);
     EXPECT_EQ("c:/w/a.vhd", info.file);
+    // Set, but the path with a blank cannot be read back: no complaint.
     place.line = 4;
     place.file = "c:/my w/a.vhd";
     EXPECT_FALSE(shell.setBreakpoint(place).valid);
+    EXPECT_TRUE(accessor.output->writes.empty());
+    // Refusals: the result has no room for the shell's reason, the output
+    // window gets it as an error.
+    place.line = 9;
+    place.file = "c:/w/a.vhd";
+    EXPECT_FALSE(shell.setBreakpoint(place).valid);
     EXPECT_TRUE(shell.deleteBreakpoint(3));
     EXPECT_FALSE(shell.deleteBreakpoint(9));
-    EXPECT_EQ("breakat 12 c:/w/a.vhd\nbreakat 4 c:/my w/a.vhd\ndelete 3\ndelete 9\n", sent());
-    EXPECT_TRUE(accessor.output->writes.empty());
+    EXPECT_EQ("breakat 12 c:/w/a.vhd\nbreakat 4 c:/my w/a.vhd\nbreakat 9 c:/w/a.vhd\ndelete 3\ndelete 9\n", sent());
+    ASSERT_EQ(2u, accessor.output->writes.size());
+    EXPECT_EQ(support::EWrite::Error, accessor.output->writes[0].kind);
+    EXPECT_EQ("Cannot set breakpoint at line 9 of 'c:/w/a.vhd': no statement there", accessor.output->writes[0].text);
+    EXPECT_EQ(support::EWrite::Error, accessor.output->writes[1].kind);
+    EXPECT_EQ("No breakpoint 9", accessor.output->writes[1].text);
 }
 
 TEST_F(ShellCommands, ScopesAndObjectsComeFromTheirQueries)
@@ -202,6 +216,15 @@ TEST_F(ShellCommands, ScopesAndObjectsComeFromTheirQueries)
     EXPECT_EQ("top:rst", objects[1].name);
     EXPECT_EQ(okPort, objects[1].kind);
     EXPECT_EQ("showscopes \nshowscopes top\nshowscopes top:u2\nshowobjects top\n", sent());
+    // A scope without children is quiet; an unknown one says so.
+    EXPECT_TRUE(accessor.output->writes.empty());
+    EXPECT_TRUE(shell.getChildScopes("nope").empty());
+    EXPECT_TRUE(shell.getScopeObjects("nope").empty());
+    ASSERT_EQ(2u, accessor.output->writes.size());
+    for (const auto& w : accessor.output->writes) {
+        EXPECT_EQ(support::EWrite::Error, w.kind);
+        EXPECT_EQ("unknown scope nope", w.text);
+    }
 }
 
 TEST_F(ShellCommands, CurrentScopeObjectsWalkUpToTheFirstScopeWithObjects)

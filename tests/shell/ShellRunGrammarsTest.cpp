@@ -25,6 +25,13 @@ TEST(ShellRunStopGrammar, ReadsTheBreakpointReport)
         {"", false, "", 0},
         // Only the first report counts.
         {"Hit breakpoint at line x\nHit breakpoint at line 5 of a.vhd, p", false, "", 0},
+        // A run the break event stopped names its place too.
+        {"Break at line 22 of /w/util_pkg.vhd, process top:u1:p_count at 137 ns\nshl> ", true, "/w/util_pkg.vhd",
+         22},
+        {"Note: tick (at 5 ns in top)\nBreak at line 7 of a.vhd, process p at 9 ns", true, "a.vhd", 7},
+        {"Break at line 7 of a.vhd\nHit breakpoint at line 9 of b.vhd, p", false, "a.vhd", 7},
+        // The frame of a "where" listing is no run report.
+        {"At line 7, file 'a.vhd' [Break at top:u1]", false, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
