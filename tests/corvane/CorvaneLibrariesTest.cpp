@@ -48,6 +48,39 @@ TEST_F(CorvaneProcessTest, LibraryCommandsAreEchoedBothWays)
     }
 }
 
+TEST_F(CorvaneProcessTest, ALibraryCommandFailsWhenItsLastReplyRefuses)
+{
+    const struct {
+        const char* name;
+        bool (*operation)(CCorvaneProcess&);
+        const char* script;
+        bool result;
+    } cases[] = {
+        // Only the last command decides, as for a deleted breakpoint.
+        {"create refused", [](CCorvaneProcess& p) { return p.createLibrary("lib"); },
+         "on pelk lib\n  echo\nend\non zund -c lib lib\n  echo\n  print # ** Error: (zund) cannot map\\n\nend\n", false},
+        {"create, first refused", [](CCorvaneProcess& p) { return p.createLibrary("lib"); },
+         "on pelk lib\n  echo\n  print # ** Error: (pelk) exists\\n\nend\non zund -c lib lib\n  echo\nend\n", true},
+        {"delete unknown", [](CCorvaneProcess& p) { return p.deleteLibrary("nosuch"); },
+         "match ^gorf .*\n  echo\n  print # ** Error: (gorf) Library \"nosuch\" not found.\\n\nend\n"
+         "on zund -del nosuch\n  echo\n  print # ** Error: (zund) Library \"nosuch\" is not mapped.\\n\nend\n",
+         false},
+        {"remove unknown", [](CCorvaneProcess& p) { return p.removeLibrary("nosuch"); },
+         "match ^zund .*\n  echo\n  print # ** Error: (zund) Library \"nosuch\" is not mapped.\\n\nend\n", false},
+        {"map refused", [](CCorvaneProcess& p) { return p.mapLibrary("lib", "/x"); },
+         "match ^zund .*\n  echo\n  print # ** Error: (zund) no such directory\\n\nend\n", false},
+        {"map with a note", [](CCorvaneProcess& p) { return p.mapLibrary("lib", "/x"); },
+         "match ^zund .*\n  echo\n  print # Modifying corvane.ini\\n\nend\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCorvaneProcess& process = launch(c.script);
+        EXPECT_EQ(c.result, c.operation(process));
+        // The refusal was echoed as it came; nothing is added to it.
+        EXPECT_TRUE(output().texts("error").empty());
+    }
+}
+
 TEST_F(CorvaneProcessTest, MappingsListing)
 {
     CCorvaneProcess& process = launch("on zund\n  echo\n"

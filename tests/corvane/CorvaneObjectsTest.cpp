@@ -44,6 +44,23 @@ TEST_F(CorvaneProcessTest, ScopeObjectsGetFullNames)
     EXPECT_EQ("/top/u1/q", objects[1].name);
 }
 
+TEST_F(CorvaneProcessTest, AnUnknownScopeIsNamedNotListedEmpty)
+{
+    CCorvaneProcess& process =
+        launch("on Show {/nope }\n  echo\n  print # ** Error: (Show) No scope named \"/nope\".\\n\nend\n"
+               "on Show {/top/leaf }\n  echo\n  print # {}\\n\nend\n"
+               "on find instances {/nope/*}\n  echo\n  print # ** Error: (find) No scope named \"/nope\".\\n\nend\n"
+               "match ^find .*\n  echo\n  print # \\n\nend\n");
+    start(process);
+    EXPECT_TRUE(process.getScopeObjects("/top/leaf").empty());
+    EXPECT_TRUE(process.getChildScopes("/top/leaf").empty());
+    EXPECT_TRUE(output().texts("error").empty());
+    EXPECT_TRUE(process.getScopeObjects("/nope").empty());
+    EXPECT_TRUE(process.getChildScopes("/nope").empty());
+    EXPECT_EQ(Lines({"# ** Error: (Show) No scope named \"/nope\".", "# ** Error: (find) No scope named \"/nope\"."}),
+              output().texts("error"));
+}
+
 TEST_F(CorvaneProcessTest, ChildScopesAreInstancesThenBlocks)
 {
     const struct {

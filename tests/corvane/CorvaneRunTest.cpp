@@ -146,6 +146,8 @@ TEST_F(CorvaneProcessTest, RefusedBreakpointIsNotQueried)
     const std::size_t mark = start(process);
     EXPECT_FALSE(process.setBreakpoint(place("/h/cpu.vhd", 99)).valid);
     EXPECT_EQ("bp /h/cpu.vhd 99\n", peer().transcriptSince(mark));
+    // The answer has no room for the reason: the program's line is shown.
+    EXPECT_EQ(Lines({"# ** Error: no executable code at line 99"}), output().texts("error"));
 }
 
 TEST_F(CorvaneProcessTest, DeleteBreakpointByNumber)
@@ -153,8 +155,10 @@ TEST_F(CorvaneProcessTest, DeleteBreakpointByNumber)
     CCorvaneProcess& process = launch(kBreakpointBlocks);
     const std::size_t mark = start(process);
     EXPECT_TRUE(process.deleteBreakpoint(3));
+    EXPECT_TRUE(output().lines.empty());
     EXPECT_FALSE(process.deleteBreakpoint(8));
     EXPECT_EQ("bd 3\nbd 8\n", peer().transcriptSince(mark));
+    EXPECT_EQ(Lines({"# ** Error: no breakpoint 8"}), output().texts("error"));
 }
 
 TEST_F(CorvaneProcessTest, BreakpointsNeedARunningProgram)

@@ -46,6 +46,20 @@ TEST_F(CorvaneProcessTest, OneFilePerRequestThatAddsSignals)
               peer().transcriptSince(mark));
 }
 
+TEST_F(CorvaneProcessTest, ARefusedSignalIsNamedAndStillCounts)
+{
+    CCorvaneProcess& process =
+        launch("match ^vcd add .*nope.*\n  echo\n  print # ** Error: (vcd) No signal named \"/nope\".\\n\nend\n");
+    start(process);
+    const std::string base = peer().folder() + "/wave.vcd";
+    process.traceSignals({"/top/clk", "/nope"}, base);
+    EXPECT_EQ(std::vector<std::string>({"# ** Error: (vcd) No signal named \"/nope\"."}), output().texts("error"));
+    // Kept as traced all the same: asked again, nothing is sent.
+    const std::size_t mark = peer().transcript().size();
+    process.traceSignals({"/nope"}, base);
+    EXPECT_EQ("", peer().transcriptSince(mark));
+}
+
 TEST_F(CorvaneProcessTest, StoppingForgetsTheRecordings)
 {
     CCorvaneProcess& process = launch("");
