@@ -29,8 +29,15 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-demo: build
-	scripts/demo $(BUILD_DIR)
+# Quiet until the walk-through starts: the build's output goes to a log
+# file, shown only when the build fails.
+DEMO_LOG = $(BUILD_DIR)/demo-build.log
+demo: deps
+	@mkdir -p $(BUILD_DIR)
+	@echo "Building into $(BUILD_DIR) (output in $(DEMO_LOG)) ..."
+	@{ cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) && cmake --build $(BUILD_DIR) -j $(JOBS); } >$(DEMO_LOG) 2>&1 \
+	    || { cat $(DEMO_LOG); echo "demo: the build failed; its output is above and in $(DEMO_LOG)" >&2; exit 1; }
+	@scripts/demo $(BUILD_DIR)
 
 bench: build
 	scripts/bench $(BUILD_DIR)
