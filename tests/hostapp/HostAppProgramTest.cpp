@@ -62,6 +62,22 @@ TEST(HostAppProgram, ShowsTheStopPlaceWatchesErrorsAndTheWaveform)
     EXPECT_EQ(std::string::npos, out.find('\033')) << out;
 }
 
+TEST(HostAppProgram, TheWaveRangeTakesTimesWithUnits)
+{
+    CExampleCopy copy;
+    const SRunResult r = runScript(copy, std::string(kPrepare) + "start\ntrace /top/clk /top/count1\nrun 100 ns\n"
+                                                                "wave -from 35ns -to 75 ns -width 40\n"
+                                                                "wave -from 35 -to 0.075us -width 40\n"
+                                                                "-wave -from 5parsecs\n");
+    ASSERT_TRUE(r.exited) << r.output;
+    EXPECT_EQ(0, r.exitCode) << r.output;
+    // A unit, the file's own units and a fraction of another unit: the
+    // same range each time.
+    EXPECT_EQ(2, countLines(r.output, std::regex("^ +35ns +55ns +75ns$"))) << r.output;
+    EXPECT_EQ(2, countLines(r.output, std::regex("^top\\.count1 \\[3:0\\] +3 +\\|4 +\\|5 +\\|6 +\\|$"))) << r.output;
+    EXPECT_TRUE(hasLine(r.output, "^note: -from takes a time, for example -from 50ns \\('5parsecs' is no time")) << r.output;
+}
+
 TEST(HostAppProgram, TheShellSimulatorServesTheSameCommands)
 {
     CExampleCopy copy;
