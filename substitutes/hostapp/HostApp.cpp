@@ -330,6 +330,7 @@ bool CHostApp::runLines(std::istream& in, const std::string& source, bool intera
     if (interactive) {
         terminal_.out("trelhost: type 'help' for the commands, Ctrl+D or 'quit' to leave.");
     }
+    typeAhead_ = reader.editing();
     std::string line;
     while (!quit_ && !CInterrupt::endRequested() && !forcedExitCode_) {
         const int presses = CInterrupt::count();
@@ -526,7 +527,7 @@ void CHostApp::onMessage(const std::string& facility, const std::string& message
     }
     for (const std::string& part : CSimulatorLines::split(message)) {
         SOutputLine line = CMarkupRenderer::parse(part);
-        CSimulatorLines::classify(line);
+        CSimulatorLines::classify(line, busy_ && (busyKind_ == busyRunning || busyKind_ == busyStepping));
         line.text = CSimulatorLines::escapeControls(line.text);
         if (line.style == SOutputLine::Error)
             ++pluginErrors_;
@@ -585,7 +586,9 @@ void CHostApp::showStatus(std::chrono::steady_clock::time_point now)
 // they come and run once the call is over.
 void CHostApp::readTypedAhead()
 {
-    if (!options_.interactive || !isatty(STDIN_FILENO))
+    // Only beside the line editor, which keeps no input of its own between
+    // lines (a stream would, and the order would be lost).
+    if (!typeAhead_)
         return;
     for (;;) {
         pollfd p{STDIN_FILENO, POLLIN, 0};

@@ -195,6 +195,7 @@ private:
     EBusy busyKind_ = busyLoading;
     std::string busyWhat_;
     bool compileStopAsked_ = false;
+    bool typeAhead_ = false;              // lines typed during a call are taken
     std::deque<std::string> typedAhead_;  // lines typed while a call ran
     std::string typedPartial_;
     std::chrono::steady_clock::time_point busySince_;

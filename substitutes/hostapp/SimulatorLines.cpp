@@ -54,7 +54,7 @@ std::vector<std::string> CSimulatorLines::split(const std::string& message)
     return lines;
 }
 
-void CSimulatorLines::classify(SOutputLine& line)
+void CSimulatorLines::classify(SOutputLine& line, bool designOutput)
 {
     if (line.style != SOutputLine::Plain || !line.file.empty())
         return;
@@ -80,7 +80,7 @@ void CSimulatorLines::classify(SOutputLine& line)
     }
     // Back end B.
     if (startsWith(text, "Error: ") || startsWith(text, "Failure: ")) {
-        if (isShellReport(text)) {
+        if (designOutput || isShellReport(text)) {
             line.style = SOutputLine::Report;
         } else {
             line.style = SOutputLine::Error;

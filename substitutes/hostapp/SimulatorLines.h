@@ -22,8 +22,10 @@ public:
     // Marks a plain line of either simulator by what it is: a refusal of a
     // command becomes an error with the simulator's reason as its text, a
     // report of the design at severity error or failure is shown as an
-    // alarm but refuses nothing. Other lines stay as they are.
-    static void classify(SOutputLine& line);
+    // alarm but refuses nothing. Other lines stay as they are. During a
+    // run (`designOutput`) the shell simulator's bare "Error: " lines are
+    // the design's own ($display("Error: ...")), not refusals.
+    static void classify(SOutputLine& line, bool designOutput = false);
 
     // Control bytes as \xNN (tabs stay): a simulator's ESC sequences must
     // not reach the terminal.

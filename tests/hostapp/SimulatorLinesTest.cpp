@@ -43,6 +43,14 @@ TEST(SimulatorLines, TellsRefusalsFromReportsInBothDialects)
         EXPECT_EQ(c.style, line.style) << c.text;
         EXPECT_EQ(c.shown, plain.render(line)) << c.text;
     }
+    // During a run the shell's bare error lines are the design's own.
+    SOutputLine displayed = CMarkupRenderer::parse("Error: checksum mismatch");
+    CSimulatorLines::classify(displayed, true);
+    EXPECT_EQ(SOutputLine::Report, displayed.style);
+    EXPECT_EQ("Error: checksum mismatch", plain.render(displayed));
+    SOutputLine refusedRun = CMarkupRenderer::parse("# ** Error: (run) Too many arguments.");
+    CSimulatorLines::classify(refusedRun, true);
+    EXPECT_EQ(SOutputLine::Error, refusedRun.style);
     // Refusals and reports are red in either dialect; a marked error line
     // of the plug-in is left as the plug-in marked it.
     const CMarkupRenderer coloured(true);
