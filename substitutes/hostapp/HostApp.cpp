@@ -527,7 +527,7 @@ void CHostApp::onMessage(const std::string& facility, const std::string& message
     }
     for (const std::string& part : CSimulatorLines::split(message)) {
         SOutputLine line = CMarkupRenderer::parse(part);
-        CSimulatorLines::classify(line, busy_ && (busyKind_ == busyRunning || busyKind_ == busyStepping));
+        CSimulatorLines::classify(line, breakable());
         line.text = CSimulatorLines::escapeControls(line.text);
         if (line.style == SOutputLine::Error)
             ++pluginErrors_;
@@ -622,7 +622,7 @@ void CHostApp::onIdle()
             // A running simulation is broken like by Ctrl+C; the command
             // loop then stops and the simulator is closed.
             endHandled_ = true;
-            if (!breakPosted_ && registry.current() && (busyKind_ == busyRunning || busyKind_ == busyStepping)) {
+            if (!breakPosted_ && registry.current() && breakable()) {
                 breakPosted_ = true;
                 kvr::MessageLoop::post([this]() { breakNow(); });
             }
@@ -638,7 +638,7 @@ void CHostApp::onIdle()
     if (presses != handledPresses_) {
         pressesThisCommand_ += presses - handledPresses_;
         handledPresses_ = presses;
-        if (busyKind_ == busyRunning || busyKind_ == busyStepping) {
+        if (breakable()) {
             // Like a window message of the host's break command: handled
             // on the next round of the message loop, not inside the idle
             // call.
@@ -646,11 +646,11 @@ void CHostApp::onIdle()
                 breakPosted_ = true;
                 kvr::MessageLoop::post([this]() { breakNow(); });
             }
-        } else if (busyKind_ == busyCompiling) {
+        } else if (busy_ && busyKind_ == busyCompiling) {
             if (!compileStopAsked_)
                 terminal_.note("the compile stops after the file being compiled");
             compileStopAsked_ = true;
-        } else if (pressesThisCommand_ == 1) {
+        } else if (busy_ && pressesThisCommand_ == 1) {
             terminal_.note(busyWhat_ + " cannot be cut short; it ends when the simulator is done");
         }
         if (pressesThisCommand_ >= 4 && forcedExitCode_ == 0) {
@@ -716,7 +716,7 @@ void CHostApp::breakNow()
 {
     breakPosted_ = false;
     CHostBreakOperationRegistry& registry = *session_.project().breakOperationRegistry();
-    if (!busy_ || !registry.current() || (busyKind_ != busyRunning && busyKind_ != busyStepping))
+    if (!breakable() || !registry.current())
         return;
     terminal_.note("break: asking the simulator to stop");
     if (!registry.pressBreak())

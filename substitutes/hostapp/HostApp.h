@@ -97,6 +97,8 @@ private:
     enum EBusy { busyLoading, busyRunning, busyStepping, busyCompiling, busyCompilingOne };
     void beginBusy(EBusy kind, const std::string& what);
     void endBusy();
+    // A run or a step waits: Ctrl+C breaks it.
+    bool breakable() const { return busy_ && (busyKind_ == busyRunning || busyKind_ == busyStepping); }
     void showStatus(std::chrono::steady_clock::time_point now);
     void readTypedAhead();
     // Asked to end (a signal, or Ctrl+C pressed again and again) while a
