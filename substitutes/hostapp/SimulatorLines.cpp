@@ -56,9 +56,22 @@ std::vector<std::string> CSimulatorLines::split(const std::string& message)
 
 void CSimulatorLines::classify(SOutputLine& line, bool designOutput)
 {
-    if (line.style != SOutputLine::Plain || !line.file.empty())
+    if (!line.file.empty())
         return;
     const std::string& text = line.text;
+    if (line.style == SOutputLine::Error) {
+        // The plug-in passing a refusal on: "error: " says what the
+        // program's own marker said.
+        for (const char* head : {"# ** Error: ", "** Error: "}) {
+            if (startsWith(text, head)) {
+                line.text = text.substr(std::string(head).size());
+                return;
+            }
+        }
+        return;
+    }
+    if (line.style != SOutputLine::Plain)
+        return;
     // Back end A: "# ** Error: (command) reason" refuses a command; the
     // console's own complaints about a command line have no parentheses.
     for (const char* head : {"# ** Error: ", "** Error: "}) {

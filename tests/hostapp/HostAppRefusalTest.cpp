@@ -43,6 +43,9 @@ const SRefusalCase kRefusals[] = {
     {"lib create /proc/nope/x", 1, "^error: Cannot create directory \"/proc/nope/x\"", 1},
     {"objects /nope", -1, "^error: .*: the simulator knows no scope '/nope'$", 1},
     {"tree /nope", -1, "^error: .*: the simulator knows no scope '/nope'$", 1},
+    // The simulator's own reason for a line without code, not a guess.
+    {"break counter.vhd:32", 0, "^error: \\(bp\\) No statement at line 32 of \".*/hdl/counter\\.vhd\"\\.$", 1},
+    {"break counter.vhd:32", 1, "^error: Cannot set breakpoint at line 32 of '.*/hdl/counter\\.vhd': No statement", 1},
     {"tree /top abc", -1, "^error: .*: 'abc' is no depth; usage: tree \\[SCOPE\\] \\[DEPTH\\]$", 1},
 };
 

@@ -60,6 +60,10 @@ TEST(SimulatorLines, TellsRefusalsFromReportsInBothDialects)
     SOutputLine marked = CMarkupRenderer::parse("Cannot start Corvane<!#!><severity>3</severity>");
     CSimulatorLines::classify(marked);
     EXPECT_EQ("error: Cannot start Corvane", plain.render(marked));
+    // A refusal the plug-in passes on as an error says "error:" once.
+    SOutputLine passed = CMarkupRenderer::parse("# ** Error: (bp) No statement at line 3.<!#!><severity>3</severity>");
+    CSimulatorLines::classify(passed);
+    EXPECT_EQ("error: (bp) No statement at line 3.", plain.render(passed));
 }
 
 TEST(SimulatorLines, CutsShellRepliesIntoLinesWithoutThePrompt)
