@@ -321,6 +321,8 @@ TEST(HostAppDebugSession, StepsThroughSubprogramCallsOfAVhdlDesign)
         EXPECT_TRUE(hasLine(outputOf(out, "start"), "» breakpoint not set by the simulator at "
                                                     "\\.\\./hdl/fsm\\.vhd:7 \\(no code on that line\\?\\)$"))
             << out;
+        // With the simulator's own reason; the start itself succeeded.
+        EXPECT_TRUE(hasLine(outputOf(out, "start"), "^error: .*No statement at line 7 of \".*/hdl/fsm\\.vhd\"")) << out;
         // The generate blocks in the order they are numbered.
         const std::string tree = outputOf(out, "tree");
         const std::size_t first = tree.find("g_tap_0");
