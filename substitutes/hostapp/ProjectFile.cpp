@@ -16,7 +16,6 @@
 #include <csignal>
 #include <ctime>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -189,7 +188,8 @@ bool scanInfo(const std::string& text, SInfoScan& scan)
     return true;
 }
 
-// Entry -> line, from the scan; empty when the two do not agree.
+// Entry -> line from the scan, in the order the reader made them; `next`
+// counts the entries (the caller drops the lines when the counts differ).
 void numberEntries(const pt::ptree& tree, const std::vector<int>& lines, std::size_t& next,
                    std::map<const pt::ptree*, int>& out)
 {
