@@ -3,6 +3,7 @@
 
 #include "backends/corvane/CorvaneProcess.h"
 
+#include "backends/corvane/CorvaneCommandText.h"
 #include "backends/corvane/CorvaneParsers.h"
 #include "output/ITrelOutput.h"
 #include "plugin/IAccessor.h"
@@ -113,6 +114,15 @@ bool CCorvaneProcess::executeAccepted(const std::string& text)
     // Echoed as it came (the user sees the refusal there), so nothing more
     // is written for it.
     return corvane::refusalLines(readReply(echoReplies_)).empty();
+}
+
+bool CCorvaneProcess::composed(const corvane::CConsoleCommand& command)
+{
+    if (command.complete())
+        return true;
+    if (boost::shared_ptr<ITrelOutput> out = output())
+        out->writeError(kPane, command.refusal());
+    return false;
 }
 
 bool CCorvaneProcess::isStartPermitted() { return startPermitted_; }

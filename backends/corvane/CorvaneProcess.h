@@ -25,6 +25,10 @@ namespace NHdl {
 class IAccessor;
 class ITrelOutput;
 
+namespace corvane {
+class CConsoleCommand;
+}
+
 class CCorvaneProcess : public ICorvaneProcess {
 public:
     CCorvaneProcess(IAccessor* accessor, const SSimulatorSettings& settings);
@@ -114,6 +118,9 @@ private:
     // also when the reply holds the failure marker.
     bool executeAccepted(const std::string& text);
     void writeRefusal(const std::string& reply);
+    // True when every outside text of the command could be made safe;
+    // otherwise the refusal is written as an error and nothing is sent.
+    bool composed(const corvane::CConsoleCommand& command);
 
     bool queryPathSeparator();
     bool queryTopInstance();

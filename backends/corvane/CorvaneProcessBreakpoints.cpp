@@ -4,6 +4,7 @@
 
 #include "backends/corvane/CorvaneProcess.h"
 
+#include "backends/corvane/CorvaneCommandText.h"
 #include "backends/corvane/CorvaneParsers.h"
 
 namespace NHdl {
@@ -11,7 +12,7 @@ namespace NHdl {
 SBreakpointInfo CCorvaneProcess::setBreakpoint(const SFileLine& place)
 {
     const SBreakpointInfo unset;
-    const std::string where = place.file + " " + std::to_string(place.line);
+    const std::string where = corvane::bareWord(place.file) + " " + std::to_string(place.line);
     std::string reply;
     // The answer has no room for the program's reason ("No statement at
     // line 33"): it goes to the output window.

@@ -5,6 +5,7 @@
 
 #include "backends/corvane/CorvaneProcess.h"
 
+#include "backends/corvane/CorvaneCommandText.h"
 #include "backends/corvane/CorvaneParsers.h"
 #include "host/HdlFile.h"
 #include "host/TrelUtils.h"
@@ -16,7 +17,10 @@ namespace {
 
 const int kCompilerPane = 0;
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+// Library and unit names go out as identifiers the program can read, and
+// each as one word of its command line.
+std::string nameWord(const std::string& name) { return corvane::bareWord(escapeIdentifier(name)); }
+std::string quotedName(const std::string& name) { return corvane::quotedWord(escapeIdentifier(name)); }
 
 } // namespace
 
@@ -24,7 +28,7 @@ bool CCorvaneProcess::createLibrary(const std::string& library)
 {
     if (!ensureStarted())
         return false;
-    const std::string name = escapeIdentifier(library);
+    const std::string name = nameWord(library);
     executeCommand("pelk " + name, echoCommands_, echoReplies_);
     return executeAccepted("zund -c " + name + " " + name);
 }
@@ -33,23 +37,22 @@ bool CCorvaneProcess::deleteLibrary(const std::string& library)
 {
     if (!ensureStarted())
         return false;
-    const std::string name = escapeIdentifier(library);
-    executeCommand("gorf -lib " + quoted(name) + " -all", echoCommands_, echoReplies_);
-    return executeAccepted("zund -del " + name);
+    executeCommand("gorf -lib " + quotedName(library) + " -all", echoCommands_, echoReplies_);
+    return executeAccepted("zund -del " + nameWord(library));
 }
 
 bool CCorvaneProcess::removeLibrary(const std::string& library)
 {
     if (!ensureStarted())
         return false;
-    return executeAccepted("zund -del " + quoted(escapeIdentifier(library)));
+    return executeAccepted("zund -del " + quotedName(library));
 }
 
 bool CCorvaneProcess::mapLibrary(const std::string& library, const std::string& directory)
 {
     if (!ensureStarted())
         return false;
-    return executeAccepted("zund " + escapeIdentifier(library) + " " + directory);
+    return executeAccepted("zund " + nameWord(library) + " " + corvane::bareWord(directory));
 }
 
 boost::shared_ptr<std::vector<SMapping> > CCorvaneProcess::getLibraryMappings()
@@ -64,7 +67,7 @@ boost::shared_ptr<std::vector<SMapping> > CCorvaneProcess::getLibraryMappings()
 std::vector<SLibraryUnit> CCorvaneProcess::getLibraryUnits(const std::string& library)
 {
     std::string reply;
-    if (!ensureStarted() || !query("yast -r -lib " + escapeIdentifier(library), reply))
+    if (!ensureStarted() || !query("yast -r -lib " + nameWord(library), reply))
         return std::vector<SLibraryUnit>();
     return corvane::parseUnitList(reply);
 }
@@ -74,7 +77,7 @@ SLibraryUnitInfo CCorvaneProcess::getLibraryUnitInfo(const std::string& unit, co
 {
     // Two blanks after "-lib", as the program has always been sent it.
     const std::string command =
-        "yast -l -r -lib " + std::string(" ") + escapeIdentifier(library) + " " + escapeIdentifier(unit) + " ";
+        "yast -l -r -lib " + std::string(" ") + nameWord(library) + " " + nameWord(unit) + " ";
     std::string reply;
     if (!ensureStarted() || !query(command, reply))
         return SLibraryUnitInfo();
@@ -91,11 +94,12 @@ int CCorvaneProcess::compileFile(const boost::shared_ptr<IHdlFile>& file)
     } else {
         command = "mirv";
         const std::string searchPath = file->getProperty("HDL Verilog Search Path");
+        // The option and its folder are one word to the program.
         if (!searchPath.empty())
-            command += " +incdir+" + searchPath;
+            command += " " + corvane::bareWord("+incdir+" + searchPath);
     }
     const std::string path = file->getPath().string();
-    command += " -work " + quoted(escapeIdentifier(file->getLibraryName())) + " " + quoted(path);
+    command += " -work " + quotedName(file->getLibraryName()) + " " + corvane::quotedWord(path);
     if (!sendCommand(command, echoCommands_))
         return 0;
 

@@ -3,6 +3,7 @@
 
 #include "backends/corvane/CorvaneProcess.h"
 
+#include "backends/corvane/CorvaneCommandText.h"
 #include "backends/corvane/CorvaneParsers.h"
 #include "host/TrelUtils.h"
 
@@ -27,20 +28,23 @@ std::vector<SObject> CCorvaneProcess::getScopeObjects(const std::string& scope)
 {
     // An empty list would stand for an unknown scope too: the program's
     // reason is written.
+    const corvane::CConsoleCommand command = corvane::CConsoleCommand("Show ").braced(scope, " ");
     std::string reply;
-    if (!queryAccepted("Show {" + scope + " }", reply))
+    if (!composed(command) || !queryAccepted(command.text(), reply))
         return std::vector<SObject>();
     return prependObjectsWithHierarchy(scope, corvane::parseObjectList(reply), getPathSeparator());
 }
 
 std::vector<std::string> CCorvaneProcess::getChildScopes(const std::string& scope)
 {
-    const std::string pattern = scope.empty() ? std::string("{*}") : "{" + scope + pathSeparator_ + "*}";
+    const corvane::CConsoleCommand pattern = scope.empty()
+        ? corvane::CConsoleCommand("{*}")
+        : corvane::CConsoleCommand("").braced(scope, pathSeparator_ + "*");
     std::string reply;
-    if (!queryAccepted("find instances " + pattern, reply))
+    if (!composed(pattern) || !queryAccepted("find instances " + pattern.text(), reply))
         return std::vector<std::string>();
     std::vector<std::string> scopes = corvane::parseInstanceList(reply);
-    if (!queryAccepted("find blocks " + pattern, reply))
+    if (!queryAccepted("find blocks " + pattern.text(), reply))
         return std::vector<std::string>();
     const std::vector<std::string> blocks = corvane::parseInstanceList(reply);
     scopes.insert(scopes.end(), blocks.begin(), blocks.end());
@@ -51,16 +55,18 @@ std::vector<std::string> CCorvaneProcess::getChildScopes(const std::string& scop
 bool CCorvaneProcess::instanceExists(const std::string& path)
 {
     transport_.child().setMessagePumpSuspended(true);
+    const corvane::CConsoleCommand command = corvane::CConsoleCommand("find instances ").braced(path, " ");
     std::string reply;
-    if (!query("find instances {" + path + " }", reply))
+    if (!composed(command) || !query(command.text(), reply))
         return false;
     return !corvane::parseInstanceList(reply).empty();
 }
 
 SObjectValue CCorvaneProcess::getObjectValue(std::string path)
 {
+    const corvane::CConsoleCommand command = corvane::CConsoleCommand("examine ").braced(path, " ");
     std::string reply;
-    if (!query("examine {" + path + " }", reply))
+    if (!composed(command) || !query(command.text(), reply))
         return SObjectValue();
     return corvane::parseValue(reply);
 }
@@ -74,8 +80,9 @@ SObjectValue CCorvaneProcess::resolveObjectName(const std::string& name)
 
 SObjectType CCorvaneProcess::getObjectType(std::string path)
 {
+    const corvane::CConsoleCommand command = corvane::CConsoleCommand("describe ").braced(path, " ");
     std::string reply;
-    if (!query("describe {" + path + " }", reply))
+    if (!composed(command) || !query(command.text(), reply))
         return SObjectType();
     return corvane::parseDescription(reply);
 }

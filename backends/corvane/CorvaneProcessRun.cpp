@@ -3,6 +3,7 @@
 
 #include "backends/corvane/CorvaneProcess.h"
 
+#include "backends/corvane/CorvaneCommandText.h"
 #include "backends/corvane/CorvaneParsers.h"
 
 namespace NHdl {
@@ -19,7 +20,11 @@ bool CCorvaneProcess::runCommand(const std::string& command, SSourceLocation& pl
 
 bool CCorvaneProcess::run() { return runCommand("run -all", stopLocation_); }
 
-bool CCorvaneProcess::runFor(const std::string& time) { return runCommand("run " + time, stopLocation_); }
+bool CCorvaneProcess::runFor(const std::string& time)
+{
+    const corvane::CConsoleCommand command = corvane::CConsoleCommand("run ").time(time);
+    return composed(command) && runCommand(command.text(), stopLocation_);
+}
 
 bool CCorvaneProcess::stepInto() { return runCommand("step", currentLocation_); }
 

@@ -3,6 +3,7 @@
 
 #include "backends/corvane/CorvaneProcess.h"
 
+#include "backends/corvane/CorvaneCommandText.h"
 #include "backends/corvane/CorvaneParsers.h"
 #include "host/TrelUtils.h"
 #include "output/ITrelOutput.h"
@@ -65,7 +66,7 @@ bool CCorvaneProcess::ensureStarted()
         return false;
     }
     readReply(false); // the start-up banner up to the first prompt
-    if (!executeCommand("cd \"" + workingDirectory_ + "\"", false, false))
+    if (!executeCommand("cd " + corvane::quotedWord(workingDirectory_), false, false))
         return false;
     return queryPathSeparator();
 }
@@ -92,8 +93,9 @@ bool CCorvaneProcess::startSimulation(const SDesignTop& design)
             out->writeBlue(kPane, "Please choose Top Level");
         return false;
     }
-    const std::string command =
-        "trel -noquib -t 1ns " + escapeIdentifier(design.library) + "." + escapeIdentifier(design.topLevel);
+    // lib.unit is one word as the program reads it.
+    const std::string command = "trel -noquib -t 1ns "
+        + corvane::bareWord(escapeIdentifier(design.library) + "." + escapeIdentifier(design.topLevel));
     if (!sendCommand(command, echoCommands_))
         return false;
     simulationLoaded_ = true;

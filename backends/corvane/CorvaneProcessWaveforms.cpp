@@ -6,6 +6,8 @@
 
 #include "backends/corvane/CorvaneProcess.h"
 
+#include "backends/corvane/CorvaneCommandText.h"
+
 #include "host/TrelUtils.h"
 
 namespace NHdl {
@@ -25,15 +27,23 @@ const std::set<std::string>& CCorvaneProcess::traceSignals(const std::vector<std
         const std::string fullName = waveNameStr2FullHierPathItem(names[i], separatorChar);
         if (tracedSignals_.count(fullName))
             continue;
+        // A name the program could not be given literally is not traced.
+        const corvane::CConsoleCommand signal = corvane::CConsoleCommand("").braced(fullName, " ");
+        if (!composed(signal))
+            continue;
         std::string reply;
         if (file.empty()) {
-            file = tracedSignals_.empty()
+            const std::string chosen = tracedSignals_.empty()
                 ? fileBase
                 : genNumeratedFileName(fileBase, static_cast<int>(waveformFiles_.size()));
+            const corvane::CConsoleCommand open = corvane::CConsoleCommand("vcd files ").braced(chosen);
+            if (!composed(open))
+                return waveformFiles_;
+            file = chosen;
             waveformFiles_.insert(file);
-            queryAccepted("vcd files {" + file + "}", reply);
+            queryAccepted(open.text(), reply);
         }
-        queryAccepted("vcd add -file {" + file + "} {" + fullName + " }", reply);
+        queryAccepted("vcd add -file {" + file + "} " + signal.text(), reply);
         tracedSignals_[fullName] = file;
         executeCommand("vcd flush {" + file + "}", false, false);
     }

@@ -3,13 +3,14 @@
 // when it refuses goes to the output window.
 
 #include "backends/shell/ShellBreakpointGrammars.h"
+#include "backends/shell/ShellCommandText.h"
 #include "backends/shell/ShellProcess.h"
 
 namespace NHdl {
 
 SBreakpointInfo CShellProcess::setBreakpoint(const SFileLine& place)
 {
-    const std::string command = "breakat " + std::to_string(place.line) + " " + place.file;
+    const std::string command = "breakat " + std::to_string(place.line) + " " + shellcommand::bareWord(place.file);
     const std::string reply = sendCommand(command, false) ? readReply(false) : std::string();
     const SBreakpointInfo info = parseShellBreakpointSet(reply);
     // Anything but a confirmation is the shell's reason for refusing; one

@@ -2,6 +2,7 @@
 
 #include "backends/shell/ShellCompileGrammars.h"
 #include "backends/shell/ShellCompilerMessages.h"
+#include "backends/shell/ShellCommandText.h"
 #include "backends/shell/ShellProcess.h"
 #include "host/HdlFile.h"
 
@@ -12,7 +13,7 @@ int CShellProcess::compileFile(const boost::shared_ptr<IHdlFile>& file)
     if (!ensureStarted() || !file)
         return 0;
     const std::string path = file->getPath().string();
-    if (!sendCommand("dask \"" + path + "\" -udebug -uindex -urange", echoCommands_))
+    if (!sendCommand("dask " + shellcommand::quotedWord(path) + " -udebug -uindex -urange", echoCommands_))
         return 0;
     // Not echoed whole: the messages are shown line by line below.
     const std::string reply = readReply(false);

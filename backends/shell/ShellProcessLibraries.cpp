@@ -2,6 +2,7 @@
 // declared. These start the shell when it is not running.
 
 #include "backends/shell/ShellLibraryGrammars.h"
+#include "backends/shell/ShellCommandText.h"
 #include "backends/shell/ShellProcess.h"
 
 namespace NHdl {
@@ -10,28 +11,28 @@ bool CShellProcess::createLibrary(const std::string& library)
 {
     if (!ensureStarted())
         return false;
-    return executeCommand("pelk " + library, echoCommands_, echoReplies_);
+    return executeCommand("pelk " + shellcommand::bareWord(library), echoCommands_, echoReplies_);
 }
 
 bool CShellProcess::deleteLibrary(const std::string& library)
 {
     if (!ensureStarted())
         return false;
-    return executeCommand("gorf -r " + library, echoCommands_, echoReplies_);
+    return executeCommand("gorf -r " + shellcommand::bareWord(library), echoCommands_, echoReplies_);
 }
 
 bool CShellProcess::removeLibrary(const std::string& library)
 {
     if (!ensureStarted())
         return false;
-    return executeCommand("gorf " + library, echoCommands_, echoReplies_);
+    return executeCommand("gorf " + shellcommand::bareWord(library), echoCommands_, echoReplies_);
 }
 
 bool CShellProcess::mapLibrary(const std::string& library, const std::string& directory)
 {
     if (!ensureStarted())
         return false;
-    return executeCommand("zund " + library + " " + directory, echoCommands_, echoReplies_);
+    return executeCommand("zund " + shellcommand::bareWord(library) + " " + shellcommand::bareWord(directory), echoCommands_, echoReplies_);
 }
 
 bool CShellProcess::setCurrentLibrary(const std::string& library)
@@ -41,7 +42,7 @@ bool CShellProcess::setCurrentLibrary(const std::string& library)
     // Stored first: compiling goes into this library by the host's view
     // even when the shell could not be told.
     currentLibrary_ = library;
-    return executeCommand("setcurrentlibrary " + library, echoCommands_, echoReplies_);
+    return executeCommand("setcurrentlibrary " + shellcommand::bareWord(library), echoCommands_, echoReplies_);
 }
 
 boost::shared_ptr<std::vector<SMapping> > CShellProcess::getLibraryMappings()
@@ -66,10 +67,10 @@ SLibraryUnitInfo CShellProcess::getLibraryUnitInfo(const std::string& unit, cons
 {
     if (!ensureStarted())
         return SLibraryUnitInfo();
-    std::string command = "unitinfo " + unit;
-    if (!secondaryUnit.empty())
-        command += "(" + secondaryUnit + ")";
-    command += " " + library;
+    // unit(secondary) is one word to the shell.
+    const std::string command = "unitinfo "
+        + shellcommand::bareWord(secondaryUnit.empty() ? unit : unit + "(" + secondaryUnit + ")") + " "
+        + shellcommand::bareWord(library);
     if (!sendCommand(command, false))
         return parseShellUnitInfo(std::string(), std::string(), std::string());
     return parseShellUnitInfo(readReply(false), unit, secondaryUnit);

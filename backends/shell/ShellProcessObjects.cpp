@@ -2,6 +2,7 @@
 // declarations, and the resolution of short names. Names use ":".
 
 #include "backends/shell/ShellObjectGrammars.h"
+#include "backends/shell/ShellCommandText.h"
 #include "backends/shell/ShellProcess.h"
 #include "backends/shell/ShellRunGrammars.h"
 #include "host/TrelUtils.h"
@@ -31,7 +32,7 @@ bool CShellProcess::currentScope(std::string& scope)
 std::vector<std::string> CShellProcess::getChildScopes(const std::string& scope)
 {
     std::string reply;
-    if (!queryTrimmed("showscopes " + scope, reply))
+    if (!queryTrimmed("showscopes " + (scope.empty() ? scope : shellcommand::bareWord(scope)), reply))
         return std::vector<std::string>();
     const std::vector<std::string> scopes = parseShellScopeList(reply);
     // "Noobject" is a scope without children; any other answer that lists
@@ -46,7 +47,7 @@ std::vector<SObject> CShellProcess::getScopeObjects(const std::string& scope)
     if (scope.empty())
         return std::vector<SObject>();
     std::string reply;
-    if (!queryTrimmed("showobjects " + scope, reply))
+    if (!queryTrimmed("showobjects " + shellcommand::bareWord(scope), reply))
         return std::vector<SObject>();
     const std::vector<SObject> objects = parseShellObjectList(reply);
     if (objects.empty() && !reply.empty())
@@ -60,7 +61,7 @@ std::vector<SObject> CShellProcess::getCurrentScopeObjects()
     if (!currentScope(scope))
         return std::vector<SObject>();
     while (!scope.empty()) {
-        if (sendCommand("showobjects " + scope, false)) {
+        if (sendCommand("showobjects " + shellcommand::bareWord(scope), false)) {
             const std::vector<SObject> objects = parseShellObjectList(readReply(false));
             if (!objects.empty())
                 return objects;
@@ -73,7 +74,7 @@ std::vector<SObject> CShellProcess::getCurrentScopeObjects()
 SObjectValue CShellProcess::getObjectValue(std::string path)
 {
     std::string reply;
-    if (!queryTrimmed("value " + path, reply))
+    if (!queryTrimmed("value " + shellcommand::bareWord(path), reply))
         return SObjectValue();
     return parseShellValue(reply);
 }
@@ -90,7 +91,7 @@ SObjectValue CShellProcess::resolveObjectName(const std::string& name)
         return result;
     result.valid = false;
     while (!scope.empty()) {
-        if (sendCommand("showobjects " + scope, false)) {
+        if (sendCommand("showobjects " + shellcommand::bareWord(scope), false)) {
             for (const SObject& object : parseShellObjectList(readReply(false))) {
                 if (endsWithNoCase(object.name, name, ":")) {
                     result.valid = true;
@@ -106,14 +107,14 @@ SObjectValue CShellProcess::resolveObjectName(const std::string& name)
 
 SObjectType CShellProcess::getObjectType(std::string path)
 {
-    if (!sendCommand("showtype " + path, false))
+    if (!sendCommand("showtype " + shellcommand::bareWord(path), false))
         return SObjectType();
     return parseShellObjectType(readReply(false));
 }
 
 SLibraryUnitInfo CShellProcess::getObjectDeclaration(const std::string& path)
 {
-    const std::string reply = sendCommand("showdeclaration " + path, false) ? readReply(false) : std::string();
+    const std::string reply = sendCommand("showdeclaration " + shellcommand::bareWord(path), false) ? readReply(false) : std::string();
     return parseShellObjectDeclaration(reply);
 }
 

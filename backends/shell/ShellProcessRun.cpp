@@ -3,6 +3,8 @@
 
 #include "backends/shell/ShellProcess.h"
 #include "backends/shell/ShellRunGrammars.h"
+#include "output/ITrelOutput.h"
+#include "process/RunTimeText.h"
 
 namespace NHdl {
 
@@ -18,6 +20,11 @@ bool CShellProcess::run()
 
 bool CShellProcess::runFor(const std::string& time)
 {
+    if (!isRunTimeText(time)) {
+        if (boost::shared_ptr<ITrelOutput> out = output())
+            out->writeError(1, runTimeRefusal(time));
+        return false;
+    }
     if (!sendCommand("run " + time, false))
         return false;
     stopLocation_ = parseShellRunStop(readReply(echoReplies_));

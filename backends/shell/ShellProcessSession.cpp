@@ -2,6 +2,7 @@
 // a design, the working directory and the break event.
 
 #include "backends/shell/EnvironmentExpansion.h"
+#include "backends/shell/ShellCommandText.h"
 #include "backends/shell/ShellProcess.h"
 #include "backends/shell/ShellReplyText.h"
 #include "output/ITrelOutput.h"
@@ -22,7 +23,7 @@ bool CShellProcess::ensureStarted()
         return false;
     }
     readReply(false);
-    return executeCommand("cd \"" + workingDirectory_ + "\"", false, false);
+    return executeCommand("cd " + shellcommand::quotedWord(workingDirectory_), false, false);
 }
 
 bool CShellProcess::startSimulation(const SDesignTop& design)
@@ -35,7 +36,7 @@ bool CShellProcess::startSimulation(const SDesignTop& design)
             out->writeBlue(1, "Please choose Top Level");
         return false;
     }
-    if (!sendCommand("simstart -d " + design.topLevel, echoCommands_))
+    if (!sendCommand("simstart -d " + shellcommand::bareWord(design.topLevel), echoCommands_))
         return false;
     const std::string reply = readReply(echoReplies_);
     if (reply.find("Cannot start simulation.") != std::string::npos)

@@ -2,6 +2,7 @@
 // own of what is dumped and has no waveform files to report; a signal it
 // refuses is named in the output window with the shell's reason.
 
+#include "backends/shell/ShellCommandText.h"
 #include "backends/shell/ShellProcess.h"
 #include "host/TrelUtils.h"
 
@@ -22,7 +23,7 @@ const std::set<std::string>& CShellProcess::traceSignals(const std::vector<std::
         const std::string full = waveNameStr2FullHierPathItem(name, separator.empty() ? ':' : separator[0]);
         // The shell takes the path without its leading separator.
         std::string reply;
-        if (queryTrimmed("dumpvars " + (full.empty() ? full : full.substr(1)), reply)
+        if (queryTrimmed("dumpvars " + shellcommand::bareWord(full.empty() ? full : full.substr(1)), reply)
             && (reply.compare(0, 11, "dbg ERROR :") == 0 || reply.compare(0, 13, "send_sim_cmd:") == 0))
             writeRefusal(reply);
     }

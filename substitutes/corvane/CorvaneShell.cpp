@@ -3,6 +3,7 @@
 
 #include "substitutes/hdlmodel/Vcd.h"
 
+#include <cstdlib>
 #include <set>
 #include <sstream>
 
@@ -75,8 +76,9 @@ CorvaneShell::Outcome CorvaneShell::handleTopLevel(const std::string& line)
 {
     std::vector<Word> words;
     Reply r;
-    if (!splitCommand(line, words)) {
-        r.error("missing close-quote or close-brace in \"" + line + "\"");
+    std::string error;
+    if (!splitCommand(line, words, variables(), error)) {
+        r.error(error);
         send(line, r);
         return Outcome::Done;
     }
@@ -251,8 +253,9 @@ Resume CorvaneShell::onStop(const StopEvent& event)
         }
         std::vector<Word> words;
         Reply q;
-        if (!splitCommand(line, words)) {
-            q.error("missing close-quote or close-brace in \"" + line + "\"");
+        std::string error;
+        if (!splitCommand(line, words, variables(), error)) {
+            q.error(error);
             send(line, q);
             continue;
         }
@@ -346,7 +349,7 @@ void CorvaneShell::load(const std::vector<Word>& words, Reply& r)
             ++k;
             continue;
         }
-        if (!w.empty() && w[0] == '-' && !words[k].quoted)
+        if (!w.empty() && w[0] == '-')
             continue; // options that change nothing here (-noquib and friends)
         target = w;
     }
@@ -405,39 +408,35 @@ void CorvaneShell::load(const std::vector<Word>& words, Reply& r)
     defaultVcd_ = "dump.vcd";
 }
 
+VariableReader CorvaneShell::variables() const
+{
+    return [this](const std::string& name, std::string& value) {
+        if (name == "PathSeparator")
+            value = "/";
+        else if (name == "Now" || name == "now")
+            value = nowText();
+        else if (name == "delta")
+            value = std::to_string(sim_ ? sim_->delta() : 0);
+        else if (name == "resolution")
+            value = formatTime(sim_ ? sim_->resolution() : kNs);
+        else if (name.compare(0, 4, "env(") == 0 && name.back() == ')') {
+            const char* set = std::getenv(name.substr(4, name.size() - 5).c_str());
+            if (!set)
+                return false;
+            value = set;
+        } else
+            return false;
+        return true;
+    };
+}
+
 void CorvaneShell::echo(const std::vector<Word>& words, Reply& r)
 {
     std::string out;
     for (std::size_t k = 1; k < words.size(); ++k) {
-        std::string w = words[k].text;
-        std::string expanded;
-        std::size_t i = 0;
-        while (i < w.size()) {
-            if (w[i] != '$' || words[k].braced) {
-                expanded += w[i++];
-                continue;
-            }
-            std::size_t j = i + 1;
-            while (j < w.size() && (std::isalnum(static_cast<unsigned char>(w[j])) || w[j] == '_'))
-                ++j;
-            const std::string var = w.substr(i + 1, j - i - 1);
-            if (var == "PathSeparator")
-                expanded += "/";
-            else if (var == "Now" || var == "now")
-                expanded += nowText();
-            else if (var == "delta")
-                expanded += std::to_string(sim_ ? sim_->delta() : 0);
-            else if (var == "resolution")
-                expanded += formatTime(sim_ ? sim_->resolution() : kNs);
-            else {
-                r.error("can't read \"" + var + "\": no such variable");
-                return;
-            }
-            i = j;
-        }
-        if (!out.empty())
+        if (k > 1)
             out += " ";
-        out += expanded;
+        out += words[k].text;
     }
     // The text ends with one blank: the separator query reads up to it.
     r.msg(out + " ");

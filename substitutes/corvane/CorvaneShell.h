@@ -59,6 +59,9 @@ private:
     void load(const std::vector<Word>& words, Reply& r);
     void unload();
 
+    // $PathSeparator, $Now, $delta, $resolution and $env(NAME).
+    VariableReader variables() const;
+
     // queries
     void echo(const std::vector<Word>& words, Reply& r);
     void breakpoint(const std::vector<Word>& words, Reply& r);

@@ -303,7 +303,7 @@ void CorvaneShell::examine(const std::vector<Word>& words, Reply& r)
             ++k;
             continue;
         }
-        if (!words[k].quoted && !words[k].braced && !words[k].text.empty() && words[k].text[0] == '-')
+        if (!words[k].text.empty() && words[k].text[0] == '-')
             continue;
         const std::string path = trimmed(words[k].text);
         const ObjectView v = lookup(path);

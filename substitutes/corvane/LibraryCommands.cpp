@@ -1,6 +1,9 @@
 // Libraries, mappings, unit listings and compilation.
 #include "substitutes/corvane/CorvaneShell.h"
 
+#include "substitutes/hdlmodel/Reader.h"
+
+#include <algorithm>
 #include <filesystem>
 
 namespace corvane {
@@ -93,7 +96,7 @@ void CorvaneShell::listUnits(const std::vector<Word>& words, Reply& r)
             continue;
         else if (w == "-lib" && k + 1 < words.size())
             libName = words[++k].text;
-        else if (!w.empty() && w[0] == '-' && !words[k].quoted) {
+        else if (!w.empty() && w[0] == '-') {
             r.error("(yast) Unknown option \"" + w + "\".");
             return;
         } else if (unit.empty())
@@ -159,17 +162,27 @@ void CorvaneShell::compile(const std::vector<Word>& words, bool vhdl, Reply& r)
     const char* tool = vhdl ? "dask" : "mirv";
     std::string libName = "work";
     std::vector<std::string> files;
+    std::vector<std::string> includeFolders;
     for (std::size_t k = 1; k < words.size(); ++k) {
         const std::string& w = words[k].text;
-        if (w == "-work") {
+        if (!vhdl && w.compare(0, 8, "+incdir+") == 0) {
+            // +incdir+<folder>[+<folder>...]; a folder may hold blanks.
+            std::size_t from = 8;
+            while (from <= w.size()) {
+                const std::size_t plus = std::min(w.find('+', from), w.size());
+                if (plus > from)
+                    includeFolders.push_back(w.substr(from, plus - from));
+                from = plus + 1;
+            }
+        } else if (w == "-work") {
             if (k + 1 >= words.size()) {
                 r.error(std::string("(") + tool + ") -work needs a library.");
                 r.raw(std::string(tool) + " failed: bad arguments.");
                 return;
             }
             libName = words[++k].text;
-        } else if (!words[k].quoted && !w.empty() && (w[0] == '-' || w[0] == '+')) {
-            continue; // -87, -93, -2002, +incdir+...: accepted, no effect on this subset
+        } else if (!w.empty() && (w[0] == '-' || w[0] == '+')) {
+            continue; // -87, -93, -2002 and other options: accepted, no effect on this subset
         } else {
             files.push_back(w);
         }
@@ -180,6 +193,7 @@ void CorvaneShell::compile(const std::vector<Word>& words, bool vhdl, Reply& r)
         return;
     }
     const LibraryMap map = libraryMap();
+    setVerilogIncludeFolders(includeFolders);
     for (const std::string& file : files) {
         // A folder opens as a stream but holds no text to compile.
         std::error_code ec;

@@ -30,6 +30,9 @@ struct ReadResult {
 
 ReadResult readVhdl(const std::string& path, const std::string& text);
 ReadResult readVerilog(const std::string& path, const std::string& text);
+// The folders an `include is looked for in after the including file's
+// own folder, as a compiler's +incdir+ gives them; until changed again.
+void setVerilogIncludeFolders(const std::vector<std::string>& folders);
 // By extension: .v/.sv/.vl Verilog, everything else VHDL.
 Language languageOfPath(const std::string& path);
 ReadResult readSource(const std::string& path, const std::string& text, Language language);

@@ -11,6 +11,12 @@ namespace hdlmodel {
 
 namespace {
 
+std::vector<std::string>& includeFolders()
+{
+    static std::vector<std::string> folders;
+    return folders;
+}
+
 using detail::SyntaxError;
 
 ExprPtr makeExpr(ExprKind kind, int line)
@@ -441,6 +447,9 @@ private:
         std::vector<std::string> candidates;
         if (!absolute && !dir.empty())
             candidates.push_back(dir + file);
+        if (!absolute)
+            for (const std::string& folder : includeFolders())
+                candidates.push_back(folder + "/" + file);
         candidates.push_back(file);
         for (const std::string& c : candidates) {
             std::ifstream in(c, std::ios::binary);
@@ -1884,6 +1893,8 @@ private:
 };
 
 } // namespace
+
+void setVerilogIncludeFolders(const std::vector<std::string>& folders) { includeFolders() = folders; }
 
 ReadResult readVerilog(const std::string& path, const std::string& text)
 {

@@ -18,14 +18,20 @@ TEST_F(CorvaneProcessTest, LibraryCommandsAreEchoedBothWays)
         const char* commands;
     } cases[] = {
         {"create", [](CCorvaneProcess& p) { return p.createLibrary("mylib"); }, "pelk mylib\nzund -c mylib mylib\n"},
+        // \my-lib\ as the console is to read it.
         {"create escaped", [](CCorvaneProcess& p) { return p.createLibrary("my-lib"); },
-         "pelk \\my-lib\\\nzund -c \\my-lib\\ \\my-lib\\\n"},
+         "pelk \\\\my-lib\\\\\nzund -c \\\\my-lib\\\\ \\\\my-lib\\\\\n"},
         {"delete", [](CCorvaneProcess& p) { return p.deleteLibrary("mylib"); },
          "gorf -lib \"mylib\" -all\nzund -del mylib\n"},
         {"remove", [](CCorvaneProcess& p) { return p.removeLibrary("mylib"); }, "zund -del \"mylib\"\n"},
-        {"remove escaped", [](CCorvaneProcess& p) { return p.removeLibrary("2lib"); }, "zund -del \"\\2lib\\\"\n"},
+        {"remove escaped", [](CCorvaneProcess& p) { return p.removeLibrary("2lib"); },
+         "zund -del \\\\2lib\\\\\n"},
+        {"delete escaped", [](CCorvaneProcess& p) { return p.deleteLibrary("my lib"); },
+         "gorf -lib \\\\my\\ lib\\\\ -all\nzund -del \\\\my\\ lib\\\\\n"},
         {"map", [](CCorvaneProcess& p) { return p.mapLibrary("mylib", "/work/sim/my lib"); },
-         "zund mylib /work/sim/my lib\n"},
+         "zund mylib {/work/sim/my lib}\n"},
+        {"map, a Windows folder", [](CCorvaneProcess& p) { return p.mapLibrary("mylib", "C:\\temp\\new"); },
+         "zund mylib {C:\\temp\\new}\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,7 +135,8 @@ TEST_F(CorvaneProcessTest, UnitCommandsEscapeNames)
     const std::size_t mark = start(process);
     process.getLibraryUnits("my lib");
     process.getLibraryUnitInfo("my-unit", "", "my lib");
-    EXPECT_EQ("yast -r -lib \\my lib\\\nyast -l -r -lib  \\my lib\\ \\my-unit\\ \n", peer().transcriptSince(mark));
+    EXPECT_EQ("yast -r -lib \\\\my\\ lib\\\\\nyast -l -r -lib  \\\\my\\ lib\\\\ \\\\my-unit\\\\ \n",
+              peer().transcriptSince(mark));
 }
 
 const char* const kCompileBlocks =
@@ -164,12 +171,18 @@ TEST_F(CorvaneProcessTest, CompileCommands)
          "mirv +incdir+/h/include -work \"vlib\" \"/h/top.v\"\n"},
         {"Verilog without include path",
          boost::make_shared<CFakeHdlFile>("/h/top.v", "my lib"),
-         "mirv -work \"\\my lib\\\" \"/h/top.v\"\n"},
+         "mirv -work \\\\my\\ lib\\\\ \"/h/top.v\"\n"},
+        // The option and its folder are one word; a file with a dollar sign
+        // is not read as a variable.
+        {"Verilog, folders with blanks",
+         boost::make_shared<CFakeHdlFile>("/h/my $top.v", "vlib"),
+         "mirv {+incdir+/h/my include} -work \"vlib\" {/h/my $top.v}\n"},
     };
     cases[0].file->with("HDL File Language", "VHDL").with("HDL File Dialect", "VHDL93");
     cases[1].file->with("HDL File Language", "VHDL").with("HDL File Dialect", "VHDL2008");
     cases[2].file->with("HDL File Language", "Verilog").with("HDL Verilog Search Path", "/h/include");
     cases[3].file->with("HDL File Language", "Verilog");
+    cases[4].file->with("HDL File Language", "Verilog").with("HDL Verilog Search Path", "/h/my include");
 
     CCorvaneProcess& process = launch(kCompileBlocks);
     start(process);

@@ -137,7 +137,9 @@ TEST_F(CorvaneProcessTest, LoadEscapesLibraryAndTopNames)
     CCorvaneProcess& process = launch("");
     const std::size_t mark = start(process);
     process.startSimulation(design("my lib", "top-1"));
-    EXPECT_NE(std::string::npos, peer().transcriptSince(mark).find("trel -noquib -t 1ns \\my lib\\.\\top-1\\\n"));
+    // lib.unit reaches the console as one word, \my lib\.\top-1\.
+    EXPECT_NE(std::string::npos,
+              peer().transcriptSince(mark).find("trel -noquib -t 1ns \\\\my\\ lib\\\\.\\\\top-1\\\\\n"));
 }
 
 TEST_F(CorvaneProcessTest, EmptyTopLevelEndsTheSimulationAndAsks)

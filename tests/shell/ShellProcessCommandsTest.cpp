@@ -194,7 +194,8 @@ TEST_F(ShellCommands, BreakpointsAreSetAndDeletedAsTheShellReports)
     EXPECT_FALSE(shell.setBreakpoint(place).valid);
     EXPECT_TRUE(shell.deleteBreakpoint(3));
     EXPECT_FALSE(shell.deleteBreakpoint(9));
-    EXPECT_EQ("breakat 12 c:/w/a.vhd\nbreakat 4 c:/my w/a.vhd\nbreakat 9 c:/w/a.vhd\ndelete 3\ndelete 9\n", sent());
+    // A file with a blank is one quoted word.
+    EXPECT_EQ("breakat 12 c:/w/a.vhd\nbreakat 4 \"c:/my w/a.vhd\"\nbreakat 9 c:/w/a.vhd\ndelete 3\ndelete 9\n", sent());
     ASSERT_EQ(2u, accessor.output->writes.size());
     EXPECT_EQ(support::EWrite::Error, accessor.output->writes[0].kind);
     EXPECT_EQ("Cannot set breakpoint at line 9 of 'c:/w/a.vhd': no statement there", accessor.output->writes[0].text);
@@ -293,7 +294,7 @@ TEST_F(ShellCommands, LibraryCommandsStartTheShellAndEchoCommandAndReply)
         {[](CShellProcess& s) { return s.createLibrary("mylib"); }, "pelk mylib"},
         {[](CShellProcess& s) { return s.deleteLibrary("mylib"); }, "gorf -r mylib"},
         {[](CShellProcess& s) { return s.removeLibrary("mylib"); }, "gorf mylib"},
-        {[](CShellProcess& s) { return s.mapLibrary("mylib", "c:/libs/my lib"); }, "zund mylib c:/libs/my lib"},
+        {[](CShellProcess& s) { return s.mapLibrary("mylib", "c:/libs/my lib"); }, "zund mylib \"c:/libs/my lib\""},
         {[](CShellProcess& s) { return s.setCurrentLibrary("mylib"); }, "setcurrentlibrary mylib"},
     };
     for (const Case& c : cases) {
