@@ -78,18 +78,71 @@ int CShellInterpreter::run()
     return 0;
 }
 
+namespace {
+
+// How many words a command takes after its own, and its usage otherwise.
+struct SArity {
+    const char* word;
+    std::size_t least;
+    std::size_t most;
+    const char* usage;
+};
+
+const SArity kArities[] = {
+    {"cd", 0, 1, "cd \"<directory>\""},
+    {"breakat", 2, 2, "breakat <line> <file>"},
+    {"delete", 1, 1, "delete <number>"},
+    {"showscopes", 0, 1, "showscopes [<scope>]"},
+    {"showobjects", 1, 1, "showobjects <scope>"},
+    {"value", 1, 1, "value <path>"},
+    {"showtype", 1, 1, "showtype <path>"},
+    {"showdeclaration", 1, 1, "showdeclaration <path>"},
+    {"dumpvars", 0, 1, "dumpvars [<name>]"},
+    {"pelk", 1, 1, "pelk <library>"},
+    {"gorf", 1, 2, "gorf [-r] <library>"},
+    {"zund", 2, 2, "zund <library> <directory>"},
+    {"setcurrentlibrary", 1, 1, "setcurrentlibrary <library>"},
+    {"unitinfo", 2, 2, "unitinfo <unit>[(<secondary unit>)] <library>"},
+    {"dask", 1, static_cast<std::size_t>(-1), "dask \"<file>\" [options]"},
+};
+
+const SArity* arityOf(const std::string& word)
+{
+    for (const SArity& a : kArities)
+        if (word == a.word)
+            return &a;
+    return nullptr;
+}
+
+std::string joined(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (const std::string& w : words)
+        text += (text.empty() ? "" : " ") + w;
+    return text;
+}
+
+} // namespace
+
 bool CShellInterpreter::execute(const std::string& line, bool atStop)
 {
-    const SCommandLine command = splitCommand(line);
-    const std::string& word = command.word;
-    const std::string& rest = command.rest;
+    std::vector<std::string> args;
+    if (!splitWords(line, args)) {
+        reply("Error: missing closing quote");
+        return true;
+    }
+    const std::string word = args.empty() ? std::string() : args.front();
+    if (!args.empty())
+        args.erase(args.begin());
+    // The words of a run time, "10" "ns", make one time text.
+    const std::string time = joined(args);
     if (atStop && isResumeWord(word)) {
         if (word == "run") {
             hdlmodel::Time span = 0;
             resume_ = hdlmodel::Resume();
-            if (!rest.empty()) {
-                if (!parseTime(rest, span) || span >= hdlmodel::kForever - simulation_->now()) {
-                    reply("Error: '" + rest + "' is no time");
+            if (!time.empty()) {
+                if (!parseTime(time, span) || span >= hdlmodel::kForever - simulation_->now()) {
+                    reply("Error: '" + time + "' is no time");
                     return true;
                 }
                 resume_.limit = simulation_->now() + span;
@@ -110,6 +163,13 @@ bool CShellInterpreter::execute(const std::string& line, bool atStop)
         afterStop_ = EAfterStop::EndRun;
         return true;
     }
+    if (const SArity* arity = arityOf(word)) {
+        if (args.size() < arity->least || args.size() > arity->most) {
+            reply(std::string("Error: usage: ") + arity->usage);
+            return true;
+        }
+    }
+    const std::string first = args.empty() ? std::string() : args.front();
 
     if (word.empty())
         reply("");
@@ -123,10 +183,8 @@ bool CShellInterpreter::execute(const std::string& line, bool atStop)
     else if (word == "kivhdl_version")
         reply(options_.simulatorVersion);
     else if (word == "cd") {
-        const std::vector<std::string> args = splitArguments(rest);
-        const std::string dir = args.empty() ? std::string() : args[0];
-        if (dir.empty() || ::chdir(dir.c_str()) != 0)
-            reply("cd: cannot change to '" + dir + "'");
+        if (first.empty() || ::chdir(first.c_str()) != 0)
+            reply("cd: cannot change to '" + first + "'");
         else
             reply("");
     } else if (word == "pwd")
@@ -134,14 +192,14 @@ bool CShellInterpreter::execute(const std::string& line, bool atStop)
     else if (word == "kivhdl_proc_id")
         reply(std::to_string(::getpid()));
     else if (word == "simstart") {
-        std::vector<std::string> args = splitArguments(rest);
         if (!args.empty() && args[0] == "-d")
             args.erase(args.begin());
-        reply(simStart(args.empty() ? std::string() : args[0]));
+        reply(args.size() > 1 ? std::string("Error: usage: simstart -d <top>\nCannot start simulation.")
+                              : simStart(args.empty() ? std::string() : args[0]));
     } else if (word == "simstop")
         reply(simStop());
     else if (word == "run")
-        runCommand(rest, false);
+        runCommand(time, false);
     else if (word == "stepin")
         stepCommand(hdlmodel::Resume::Kind::StepInto, false);
     else if (word == "stepout")
@@ -153,37 +211,37 @@ bool CShellInterpreter::execute(const std::string& line, bool atStop)
     else if (word == "currenttime")
         reply(currentTime());
     else if (word == "breakat")
-        reply(breakAt(rest));
+        reply(breakAt(args[0], args[1]));
     else if (word == "delete")
-        reply(deleteBreakpoint(rest));
+        reply(deleteBreakpoint(first));
     else if (word == "showscopes")
-        reply(showScopes(rest));
+        reply(showScopes(first));
     else if (word == "showobjects")
-        reply(showObjects(rest));
+        reply(showObjects(first));
     else if (word == "value")
-        reply(value(rest));
+        reply(value(first));
     else if (word == "showtype")
-        reply(showType(rest));
+        reply(showType(first));
     else if (word == "showdeclaration")
-        reply(showDeclaration(rest));
+        reply(showDeclaration(first));
     else if (word == "dumpvars")
-        reply(dumpVars(rest));
+        reply(args.empty() ? dumpVars(std::string()) : first.empty() ? "dbg ERROR : no signal " : dumpVars(first));
     else if (word == "pelk")
-        reply(createLibrary(rest));
+        reply(createLibrary(first));
     else if (word == "gorf")
-        reply(removeLibrary(rest));
+        reply(removeLibrary(args));
     else if (word == "zund")
-        reply(mapLibrary(rest));
+        reply(mapLibrary(args[0], args[1]));
     else if (word == "setcurrentlibrary")
-        reply(setCurrentLibrary(rest));
+        reply(setCurrentLibrary(first));
     else if (word == "showlibraries")
         reply(showLibraries());
     else if (word == "yast")
         reply(listUnits());
     else if (word == "unitinfo")
-        reply(unitInfo(rest));
+        reply(unitInfo(args[0], args[1]));
     else if (word == "dask")
-        reply(compile(rest));
+        reply(compile(args));
     else
         reply("Error: unknown command '" + word + "'");
     return !exitRequested_;

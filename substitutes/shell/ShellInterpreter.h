@@ -57,13 +57,13 @@ private:
     std::string simStop();
     // Run and step reply themselves: at a stop from inside the run, at
     // its end from here.
-    void runCommand(const std::string& rest, bool atStop);
+    void runCommand(const std::string& time, bool atStop);
     void stepCommand(hdlmodel::Resume::Kind kind, bool atStop);
     void finishRun(hdlmodel::RunEnd end);
     std::string where();
     std::string currentTime();
-    std::string breakAt(const std::string& rest);
-    std::string deleteBreakpoint(const std::string& rest);
+    std::string breakAt(const std::string& lineText, const std::string& file);
+    std::string deleteBreakpoint(const std::string& numberText);
     std::string showScopes(const std::string& scope);
     std::string showObjects(const std::string& scope);
     std::string value(const std::string& path);
@@ -81,13 +81,13 @@ private:
 
     // Library commands (ShellLibraryCommands.cpp).
     std::string createLibrary(const std::string& name);
-    std::string removeLibrary(const std::string& rest);
-    std::string mapLibrary(const std::string& rest);
+    std::string removeLibrary(const std::vector<std::string>& args);
+    std::string mapLibrary(const std::string& name, const std::string& dir);
     std::string setCurrentLibrary(const std::string& name);
     std::string showLibraries();
     std::string listUnits();
-    std::string unitInfo(const std::string& rest);
-    std::string compile(const std::string& rest);
+    std::string unitInfo(const std::string& unitText, const std::string& libraryText);
+    std::string compile(const std::vector<std::string>& args);
     hdlmodel::LibraryMap libraryMap() const;
     std::string workingDirectory() const;
 

@@ -101,13 +101,13 @@ std::string CShellInterpreter::createLibrary(const std::string& name)
     return "Library '" + name + "' created.";
 }
 
-std::string CShellInterpreter::removeLibrary(const std::string& rest)
+std::string CShellInterpreter::removeLibrary(const std::vector<std::string>& given)
 {
-    std::vector<std::string> args = splitArguments(rest);
+    std::vector<std::string> args = given;
     const bool withContents = !args.empty() && args[0] == "-r";
     if (withContents)
         args.erase(args.begin());
-    if (args.empty())
+    if (args.size() != 1)
         return "Error: usage: gorf [-r] <library>";
     const std::string& name = args[0];
     hdlmodel::LibraryMap map = libraryMap();
@@ -128,13 +128,10 @@ std::string CShellInterpreter::removeLibrary(const std::string& rest)
     return "Library '" + name + "' removed from the mapping.";
 }
 
-std::string CShellInterpreter::mapLibrary(const std::string& rest)
+std::string CShellInterpreter::mapLibrary(const std::string& name, const std::string& dir)
 {
-    const std::size_t blank = rest.find(' ');
-    if (blank == std::string::npos || blank == 0 || blank + 1 >= rest.size())
+    if (name.empty() || dir.empty())
         return "Error: usage: zund <library> <directory>";
-    const std::string name = rest.substr(0, blank);
-    const std::string dir = rest.substr(blank + 1);
     hdlmodel::LibraryMap map = libraryMap();
     std::string error;
     if (!map.map(name, dir, &error))
@@ -215,11 +212,9 @@ std::string CShellInterpreter::listUnits()
     return text;
 }
 
-std::string CShellInterpreter::unitInfo(const std::string& rest)
+std::string CShellInterpreter::unitInfo(const std::string& unitText, const std::string& libraryText)
 {
-    const std::vector<std::string> args = splitArguments(rest);
-    if (args.size() < 2)
-        return "Error: usage: unitinfo <unit>[(<secondary unit>)] <library>";
+    const std::string args[2] = {unitText, libraryText};
     std::string unit = args[0];
     std::string secondary;
     const std::size_t paren = unit.find('(');
@@ -254,9 +249,8 @@ std::string CShellInterpreter::unitInfo(const std::string& rest)
     return found->file + ", " + std::to_string(found->line);
 }
 
-std::string CShellInterpreter::compile(const std::string& rest)
+std::string CShellInterpreter::compile(const std::vector<std::string>& args)
 {
-    const std::vector<std::string> args = splitArguments(rest);
     if (args.empty())
         return "Error: usage: dask \"<file>\" [options]";
     const std::string& path = args[0];

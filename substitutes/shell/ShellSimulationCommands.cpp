@@ -142,17 +142,17 @@ std::string CShellInterpreter::simStop()
     return "Simulation of '" + loadedTop_ + "' stopped.";
 }
 
-void CShellInterpreter::runCommand(const std::string& rest, bool)
+void CShellInterpreter::runCommand(const std::string& time, bool)
 {
     if (!simulation_) {
         reply(kNotStarted);
         return;
     }
     hdlmodel::Time limit = hdlmodel::kForever;
-    if (!rest.empty()) {
+    if (!time.empty()) {
         hdlmodel::Time span = 0;
-        if (!parseTime(rest, span) || span >= hdlmodel::kForever - simulation_->now()) {
-            reply("Error: '" + rest + "' is no time");
+        if (!parseTime(time, span) || span >= hdlmodel::kForever - simulation_->now()) {
+            reply("Error: '" + time + "' is no time");
             return;
         }
         limit = simulation_->now() + span;
@@ -257,21 +257,19 @@ std::string CShellInterpreter::currentTime()
         + std::to_string(simulation_->delta()) + "}.";
 }
 
-std::string CShellInterpreter::breakAt(const std::string& rest)
+std::string CShellInterpreter::breakAt(const std::string& lineText, const std::string& file)
 {
     if (!simulation_)
         return kNotStarted;
-    const std::size_t blank = rest.find(' ');
     int line = 0;
     try {
-        line = std::stoi(rest.substr(0, blank));
+        std::size_t used = 0;
+        line = std::stoi(lineText, &used);
+        if (used != lineText.size())
+            throw std::invalid_argument(lineText);
     } catch (...) {
         return "Error: usage: breakat <line> <file>";
     }
-    std::string file = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
-    // Extra blanks around the file are no part of its name.
-    const std::size_t first = file.find_first_not_of(" \t");
-    file = first == std::string::npos ? std::string() : file.substr(first, file.find_last_not_of(" \t") - first + 1);
     std::string error;
     const int number = simulation_->addBreakpoint(file, line, &error);
     if (number <= 0)
@@ -280,13 +278,13 @@ std::string CShellInterpreter::breakAt(const std::string& rest)
     return "Breakpoint (" + std::to_string(number) + ") set at line " + std::to_string(line) + " of '" + file + "'";
 }
 
-std::string CShellInterpreter::deleteBreakpoint(const std::string& rest)
+std::string CShellInterpreter::deleteBreakpoint(const std::string& numberText)
 {
     if (!simulation_)
         return kNotStarted;
     int number = 0;
     try {
-        number = std::stoi(rest);
+        number = std::stoi(numberText);
     } catch (...) {
         return "Error: usage: delete <number>";
     }

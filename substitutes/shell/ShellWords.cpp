@@ -5,37 +5,34 @@
 
 namespace zebshell {
 
-SCommandLine splitCommand(const std::string& line)
+bool splitWords(const std::string& line, std::vector<std::string>& words)
 {
-    SCommandLine out;
-    const std::size_t blank = line.find(' ');
-    out.word = line.substr(0, blank);
-    if (blank != std::string::npos)
-        out.rest = line.substr(blank + 1);
-    return out;
-}
-
-std::vector<std::string> splitArguments(const std::string& text)
-{
-    std::vector<std::string> out;
+    words.clear();
     std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+    const std::size_t n = line.size();
+    while (true) {
+        while (i < n && (line[i] == ' ' || line[i] == '\t'))
             ++i;
-        if (i >= text.size())
-            break;
-        std::string arg;
-        if (text[i] == '"') {
-            const std::size_t close = text.find('"', i + 1);
-            arg = text.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
-            i = close == std::string::npos ? text.size() : close + 1;
-        } else {
-            while (i < text.size() && text[i] != ' ' && text[i] != '\t')
-                arg += text[i++];
+        if (i >= n)
+            return true;
+        std::string word;
+        bool quoted = false;
+        for (; i < n; ++i) {
+            const char c = line[i];
+            if (!quoted && (c == ' ' || c == '\t'))
+                break;
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (quoted && c == '\\' && i + 1 < n && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+                word += line[++i];
+            } else {
+                word += c;
+            }
         }
-        out.push_back(arg);
+        if (quoted)
+            return false;
+        words.push_back(word);
     }
-    return out;
 }
 
 bool parseTime(const std::string& text, hdlmodel::Time& time)

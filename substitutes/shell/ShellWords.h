@@ -1,6 +1,6 @@
 #pragma once
-// Small text helpers of the stand-in shell: command words, quoted
-// arguments, time texts and the shell's ":" names.
+// Small text helpers of the stand-in shell: the words of a command line,
+// time texts and the shell's ":" names.
 
 #include "substitutes/hdlmodel/Value.h"
 
@@ -9,15 +9,11 @@
 
 namespace zebshell {
 
-// The command word and the rest of the line after one blank.
-struct SCommandLine {
-    std::string word;
-    std::string rest;
-};
-SCommandLine splitCommand(const std::string& line);
-
-// Blank-separated arguments; a double-quoted argument may hold blanks.
-std::vector<std::string> splitArguments(const std::string& text);
+// The words of a command line by this shell's rule (README.md, "Words of
+// a command line"): blanks and tabs separate words, double quotes group,
+// and inside them a backslash escapes a double quote or a backslash.
+// False when a quoted part is not closed.
+bool splitWords(const std::string& line, std::vector<std::string>& words);
 
 // "10 ns", "10ns", "5" (ns) into femtoseconds; false when it is no time.
 bool parseTime(const std::string& text, hdlmodel::Time& time);

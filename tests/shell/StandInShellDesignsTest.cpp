@@ -70,7 +70,8 @@ TEST_F(StandInDesigns, BlanksAroundTheBreakpointFileAreNotPartOfIt)
                                                   + "   \nrun\n");
     ASSERT_EQ(4u, replies.size());
     EXPECT_EQ("Breakpoint (1) set at line " + at + " of '" + leaf + "'\n", replies[1]);
-    EXPECT_EQ(0u, replies[2].find("Cannot set breakpoint at line " + at + " of ''"));
+    // Without a file word there is no file: the command is refused whole.
+    EXPECT_EQ("Error: usage: breakat <line> <file>\n", replies[2]);
     EXPECT_EQ(0u, replies[3].find("Hit breakpoint at line " + at + " of " + leaf + ", process "));
 }
 
