@@ -166,8 +166,12 @@ bool start(SChildPlatform& p, const std::string& program, const std::string& arg
     si.hStdOutput = outWrite.get();
     si.hStdError = outWrite.get();
 
+    // The program in quotes: unquoted, "C:\Program Files\x\sim.exe" would
+    // start C:\Program.exe first where one exists. A text that brings its
+    // own quotes is left as it is.
+    const std::string first = !program.empty() && program[0] == '"' ? program : "\"" + program + "\"";
     // CreateProcessA may write into the command line: a copy of our own.
-    const std::string line = program + " " + arguments;
+    const std::string line = first + " " + arguments;
     std::vector<char> commandLine(line.begin(), line.end());
     commandLine.push_back('\0');
 

@@ -4,9 +4,8 @@
 //   #    called from /work/cpu.vhd 57 [address 0x1f08] Process :cpu_tb:stim
 //   >
 
+#include "backends/corvane/CorvaneGrammarSupport.h"
 #include "backends/corvane/CorvaneParsers.h"
-
-#include <boost/spirit/include/classic.hpp>
 
 #include <cstdlib>
 
@@ -45,7 +44,9 @@ bool splitLocation(std::string location, std::string& file, int& line)
 
 std::vector<SBoolStrIntStr> parseCallStack(const std::string& reply)
 {
-    const sc::chset<char> locationChars("-a-zA-Z0-9@:<>_./\\ ");
+    // "[address" ends the location, so parentheses and letters outside
+    // ASCII are safe in it.
+    const sc::chset<char> locationChars = nameSetWithUtf8("-a-zA-Z0-9@:<>_./\\ ()");
     const sc::chset<char> scopeChars("a-zA-Z0-9:<>_()\\$ ");
 
     std::vector<SBoolStrIntStr> frames;

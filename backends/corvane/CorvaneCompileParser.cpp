@@ -6,9 +6,8 @@
 //   >
 // Error lines get the jump-to-source markup of the compiled file.
 
+#include "backends/corvane/CorvaneGrammarSupport.h"
 #include "backends/corvane/CorvaneParsers.h"
-
-#include <boost/spirit/include/classic.hpp>
 
 namespace NHdl {
 namespace corvane {
@@ -17,11 +16,14 @@ namespace sc = boost::spirit::classic;
 
 bool parseCompilerErrorLine(const std::string& line, int& lineNumber)
 {
-    const sc::chset<char> fileChars("-.a-zA-Z0-9@:<>_/\\ ");
+    // A parenthesis belongs to the file unless "(<line>):" begins there:
+    // /w/a (copy)/x.vhd(12): ...
+    const sc::chset<char> fileChars = nameSetWithUtf8("-.a-zA-Z0-9@:<>_/\\ ()");
+    const auto place = sc::ch_p('(') >> sc::int_p >> sc::str_p("):");
     int parsed = 0;
     const sc::parse_info<std::string::const_iterator> info = sc::parse(
         line.begin(), line.end(),
-        sc::str_p("# ** Error: ") >> !sc::ch_p('"') >> +fileChars >> !sc::ch_p('"')
+        sc::str_p("# ** Error: ") >> !sc::ch_p('"') >> +(fileChars - place) >> !sc::ch_p('"')
             >> sc::ch_p('(') >> sc::int_p[sc::assign_a(parsed)] >> sc::str_p("):")
             >> *sc::anychar_p);
     if (!info.full)

@@ -4,12 +4,12 @@
 //   # "work" maps to directory /work/sim/work.
 //   # Reading /opt/corvane/corvane.ini
 //   # "ieee" maps to directory $CORVANE/ieee.
+//   # "lib2" maps to directory /home/me/my designs-2 (copy)/lib2.
 //   >
 // Mappings read from a second initialisation file are the standard ones.
 
+#include "backends/corvane/CorvaneGrammarSupport.h"
 #include "backends/corvane/CorvaneParsers.h"
-
-#include <boost/spirit/include/classic.hpp>
 
 #include <set>
 
@@ -21,13 +21,15 @@ namespace sc = boost::spirit::classic;
 bool parseMappingLine(const std::string& line, std::string& name, std::string& path)
 {
     const sc::chset<char> nameChars("-$_a-zA-Z0-9./\\");
-    const sc::chset<char> directoryChars("-a-zA-Z0-9@:<>$_./\\");
+    // The directory runs to the end of the line: blanks inside it belong to
+    // it, those at its end do not.
+    const sc::chset<char> directoryChars = nameSetWithUtf8("-a-zA-Z0-9@:<>$_./\\()");
     std::string parsedName;
     std::string parsedPath;
     const sc::parse_info<std::string::const_iterator> info = sc::parse(
         line.begin(), line.end(),
-        sc::str_p("# \"") >> (+nameChars)[sc::assign_a(parsedName)]
-            >> sc::str_p("\" maps to directory ") >> (+directoryChars)[sc::assign_a(parsedPath)]
+        sc::str_p("# \"") >> (+nameChars)[sc::assign_a(parsedName)] >> sc::str_p("\" maps to directory ")
+            >> (+directoryChars >> *(+sc::ch_p(' ') >> +directoryChars))[sc::assign_a(parsedPath)]
             >> *sc::space_p);
     if (!info.full)
         return false;

@@ -13,7 +13,7 @@ bool parseBreakpointReply(const std::string& reply, const char* action, SBreakpo
 {
     return parseWhole(reply, str_p("Breakpoint (") >> int_p[assign_a(info.number)] >> str_p(action)
                                  >> int_p[assign_a(info.line)] >> str_p(" of '")
-                                 >> (+chset_p(kFileSet))[append_text(info.file)] >> ch_p('\'') >> rest());
+                                 >> (+nameSet(kFileSet))[append_text(info.file)] >> ch_p('\'') >> rest());
 }
 
 } // namespace

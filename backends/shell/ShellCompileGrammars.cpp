@@ -39,7 +39,7 @@ SShellCompilerLine classifyShellCompilerLine(const std::string& line)
 {
     SShellCompilerLine result;
     int number = 0;
-    if (parseWhole(line, ch_p('"') >> +chset_p(kFileSet) >> str_p("\",line ") >> int_p[assign_a(number)]
+    if (parseWhole(line, ch_p('"') >> +nameSet(kFileSet) >> str_p("\",line ") >> int_p[assign_a(number)]
                              >> ch_p(':') >> rest())) {
         result.kind = EShellCompilerLine::ErrorAtLine;
         result.line = number;

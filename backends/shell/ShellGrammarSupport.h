@@ -13,19 +13,24 @@ namespace NHdl {
 namespace shellgrammar {
 
 // Character-set definitions in chset notation: x-y is a range, every
-// other character stands for itself.
-extern const char* const kFileSet;          // a-zA-Z0-9@:<>_./ and backslash
+// other character stands for itself. The sets of file and folder names
+// are used with nameSet(), which adds the bytes of UTF-8 sequences.
+extern const char* const kFileSet;          // -a-zA-Z0-9@:<>_./ backslash, blank and ()
 extern const char* const kBreakpointFileSet; // the file set without @
 extern const char* const kScopeSet;         // a-zA-Z0-9:<>_()$ and backslash
 extern const char* const kTimeSet;          // a-zA-Z0-9
 extern const char* const kNameSet;          // a-zA-Z0-9:_
 extern const char* const kKindWordSet;      // a-z
 extern const char* const kTypeSet;          // a-zA-Z0-9:_() and blank
-extern const char* const kDeclaredTypeSet;  // a-zA-Z0-9@:()<>_./ and backslash
+extern const char* const kDeclaredTypeSet;  // a-zA-Z0-9@:()<>_./ backslash and blank
 extern const char* const kDeclaredKindSet;  // a-zA-Z _()
 extern const char* const kModeSet;          // a-zA-Z
 extern const char* const kLibraryNameSet;   // a-zA-Z0-9_
-extern const char* const kLibraryPathSet;   // a-zA-Z0-9@:<>$_./ and backslash
+extern const char* const kLibraryPathSet;   // -a-zA-Z0-9@:<>$_./ backslash and ()
+
+// The characters of a definition and every byte 0x80 to 0xFF: names of
+// files and folders keep their letters outside ASCII.
+boost::spirit::classic::chset<char> nameSet(const char* definition);
 
 // Appends the matched text to a string field.
 struct SAppendText {

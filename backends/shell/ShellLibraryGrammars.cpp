@@ -15,10 +15,12 @@ std::vector<SMapping> parseShellMappingLines(const std::string& reply)
 {
     std::vector<SMapping> mappings;
     SMapping working;
+    // Blanks inside a path belong to it, those at the end of its line not.
+    const chset<char> path = nameSet(kLibraryPathSet);
     const auto mappingLine = ((+chset_p(kLibraryNameSet))[append_text(working.name)] >> str_p(", ")
-                              >> (+chset_p(kLibraryPathSet))[append_text(working.path)]
+                              >> (+path >> *(+blank_p >> +path))[append_text(working.path)]
                               >> *space_p)[push_back_a(mappings, working)];
-    const auto warningLine = str_p("[LIB WARNING]") >> +(chset_p(kLibraryPathSet) | blank_p) >> +space_p;
+    const auto warningLine = str_p("[LIB WARNING]") >> +(path | blank_p) >> +space_p;
     parsePrefix(reply, *((mappingLine | warningLine)[clear_a(working.name)][clear_a(working.path)]));
     return mappings;
 }
@@ -77,16 +79,16 @@ std::vector<SLibraryUnit> parseShellLibraryUnits(const std::string& reply)
     std::vector<SLibraryUnit> units;
     SLibraryUnit working;
     std::string secondary;
-    const auto secondaryName = (+space_p >> ch_p('\'') >> (+chset_p(kFileSet))[assign_a(secondary)]
+    const auto secondaryName = (+space_p >> ch_p('\'') >> (+nameSet(kFileSet))[assign_a(secondary)]
                                 >> ch_p('\''))[SPushSecondary(working.secondaryUnits, secondary)];
     const auto entityForm = str_p("entity: '")[var(working.kind) = val(ukEntity)]
-        >> (+chset_p(kFileSet))[assign_a(working.name)] >> ch_p('\'') >> space_p
+        >> (+nameSet(kFileSet))[assign_a(working.name)] >> ch_p('\'') >> space_p
         >> !(str_p("architecture(s):") >> *secondaryName);
     const auto packageForm = str_p("package: '")[var(working.kind) = val(ukPackage)]
-        >> (+chset_p(kFileSet))[assign_a(working.name)] >> ch_p('\'') >> space_p
+        >> (+nameSet(kFileSet))[assign_a(working.name)] >> ch_p('\'') >> space_p
         >> !(str_p("package body:") >> *secondaryName);
     const auto configurationForm = str_p("configuration: '")[var(working.kind) = val(ukConfiguration)]
-        >> (+chset_p(kFileSet))[assign_a(working.name)] >> ch_p('\'');
+        >> (+nameSet(kFileSet))[assign_a(working.name)] >> ch_p('\'');
     parsePrefix(reply, *((entityForm | packageForm | configurationForm)[push_back_a(units, working)]
                              [clear_a(working.secondaryUnits)]
                          >> *space_p));
@@ -98,7 +100,7 @@ SLibraryUnitInfo parseShellUnitInfo(const std::string& reply, const std::string&
                                     const std::string& secondaryUnit)
 {
     SLibraryUnitInfo result;
-    result.valid = parseWhole(reply, (+chset_p(kFileSet))[append_text(result.file)] >> str_p(", ")
+    result.valid = parseWhole(reply, (+nameSet(kFileSet))[append_text(result.file)] >> str_p(", ")
                                          >> int_p[assign_a(result.line)] >> rest());
     result.unit = unit;
     result.secondaryUnit = secondaryUnit;

@@ -66,7 +66,7 @@ SLibraryUnitInfo parseShellObjectDeclaration(const std::string& reply)
     SLibraryUnitInfo result;
     std::string kindWords;
     std::string modeWord;
-    result.valid = parseWhole(reply, (+chset_p(kFileSet))[append_text(result.file)] >> str_p(", ")
+    result.valid = parseWhole(reply, (+nameSet(kFileSet))[append_text(result.file)] >> str_p(", ")
                                          >> int_p[assign_a(result.line)] >> str_p(", ")
                                          >> (+chset_p(kDeclaredTypeSet))[append_text(result.detail)] >> str_p(", ")
                                          >> (+chset_p(kDeclaredKindSet))[append_text(kindWords)] >> str_p(", ")

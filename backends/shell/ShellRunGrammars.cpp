@@ -24,7 +24,7 @@ SSourceLocation parseShellRunStop(const std::string& reply)
     const std::string text = reply.substr(at);
     result.valid = parseWhole(text,
                               (str_p("Hit breakpoint at line ") | str_p("Break at line ")) >> int_p[assign_a(result.line)]
-                                  >> str_p(" of ") >> (+chset_p(kBreakpointFileSet))[append_text(result.file)]
+                                  >> str_p(" of ") >> (+nameSet(kBreakpointFileSet))[append_text(result.file)]
                                   >> ch_p(',') >> rest());
     return result;
 }
@@ -35,7 +35,7 @@ SBoolStrIntStr parseShellLocation(const std::string& reply)
     SBoolStrIntStr result;
     result.valid = parseWhole(reply,
                               str_p("At line ") >> int_p[assign_a(result.line)] >> str_p(", file '")
-                                  >> (+chset_p(kFileSet))[append_text(result.file)] >> str_p("' [Break at ")
+                                  >> (+nameSet(kFileSet))[append_text(result.file)] >> str_p("' [Break at ")
                                   >> (+chset_p(kScopeSet))[append_text(result.scope)] >> ch_p(']') >> rest());
     return result;
 }
@@ -47,7 +47,7 @@ std::vector<SBoolStrIntStr> parseShellCallStack(const std::string& reply)
     std::vector<SBoolStrIntStr> frames;
     SBoolStrIntStr frame;
     const auto frameLine = (str_p("At line ")[clear_a(frame.file)][clear_a(frame.scope)] >> int_p[assign_a(frame.line)]
-                            >> str_p(", file '") >> (+chset_p(kFileSet))[append_text(frame.file)]
+                            >> str_p(", file '") >> (+nameSet(kFileSet))[append_text(frame.file)]
                             >> str_p("' [Break at ") >> (+chset_p(kScopeSet))[append_text(frame.scope)] >> ch_p(']')
                             >> *space_p)[push_back_a(frames, frame)];
     parsePrefix(reply, +frameLine);

@@ -19,8 +19,12 @@ TEST(CorvaneMappingParser, OneMappingLine)
         {"# \"ieee\" maps to directory $CORVANE/../ieee.  ", true, "ieee", "$CORVANE/../ieee."},
         {"# \"my-lib_2\" maps to directory C:\\sim\\my-lib_2.", true, "my-lib_2", "C:\\sim\\my-lib_2."},
         {"# \"lib\" maps to directory <none>", true, "lib", "<none>"},
-        // A blank inside the directory ends the match before the end.
-        {"# \"work\" maps to directory /work/my dir/work.", false, "", ""},
+        // Blanks inside the directory belong to it, those after it do not.
+        {"# \"work\" maps to directory /work/my dir/work.", true, "work", "/work/my dir/work."},
+        {"# \"work\" maps to directory /w/my designs-2 (copy)/\xc3\xbcbung/work.  ", true, "work",
+         "/w/my designs-2 (copy)/\xc3\xbcbung/work."},
+        {"# \"lib\" maps to directory /w/lib \t", true, "lib", "/w/lib"},
+        {"# \"lib\" maps to directory  /w/lib", false, "", ""},
         {"# work maps to directory /work/sim/work.", false, "", ""},
         {"# Reading corvane.ini", false, "", ""},
     };

@@ -16,7 +16,10 @@ TEST(ShellBreakpointGrammar, ReadsTheConfirmationOfASetBreakpoint)
     } cases[] = {
         {"Breakpoint (3) set at line 12 of 'c:/w/a.vhd'", true, 3, "c:/w/a.vhd", 12},
         {"Breakpoint (1) set at line 7 of 'top@x.vhd'\nshl> ", true, 1, "top@x.vhd", 7},
-        {"Breakpoint (3) set at line 12 of 'c:/my w/a.vhd'", false, 3, "c:/my", 12},
+        {"Breakpoint (3) set at line 12 of 'c:/my w/a.vhd'", true, 3, "c:/my w/a.vhd", 12},
+        {"Breakpoint (2) set at line 27 of '/w/my designs-2 (copy)/\xc3\xbcbung/a.vhd'", true, 2,
+         "/w/my designs-2 (copy)/\xc3\xbcbung/a.vhd", 27},
+        {"Breakpoint (3) set at line 12 of 'c:/w/a\"b.vhd'", false, 3, "c:/w/a", 12},
         {"Breakpoint (3) removed at line 12 of 'c:/w/a.vhd'", false, 3, "", 0},
         {"No executable statement at line 12 of c:/w/a.vhd\nshl> ", false, 0, "", 0},
         {"", false, 0, "", 0},

@@ -39,8 +39,9 @@ TEST(ShellCompilerLine, SortsLinesIntoErrorsSummariesAndPlainText)
     } cases[] = {
         {"\"c:/w/a.vhd\",line 12: undefined signal x", EShellCompilerLine::ErrorAtLine, 12},
         {"\"other.vhd\",line 1:", EShellCompilerLine::ErrorAtLine, 1},
-        // A quoted path with a blank is outside the file set.
-        {"\"c:/my w/a.vhd\",line 12: undefined signal x", EShellCompilerLine::Plain, 0},
+        // The closing quote ends the path, whatever it holds before.
+        {"\"c:/my w/a.vhd\",line 12: undefined signal x", EShellCompilerLine::ErrorAtLine, 12},
+        {"\"/w/my designs-2 (copy)/\xc3\xbcbung/bad.vhd\",line 10: x", EShellCompilerLine::ErrorAtLine, 10},
         {"\"c:/w/a.vhd\", line 12: x", EShellCompilerLine::Plain, 0},
         {"\"c:/w/a.vhd\",line 12 x", EShellCompilerLine::Plain, 0},
         {"-- Error found during syntax analysis of a.vhd", EShellCompilerLine::ErrorSummary, 0},

@@ -37,6 +37,11 @@ TEST(ShellMappingsGrammar, MarksWorkAndStandardLibrariesAndDropsTheAlias)
          {{"a", "/l/a", false, false}, {"b", "/l/b", true, false}, {"work", "a", false, false}}},
         {"std, $QTA/std\r\n[LIB WARNING] Library x directory /l/x does not exist\r\nIEEE, c:\\std\\ieee\r\n",
          {{"std", "$QTA/std", false, true}, {"IEEE", "c:\\std\\ieee", false, true}}},
+        // Blanks inside a path belong to it, those at the end of its line not.
+        {"work, /w/my designs-2 (copy)/\xc3\xbcbung/work  \r\n[LIB WARNING] Library x directory /w/my x-1 does "
+         "not exist\r\nieee, C:\\Program Files\\std\\ieee\t\nWORK, work\n",
+         {{"work", "/w/my designs-2 (copy)/\xc3\xbcbung/work", true, false},
+          {"ieee", "C:\\Program Files\\std\\ieee", false, true}}},
         // An alias that names no listed library marks nothing but still goes.
         {"a, /l/a\nWORK, nothere\n", {{"a", "/l/a", false, false}}},
         // Matching stops at the first other text.
@@ -107,8 +112,9 @@ TEST(ShellUnitInfoGrammar, ReadsFileAndLineAndCopiesTheNames)
     } cases[] = {
         {"c:/w/top.vhd, 3", true, "c:/w/top.vhd", 3},
         {"c:/w/top.vhd, 3\nshl> ", true, "c:/w/top.vhd", 3},
-        {"c:/w/top.vhd 3", false, "c:/w/top.vhd", 0},
-        {"Unit not found\nshl> ", false, "Unit", 0},
+        {"c:/my w (2)/t-\xc3\xbc.vhd, 3", true, "c:/my w (2)/t-\xc3\xbc.vhd", 3},
+        {"c:/w/top.vhd 3", false, "c:/w/top.vhd 3", 0},
+        {"Unit not found\nshl> ", false, "Unit not found", 0},
         {"", false, "", 0},
     };
     for (const Case& c : cases) {

@@ -126,7 +126,10 @@ TEST(ShellDeclarationGrammar, ReadsPlaceTypeKindAndMode)
         {"a.vhd, 9, integer, Signal, IN", true, "a.vhd", 9, "integer", okUnknown, pmDefault},
         // Conversions apply to what was captured before a failure.
         {"a.vhd, 9, integer, signal", false, "a.vhd", 9, "integer", okSignal, pmDefault},
-        {"dbg ERROR : no such object", false, "dbg", 0, "", okUnknown, pmDefault},
+        // File and declared type may hold blanks: ", " ends them.
+        {"/w/my designs-2 (copy)/\xc3\xbcbung/a.vhd, 4, std_logic_vector(7 downto 0), signal, out", true,
+         "/w/my designs-2 (copy)/\xc3\xbcbung/a.vhd", 4, "std_logic_vector(7 downto 0)", okSignal, pmOut},
+        {"dbg ERROR : no such object", false, "dbg ERROR : no such object", 0, "", okUnknown, pmDefault},
         {"", false, "", 0, "", okUnknown, pmDefault},
     };
     for (const Case& c : cases) {

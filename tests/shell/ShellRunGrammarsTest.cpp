@@ -20,7 +20,13 @@ TEST(ShellRunStopGrammar, ReadsTheBreakpointReport)
         // The breakpoint file set has no @.
         {"Hit breakpoint at line 3 of c:/w@/a.vhd, process p", false, "c:/w", 3},
         {"Hit breakpoint somewhere", false, "", 0},
-        {"Hit breakpoint at line 4 of c:/my dir/a.vhd, process p", false, "c:/my", 4},
+        // The comma ends the file: blanks, hyphens, parentheses and UTF-8
+        // letters stand inside it.
+        {"Hit breakpoint at line 4 of c:/my dir/a.vhd, process p", true, "c:/my dir/a.vhd", 4},
+        {"Hit breakpoint at line 27 of /w/my designs-2 (copy)/\xc3\xbcbung/a.vhd, process :top:p at 15 ns", true,
+         "/w/my designs-2 (copy)/\xc3\xbcbung/a.vhd", 27},
+        // A comma cannot stand in the file: the first one ends it.
+        {"Hit breakpoint at line 4 of c:/my dir/a,b.vhd, process p", true, "c:/my dir/a", 4},
         {"Simulation stopped at 100 ns\nshl> ", false, "", 0},
         {"", false, "", 0},
         // Only the first report counts.
@@ -60,7 +66,11 @@ TEST(ShellLocationGrammar, ReadsTheFirstFrame)
         {"At line -2, file 'a.vhd' [Break at top]", true, "a.vhd", -2, "top"},
         // The grammar reads from the first character.
         {" At line 7, file 'a.vhd' [Break at top]", false, "", 0, ""},
-        {"At line 7, file 'my a.vhd' [Break at top]", false, "my", 7, ""},
+        // The quote ends the file.
+        {"At line 7, file 'my a.vhd' [Break at top]", true, "my a.vhd", 7, "top"},
+        {"At line 3, file 'C:/Users/First Last/OneDrive - Company/\xc3\xbcbung (2)/a.vhd' [Break at top:p]", true,
+         "C:/Users/First Last/OneDrive - Company/\xc3\xbcbung (2)/a.vhd", 3, "top:p"},
+        {"At line 7, file 'it's.vhd' [Break at top]", false, "it", 7, ""},
         {"At line 7, file 'a.vhd' [Break at top", false, "a.vhd", 7, "top"},
         {"send_sim_cmd: simulator not started\nshl> ", false, "", 0, ""},
         {"", false, "", 0, ""},
@@ -103,7 +113,8 @@ TEST(ShellCallStackGrammar, StopsAtABrokenFrameAndGivesNothingWithoutALeadingFra
         const char* reply;
         std::size_t frames;
     } cases[] = {
-        {"At line 1, file 'a.vhd' [Break at top]\nAt line 2, file 'a b.vhd' [Break at top]\n", 1},
+        {"At line 1, file 'a.vhd' [Break at top]\nAt line 2, file 'a b.vhd' [Break at top]\n", 2},
+        {"At line 1, file 'a.vhd' [Break at top]\nAt line 2, file 'a'b.vhd' [Break at top]\n", 1},
         {"shl> ", 0},
         {"", 0},
         {"text\nAt line 1, file 'a.vhd' [Break at top]", 0},

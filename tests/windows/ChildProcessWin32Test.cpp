@@ -202,6 +202,34 @@ TEST_F(ChildProcessWin32Test, NotStartedAndFailedStarts)
     }
 }
 
+// The classic hijack of an unquoted path with blanks: "<folder>\peer dir\
+// scriptedpeer.exe" would start "<folder>\peer.exe" with the rest as its
+// arguments. Here that program exists (a copy of the peer that finds no
+// script under the name it is given, and ends), so only a quoted path
+// reaches the real one, which answers with its prompt.
+TEST_F(ChildProcessWin32Test, AProgramInAFolderWithBlanksStartsItselfNotTheFirstWordOfItsPath)
+{
+    const fs::path built = fs::path(SCRIPTED_PEER).parent_path();
+    const fs::path inner = scratch.folder() / "peer dir";
+    fs::create_directories(inner);
+    for (const fs::directory_entry& entry : fs::directory_iterator(built)) {
+        if (entry.path().extension() == ".dll") {
+            fs::copy_file(entry.path(), inner / entry.path().filename());
+            fs::copy_file(entry.path(), scratch.folder() / entry.path().filename());
+        }
+    }
+    fs::copy_file(SCRIPTED_PEER, inner / "scriptedpeer.exe");
+    fs::copy_file(SCRIPTED_PEER, scratch.folder() / "peer.exe");
+
+    CChildProcess child("");
+    ASSERT_TRUE(child.start((inner / "scriptedpeer.exe").string(), scratch.script("on x\n  print y\nend\n"),
+                            std::string()));
+    EXPECT_EQ("> ", child.readUntil("> "));
+    child.write("x\n");
+    EXPECT_EQ("y> ", child.readUntil("> "));
+    child.terminate();
+}
+
 TEST_F(ChildProcessWin32Test, WrittenBytesReachTheProgramExactly)
 {
     CChildProcess child("");
