@@ -70,7 +70,8 @@ windows: windows-deps $(WINDOWS_DIR)/CMakeCache.txt
 
 # Built for Windows but not run there, each for what it needs:
 # - POSIX shell scripts as the simulator's launcher (#!/bin/sh): the
-#   command tests of both back ends and the fault tests;
+#   command tests of both back ends and the fault tests (the Tcl reading of
+#   back end A's commands is not even built there: tclsh runs on Linux);
 # - Ctrl+C typed into the simulator's window, which needs a desktop (Wine
 #   without a display has none, so these runs would wait for ever; see
 #   ChildProcessWin32Test.InterruptNeedsTheProgramsWindow);
@@ -82,7 +83,7 @@ windows: windows-deps $(WINDOWS_DIR)/CMakeCache.txt
 #   breaks it with Ctrl+C, in the other the breakpoint set again after a
 #   restart is not hit (not diagnosed yet).
 WINDOWS_TEST_EXCLUDE = $(subst $(space),|,$(strip \
-    ^CorvaneProcessTest\. ^BothBackEnds/SimulatorFaults\. ^ShellCommands\. ^ShellSession\. \
+    ^CorvaneProcessTest\. ^BothBackEnds/SimulatorFaults\. ^ShellCommands\. ^ShellCommandWords\. ^ShellSession\. \
     ^ChildProcessTest\.InterruptReachesTheProgramDuringARead$$ ^ChildProcessTest\.ProgramRunsInAGroupOfItsOwn$$ \
     ^ScriptedPeer\.InterruptReactions$$ ^CorvaneSimTest\.BreakRunEndsAnEndlessRun$$ \
     ^NamedEvent\.OpenersKeepWorkingAfterTheNameIsRemoved$$ ^TrelLogTest\. \

@@ -1,0 +1,249 @@
+// Every command of back end B that inserts an outside text, built from the
+// table of hostile texts and sent to the scripted peer, then split by the
+// stand-in shell's splitter, which keeps the shell's word rule
+// (substitutes/shell/README.md): each line must give the words it was
+// meant to, the texts unchanged. Plain texts give the bytes they always
+// gave.
+
+#include "FakeAccessor.h"
+#include "PeerShell.h"
+#include "ShellWords.h"
+
+#include "backends/shell/ShellProcess.h"
+#include "host/TrelUtils.h"
+#include "tests/support/HostileTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace NHdl {
+namespace {
+
+using namespace testing_shell;
+using Words = std::vector<std::string>;
+
+SSimulatorSettings settings(const std::string& workingDirectory = "/w")
+{
+    SSimulatorSettings s;
+    s.kind = 1;
+    s.workingDirectory = workingDirectory;
+    return s;
+}
+
+// The words the shell reads from a line, or "<refused>".
+Words shellWords(const std::string& line)
+{
+    Words words;
+    if (!zebshell::splitWords(line, words))
+        return Words{"<refused>"};
+    return words;
+}
+
+struct SForm {
+    const char* name;
+    std::function<void(CShellProcess&, const std::string&)> drive;
+    std::function<Words(const std::string&)> words;
+    // The line as it was built before texts were quoted.
+    std::function<std::string(const std::string&)> formerLine;
+    bool skipEmpty;
+};
+
+const std::vector<SForm>& forms()
+{
+    static const std::vector<SForm> all = {
+        {"load",
+         [](CShellProcess& s, const std::string& t) {
+             SDesignTop d;
+             d.library = "work";
+             d.topLevel = t;
+             s.startSimulation(d);
+         },
+         [](const std::string& t) { return Words{"simstart", "-d", t}; },
+         [](const std::string& t) { return "simstart -d " + t; }, true},
+        {"breakpoint",
+         [](CShellProcess& s, const std::string& t) {
+             SFileLine place;
+             place.line = 12;
+             place.file = t;
+             s.setBreakpoint(place);
+         },
+         [](const std::string& t) { return Words{"breakat", "12", t}; },
+         [](const std::string& t) { return "breakat 12 " + t; }, false},
+        {"child scopes", [](CShellProcess& s, const std::string& t) { s.getChildScopes(t); },
+         [](const std::string& t) { return Words{"showscopes", t}; },
+         [](const std::string& t) { return "showscopes " + t; }, true},
+        {"objects", [](CShellProcess& s, const std::string& t) { s.getScopeObjects(t); },
+         [](const std::string& t) { return Words{"showobjects", t}; },
+         [](const std::string& t) { return "showobjects " + t; }, true},
+        {"value", [](CShellProcess& s, const std::string& t) { s.getObjectValue(t); },
+         [](const std::string& t) { return Words{"value", t}; }, [](const std::string& t) { return "value " + t; },
+         false},
+        {"type", [](CShellProcess& s, const std::string& t) { s.getObjectType(t); },
+         [](const std::string& t) { return Words{"showtype", t}; },
+         [](const std::string& t) { return "showtype " + t; }, false},
+        {"declaration", [](CShellProcess& s, const std::string& t) { s.getObjectDeclaration(t); },
+         [](const std::string& t) { return Words{"showdeclaration", t}; },
+         [](const std::string& t) { return "showdeclaration " + t; }, false},
+        {"traced signal", [](CShellProcess& s, const std::string& t) { s.traceSignals({t}, "waves.vcd"); },
+         [](const std::string& t) { return Words{"dumpvars", waveNameStr2FullHierPathItem(t, ':').substr(1)}; },
+         [](const std::string& t) { return "dumpvars " + waveNameStr2FullHierPathItem(t, ':').substr(1); }, false},
+        {"create library", [](CShellProcess& s, const std::string& t) { s.createLibrary(t); },
+         [](const std::string& t) { return Words{"pelk", t}; }, [](const std::string& t) { return "pelk " + t; },
+         false},
+        {"delete library", [](CShellProcess& s, const std::string& t) { s.deleteLibrary(t); },
+         [](const std::string& t) { return Words{"gorf", "-r", t}; },
+         [](const std::string& t) { return "gorf -r " + t; }, false},
+        {"remove library", [](CShellProcess& s, const std::string& t) { s.removeLibrary(t); },
+         [](const std::string& t) { return Words{"gorf", t}; }, [](const std::string& t) { return "gorf " + t; },
+         false},
+        {"map: library", [](CShellProcess& s, const std::string& t) { s.mapLibrary(t, "/w/lib"); },
+         [](const std::string& t) { return Words{"zund", t, "/w/lib"}; },
+         [](const std::string& t) { return "zund " + t + " /w/lib"; }, false},
+        {"map: folder", [](CShellProcess& s, const std::string& t) { s.mapLibrary("work", t); },
+         [](const std::string& t) { return Words{"zund", "work", t}; },
+         [](const std::string& t) { return "zund work " + t; }, false},
+        {"current library", [](CShellProcess& s, const std::string& t) { s.setCurrentLibrary(t); },
+         [](const std::string& t) { return Words{"setcurrentlibrary", t}; },
+         [](const std::string& t) { return "setcurrentlibrary " + t; }, false},
+        {"unit", [](CShellProcess& s, const std::string& t) { s.getLibraryUnitInfo(t, "", "work"); },
+         [](const std::string& t) { return Words{"unitinfo", t, "work"}; },
+         [](const std::string& t) { return "unitinfo " + t + " work"; }, false},
+        {"unit and architecture", [](CShellProcess& s, const std::string& t) { s.getLibraryUnitInfo("top", t, "work"); },
+         [](const std::string& t) { return Words{"unitinfo", "top(" + t + ")", "work"}; },
+         [](const std::string& t) { return "unitinfo top(" + t + ") work"; }, true},
+        {"unit's library", [](CShellProcess& s, const std::string& t) { s.getLibraryUnitInfo("top", "", t); },
+         [](const std::string& t) { return Words{"unitinfo", "top", t}; },
+         [](const std::string& t) { return "unitinfo top " + t; }, false},
+        {"compile",
+         [](CShellProcess& s, const std::string& t) { s.compileFile(boost::shared_ptr<IHdlFile>(new CFakeHdlFile(t))); },
+         [](const std::string& t) { return Words{"dask", t, "-udebug", "-uindex", "-urange"}; },
+         [](const std::string& t) { return "dask \"" + t + "\" -udebug -uindex -urange"; }, false},
+    };
+    return all;
+}
+
+// What the shell was sent after the mark, without the load's and the
+// time's own commands.
+Words sentLines(const std::string& transcript)
+{
+    static const char* const unrelated[] = {"simstop", "currenttime", "kivhdl_proc_id"};
+    Words lines;
+    std::string::size_type start = 0;
+    while (start < transcript.size()) {
+        const std::string::size_type end = transcript.find('\n', start);
+        const std::string line = transcript.substr(start, end - start);
+        start = end == std::string::npos ? transcript.size() : end + 1;
+        bool keep = true;
+        for (const char* other : unrelated)
+            keep = keep && line != other;
+        if (keep)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+class ShellCommandWords : public ::testing::Test {
+protected:
+    ShellCommandWords() : peer(std::string(kPeerScriptHead) + "default\n  print done\\n\nend\n") {}
+
+    // Drives every form with each text and checks the words the shell reads.
+    void expectWords(const std::vector<std::string>& texts, bool plain)
+    {
+        for (const SForm& form : forms()) {
+            CFakeAccessor accessor;
+            CShellProcess shell(&accessor, settings());
+            ASSERT_TRUE(shell.setCurrentLibrary("work"));
+            for (const std::string& text : texts) {
+                if (form.skipEmpty && text.empty())
+                    continue;
+                SCOPED_TRACE(std::string(form.name) + ": \"" + text + "\"");
+                const std::size_t mark = peer.transcript().size();
+                form.drive(shell, text);
+                const Words lines = sentLines(peer.transcript().substr(mark));
+                ASSERT_EQ(1u, lines.size()) << peer.transcript().substr(mark);
+                EXPECT_EQ(form.words(text), shellWords(lines[0])) << lines[0];
+                if (plain)
+                    EXPECT_EQ(form.formerLine(text), lines[0]);
+            }
+            shell.exit();
+        }
+    }
+
+    CPeerShell peer;
+};
+
+TEST_F(ShellCommandWords, HostileTextsReachTheShellAsOneWordEach) { expectWords(support::hostileTexts(), false); }
+
+TEST_F(ShellCommandWords, PlainTextsGiveTheBytesTheyAlwaysGave) { expectWords(support::plainTexts(), true); }
+
+TEST_F(ShellCommandWords, TheWorkingDirectoryIsOneWord)
+{
+    std::vector<std::string> texts = support::hostileTexts();
+    texts.insert(texts.end(), support::plainTexts().begin(), support::plainTexts().end());
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        CFakeAccessor accessor;
+        CShellProcess shell(&accessor, settings(text));
+        // Each start of the shell begins its transcript afresh.
+        ASSERT_TRUE(shell.setCurrentLibrary("work"));
+        const Words lines = sentLines(peer.transcript());
+        ASSERT_EQ(2u, lines.size());
+        EXPECT_EQ(Words({"cd", text}), shellWords(lines[0]));
+        if (text.find_first_of("\"\\") == std::string::npos)
+            EXPECT_EQ("cd \"" + text + "\"", lines[0]);
+        shell.exit();
+    }
+}
+
+TEST_F(ShellCommandWords, RunTimesAreTimesOrNothingIsSent)
+{
+    CFakeAccessor accessor;
+    CShellProcess shell(&accessor, settings());
+    ASSERT_TRUE(shell.setCurrentLibrary("work"));
+    for (const char* time : {"20 ns", "1.5 us", "100", "10NS"}) {
+        const std::size_t mark = peer.transcript().size();
+        EXPECT_TRUE(shell.runFor(time)) << time;
+        EXPECT_EQ(0u, peer.transcript().substr(mark).find(std::string("run ") + time + "\n")) << time;
+    }
+    std::vector<std::string> notTimes = support::hostileTexts();
+    notTimes.insert(notTimes.end(), {"1 ns; quit", "10 \"ns\"", "1 parsec", "1 ns "});
+    for (const std::string& text : notTimes) {
+        SCOPED_TRACE(text);
+        const std::size_t mark = peer.transcript().size();
+        accessor.output->writes.clear();
+        EXPECT_FALSE(shell.runFor(text));
+        EXPECT_EQ("", peer.transcript().substr(mark));
+        ASSERT_EQ(1u, accessor.output->writes.size());
+        EXPECT_EQ(EWrite::Error, accessor.output->writes[0].kind);
+    }
+    shell.exit();
+}
+
+// The rule as the shell's README gives it.
+TEST(ShellWordRule, SplitsAtBlanksGroupsInQuotesAndEscapesOnlyQuoteAndBackslash)
+{
+    const struct {
+        const char* line;
+        Words words;
+    } cases[] = {
+        {"value  top:a\tb ", {"value", "top:a", "b"}},
+        {"cd \"/w/my dir\"", {"cd", "/w/my dir"}},
+        {"x a\"b c\"d", {"x", "ab cd"}},
+        {"x \"\" y", {"x", "", "y"}},
+        {"x \"say \\\"hi\\\"\"", {"x", "say \"hi\""}},
+        {"x \"C:\\\\\"", {"x", "C:\\"}},
+        {"x \"C:\\temp\"", {"x", "C:\\temp"}},
+        {"x C:\\temp\\new", {"x", "C:\\temp\\new"}},
+        {"x \"a\\\\\\b\"", {"x", "a\\\\b"}},
+        {"x $var [y] {z} ;", {"x", "$var", "[y]", "{z}", ";"}},
+        {"x \"open", {"<refused>"}},
+        {"x \"a\\\"", {"<refused>"}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.words, shellWords(c.line)) << c.line;
+}
+
+} // namespace
+} // namespace NHdl
