@@ -25,10 +25,8 @@ namespace {
 
 using fakes::CFakeHdlFile;
 
-// The example designs, copied once to a folder whose name has only letters,
-// digits and a full stop: the simulator's replies name files by a set of
-// characters without blank or hyphen, and the checkout's own path may hold
-// either.
+// The example designs, copied once to a folder of their own, so that the
+// simulator's files land there and not in the checkout.
 class CExampleCopy {
 public:
     CExampleCopy()

@@ -1,8 +1,7 @@
 #pragma once
 // A fresh folder below /tmp for one test: the example sources copied into
 // it, the simulator's working directory, its libraries and its command log.
-// The folder's path has neither a blank nor a hyphen, as the simulator's
-// breakpoint answers cannot carry those back.
+// (AwkwardFolderTest.cpp works in a folder with blanks and the like.)
 
 #include <string>
 #include <vector>

@@ -227,8 +227,7 @@ waveforms
 }
 )";
 
-// A project of these designs in a fresh folder (no hyphen in its path:
-// the simulators' replies are read back only without one).
+// A project of these designs in a fresh folder.
 class CDesignFolder {
 public:
     CDesignFolder()

@@ -1,8 +1,6 @@
 #pragma once
 // A working directory for the stand-in shell with copies of the example
 // HDL sources, and the environment that makes back end B find the stand-in.
-// The directory name has only characters of the shell's file set, so that
-// paths in replies stay readable by the grammars.
 
 #include <string>
 
