@@ -4,7 +4,9 @@
 
 #include "FuzzTarget.h"
 
+#include "backends/corvane/CorvaneCommandText.h"
 #include "backends/corvane/CorvaneParsers.h"
+#include "substitutes/corvane/CommandLine.h"
 
 #include <cstring>
 
@@ -55,6 +57,10 @@ void stopLocationTarget(const std::string& input)
 void breakpointQueryTarget(const std::string& input)
 {
     const SBreakpointInfo info = corvane::parseBreakpointQuery(input);
+    // A file read back is a name: not empty, one line, no blank at its ends.
+    if (info.valid)
+        TREL_FUZZ_CHECK(!info.file.empty() && !holdsLineBreak(info.file) && info.file.front() != ' '
+                        && info.file.back() != ' ');
     consume(info.file.size() + static_cast<std::size_t>(info.valid));
 }
 
@@ -69,8 +75,42 @@ void mappingLineTarget(const std::string& input)
 {
     std::string name = "before";
     std::string path = "before";
-    if (corvane::parseMappingLine(input, name, path))
+    if (corvane::parseMappingLine(input, name, path)) {
+        // Blanks after the directory are none of it.
+        TREL_FUZZ_CHECK(!path.empty() && path.back() != ' ' && path.front() != ' ');
         consume(name.size() + path.size());
+    }
+}
+
+// The words the stand-in console reads from "x " + text; none for a line it
+// refuses. It knows no variable, so a substitution cannot pass.
+std::vector<std::string> consoleWords(const std::string& text)
+{
+    std::vector<::corvane::Word> words;
+    std::string error;
+    std::vector<std::string> out;
+    if (!::corvane::splitCommand("x " + text, words, ::corvane::VariableReader(), error))
+        return out;
+    for (const ::corvane::Word& w : words)
+        out.push_back(w.text);
+    return out;
+}
+
+// Whatever the text, quoted as back end A quotes it, it is one literal word
+// to a Tcl-based console; braced as it stands, it is one exactly when the
+// back end lets it be.
+void consoleWordTarget(const std::string& input)
+{
+    if (input.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+        return;
+    const std::vector<std::string> expected = {"x", input};
+    TREL_FUZZ_CHECK(consoleWords(corvane::bareWord(input)) == expected);
+    TREL_FUZZ_CHECK(consoleWords(corvane::quotedWord(input)) == expected);
+    TREL_FUZZ_CHECK(corvane::fitsInBraces(input) == (consoleWords("{" + input + "}") == expected));
+    // Characters taken as they are keep their bytes.
+    if (!input.empty() && input.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./:-")
+            == std::string::npos)
+        TREL_FUZZ_CHECK(corvane::bareWord(input) == input && corvane::quotedWord(input) == "\"" + input + "\"");
 }
 
 void mappingsTarget(const std::string& input)
@@ -198,6 +238,7 @@ const std::vector<SFuzzTarget>& corvaneTargets()
         {"corvane_breakpoint_query", breakpointQueryTarget},
         {"corvane_call_stack", callStackTarget},
         {"corvane_mapping_line", mappingLineTarget},
+        {"corvane_console_word", consoleWordTarget},
         {"corvane_mappings", mappingsTarget},
         {"corvane_compiler_error_line", compilerErrorLineTarget},
         {"corvane_compiler_failure_line", compilerFailureLineTarget},

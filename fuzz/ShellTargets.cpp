@@ -4,6 +4,7 @@
 #include "FuzzTarget.h"
 
 #include "backends/shell/ShellBreakpointGrammars.h"
+#include "backends/shell/ShellCommandText.h"
 #include "backends/shell/ShellCompileGrammars.h"
 #include "backends/shell/ShellCompilerMessages.h"
 #include "backends/shell/ShellLibraryGrammars.h"
@@ -11,6 +12,8 @@
 #include "backends/shell/ShellReplyText.h"
 #include "backends/shell/ShellRunGrammars.h"
 #include "output/ITrelOutput.h"
+#include "process/RunTimeText.h"
+#include "substitutes/shell/ShellWords.h"
 #include "tests/support/FakeAccessor.h"
 
 #include <boost/shared_ptr.hpp>
@@ -191,6 +194,32 @@ void leadingNumberTarget(const std::string& input)
     TREL_FUZZ_CHECK(parseLeadingNumber(input) >= 0);
 }
 
+// Whatever the text, quoted as back end B quotes it, the shell reads it as
+// one word by its rule; a text that needs no quotes keeps its bytes.
+void commandWordTarget(const std::string& input)
+{
+    if (input.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+        return;
+    const std::vector<std::string> expected = {"x", input};
+    std::vector<std::string> words;
+    TREL_FUZZ_CHECK(zebshell::splitWords("x " + shellcommand::bareWord(input), words) && words == expected);
+    TREL_FUZZ_CHECK(zebshell::splitWords("x " + shellcommand::quotedWord(input), words) && words == expected);
+    if (!input.empty() && input.find_first_of(" \t\"") == std::string::npos)
+        TREL_FUZZ_CHECK(shellcommand::bareWord(input) == input);
+}
+
+// A run time goes into the line as it is: it must hold nothing but the
+// number and the unit.
+void runTimeTarget(const std::string& input)
+{
+    if (!isRunTimeText(input))
+        return;
+    TREL_FUZZ_CHECK(!input.empty() && input[0] >= '0' && input[0] <= '9');
+    for (char c : input)
+        TREL_FUZZ_CHECK((c >= '0' && c <= '9') || c == '.' || c == ' ' || (c >= 'a' && c <= 'z')
+                        || (c >= 'A' && c <= 'Z'));
+}
+
 } // namespace
 
 const std::vector<SFuzzTarget>& shellTargets()
@@ -216,6 +245,8 @@ const std::vector<SFuzzTarget>& shellTargets()
         {"shell_object_declaration", objectDeclarationTarget},
         {"shell_cut_prompt", cutPromptTarget},
         {"shell_leading_number", leadingNumberTarget},
+        {"shell_command_word", commandWordTarget},
+        {"shell_run_time", runTimeTarget},
     };
     return targets;
 }

@@ -30,7 +30,8 @@ SBreakpointInfo parseBreakpointQuery(const std::string& reply)
     const auto tail = +sc::space_p >> sc::int_p >> +sc::space_p >> sc::int_p >> (sc::space_p | sc::end_p);
     const auto head = sc::str_p("# ") >> sc::int_p >> +sc::space_p >> sc::int_p >> +sc::space_p;
     SBreakpointInfo read;
-    const auto withBlanks = head >> (+(fileChars | (sc::ch_p(' ') - tail)))[sc::assign_a(read.file)]
+    const auto file = +fileChars >> *((+sc::ch_p(' ') >> +fileChars) - tail);
+    const auto withBlanks = head >> file[sc::assign_a(read.file)]
         >> +sc::space_p >> sc::int_p[sc::assign_a(read.line)] >> +sc::space_p
         >> sc::int_p[sc::assign_a(read.number)] >> *sc::anychar_p;
     if (sc::parse(line.begin(), line.end(), withBlanks).full) {

@@ -29,6 +29,8 @@ TEST(CorvaneBreakpointParser, ReadsLineAfterTheFileAndNumberAtTheEnd)
         // end of the line follows them: not file /w/rev, line 2, number 4.
         {"bp -query /w/rev 2 4/a.vhd 27\r\n# 1 0 /w/rev 2 4/a.vhd 27 1\r\n> ", true, "/w/rev 2 4/a.vhd", 27, 1},
         {"bp -query /w/a.vhd 27\r\n# 1 0 /w/a.vhd  27\t1\r\n> ", true, "/w/a.vhd", 27, 1},
+        // A blank belongs to the file only between its characters.
+        {"bp -query /w/a.vhd 27\r\n# 1 0 /w/a.vhd \f27 1\r\n> ", true, "/w/a.vhd", 27, 1},
         // Read as before where that rule finds no end: the number runs into
         // the text after it.
         {"bp -query /w/a.vhd 27\r\n# 1 0 /w/a.vhd 27 1x\r\n> ", true, "/w/a.vhd", 27, 1},

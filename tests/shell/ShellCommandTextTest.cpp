@@ -1,0 +1,49 @@
+// How back end B makes an outside text its part of a command line: the
+// bytes for texts of each kind. (ShellCommandWordsTest.cpp holds every
+// command form against the shell's word rule.)
+
+#include "backends/shell/ShellCommandText.h"
+#include "process/RunTimeText.h"
+
+#include <gtest/gtest.h>
+
+namespace NHdl {
+namespace {
+
+TEST(ShellCommandText, QuotesOnlyBlanksTabsAndQuotesAndEscapesOnlyWhatTheShellReadsAsAnEscape)
+{
+    const struct {
+        const char* text;
+        const char* bare;
+        const char* quoted;
+    } cases[] = {
+        {"c:/w/a.vhd", "c:/w/a.vhd", "\"c:/w/a.vhd\""},
+        // A backslash outside quotes is itself; inside only before a quote,
+        // a backslash or the closing quote does it need one of its own.
+        {"C:\\temp\\new", "C:\\temp\\new", "\"C:\\temp\\new\""},
+        {"C:\\Users\\", "C:\\Users\\", "\"C:\\Users\\\\\""},
+        {"a\\\\b", "a\\\\b", "\"a\\\\\\b\""},
+        {"$x;[y]{z}", "$x;[y]{z}", "\"$x;[y]{z}\""},
+        {"my dir/a.vhd", "\"my dir/a.vhd\"", "\"my dir/a.vhd\""},
+        {"a\tb", "\"a\tb\"", "\"a\tb\""},
+        {"say \"hi\"", "\"say \\\"hi\\\"\"", "\"say \\\"hi\\\"\""},
+        {"a\\\"b", "\"a\\\\\\\"b\"", "\"a\\\\\\\"b\""},
+        {"", "\"\"", "\"\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.bare, shellcommand::bareWord(c.text)) << c.text;
+        EXPECT_EQ(c.quoted, shellcommand::quotedWord(c.text)) << c.text;
+    }
+}
+
+TEST(RunTimeText, ANumberAndAUnitAndNothingElse)
+{
+    for (const char* time : {"20 ns", "20ns", "1.5 us", "100", "3  PS", "2 sec", "7 fs", "9 ms"})
+        EXPECT_TRUE(isRunTimeText(time)) << time;
+    for (const char* text : {"", "ns", "1.", ".5 ns", "-1 ns", "+1 ns", "1 ns ", " 1 ns", "1 ns;quit", "1 parsec",
+                             "1 s", "1e3 ns", "1\tns", "1 ns\nquit", "1,5 ns", "1 n s"})
+        EXPECT_FALSE(isRunTimeText(text)) << text;
+}
+
+} // namespace
+} // namespace NHdl
