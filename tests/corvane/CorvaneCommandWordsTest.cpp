@@ -178,11 +178,7 @@ Words sentLines(const std::string& transcript, const std::string& firstWord)
 {
     static const char* const unrelated[] = {"quit -sim\n", "echo ", "cd ", "zund\n"};
     Words lines;
-    std::string::size_type start = 0;
-    while (start < transcript.size()) {
-        const std::string::size_type end = transcript.find('\n', start);
-        const std::string line = transcript.substr(start, end - start);
-        start = end == std::string::npos ? transcript.size() : end + 1;
+    for (const std::string& line : support::commandLines(transcript)) {
         bool keep = true;
         if (!firstWord.empty()) {
             keep = line.compare(0, firstWord.size() + 1, firstWord + " ") == 0;
@@ -239,8 +235,10 @@ protected:
                     continue;
                 for (std::size_t i = 0; i < lines.size(); ++i)
                     checks.push_back({form.name, text, lines[i], calls[i], true, 0});
-                if (form.braced)
-                    EXPECT_EQ(former, lines); // a braced form keeps its bytes whenever it sends
+                // A braced form keeps its bytes whenever it sends.
+                if (form.braced) {
+                    EXPECT_EQ(former, lines);
+                }
             }
         }
         return checks;
@@ -320,8 +318,9 @@ TEST_F(CorvaneCommandWords, TheWorkingDirectoryIsOneWord)
         const Words lines = sentLines(peer().transcript(), "cd");
         ASSERT_FALSE(lines.empty());
         checks.push_back({"cd", text, lines.front(), {"cd", text}, true, 0});
-        if (text.find_first_of("\"\\$[") == std::string::npos)
+        if (text.find_first_of("\"\\$[") == std::string::npos) {
             EXPECT_EQ("cd \"" + text + "\"", lines.front());
+        }
     }
     expectTclReads(checks);
 }
@@ -388,6 +387,26 @@ TEST(TclOracle, SeesSecondCommandsSubstitutionsAndBrokenWords)
     EXPECT_TRUE(r[7].calls.empty());
 }
 
+// The variables corvanesim knows, with its values before a design is
+// loaded, as the oracle's interpreter holds them too.
+bool standInVariables(const std::string& name, std::string& value)
+{
+    static const std::pair<const char*, const char*> known[] = {
+        {"PathSeparator", "/"}, {"Now", "0 ns"}, {"now", "0 ns"}, {"delta", "0"}, {"resolution", "1 ns"}};
+    for (const auto& k : known) {
+        if (name == k.first) {
+            value = k.second;
+            return true;
+        }
+    }
+    if (name.compare(0, 4, "env(") != 0 || name.back() != ')')
+        return false;
+    const char* set = std::getenv(name.substr(4, name.size() - 5).c_str());
+    if (set)
+        value = set;
+    return set != nullptr;
+}
+
 // corvanesim's own splitting (the stand-in cannot use Tcl on Windows)
 // against tclsh: where the stand-in takes a line, Tcl reads the same words
 // from it; where Tcl refuses a line, so does the stand-in. The stand-in
@@ -438,27 +457,11 @@ TEST(CorvaneStandInWords, SplitAsTclSplits)
         SCOPED_TRACE(lines[i]);
         std::vector<::corvane::Word> words;
         std::string error;
-        const bool split = ::corvane::splitCommand(lines[i], words,
-                                                 [](const std::string& name, std::string& value) {
-                                                     static const std::pair<const char*, const char*> known[] = {
-                                                         {"PathSeparator", "/"}, {"Now", "0 ns"}, {"now", "0 ns"},
-                                                         {"delta", "0"}, {"resolution", "1 ns"}};
-                                                     for (const auto& k : known)
-                                                         if (name == k.first) {
-                                                             value = k.second;
-                                                             return true;
-                                                         }
-                                                     if (name.compare(0, 4, "env(") != 0 || name.back() != ')')
-                                                         return false;
-                                                     const char* set = std::getenv(name.substr(4, name.size() - 5).c_str());
-                                                     if (set)
-                                                         value = set;
-                                                     return set != nullptr;
-                                                 },
-                                                 error);
+        const bool split = ::corvane::splitCommand(lines[i], words, standInVariables, error);
         const tcl::SReading& r = readings[i];
-        if (r.outcome != tcl::SReading::ok)
+        if (r.outcome != tcl::SReading::ok) {
             EXPECT_FALSE(split) << "Tcl: " << tcl::describe(r);
+        }
         if (!split) {
             EXPECT_FALSE(error.empty());
             continue;

@@ -24,6 +24,7 @@
 #include "process/ISimulatorProcessManager.h"
 #include "process/SimulatorSettings.h"
 #include "substitutes/host/HostProject.h"
+#include "tests/support/HostileTexts.h"
 
 #include <boost/make_shared.hpp>
 
@@ -42,23 +43,8 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-const char* const kAwkward = "my designs-2 (copy)/\xc3\xbc" "bung";
-const char* const kIncludeFolder = "inc dir (v2)";
-
-// A Verilog module whose width comes from an included file.
-const char* const kWidthsHeader = "`define W 4\n";
-const char* const kWidthsUser = "`include \"widths.vh\"\n"
-                                "module widths_user;\n"
-                                "  reg [`W-1:0] r;\n"
-                                "  initial r = 0;\n"
-                                "endmodule\n";
-// The same, naming the include folder beside the file itself: back end B's
-// compiler has no search path.
-const char* const kWidthsBeside = "`include \"inc dir (v2)/widths.vh\"\n"
-                                  "module widths_beside;\n"
-                                  "  reg [`W-1:0] r;\n"
-                                  "  initial r = 0;\n"
-                                  "endmodule\n";
+using support::kAwkwardFolder;
+using support::kIncludeFolder;
 
 std::string readText(const fs::path& path)
 {
@@ -76,14 +62,14 @@ public:
         if (!::mkdtemp(pattern))
             return;
         root_ = pattern;
-        directory_ = root_ + "/" + kAwkward;
+        directory_ = root_ + "/" + kAwkwardFolder;
         fs::create_directories(fs::path(directory_) / kIncludeFolder);
         for (const fs::directory_entry& entry : fs::directory_iterator(EXAMPLE_HDL))
             if (entry.is_regular_file())
                 fs::copy_file(entry.path(), fs::path(directory_) / entry.path().filename());
-        std::ofstream(fs::path(directory_) / kIncludeFolder / "widths.vh") << kWidthsHeader;
-        std::ofstream(fs::path(directory_) / "widths_user.v") << kWidthsUser;
-        std::ofstream(fs::path(directory_) / "widths_beside.v") << kWidthsBeside;
+        std::ofstream(fs::path(directory_) / kIncludeFolder / "widths.vh") << support::kWidthsHeader;
+        std::ofstream(fs::path(directory_) / "widths_user.v") << support::kWidthsUser;
+        std::ofstream(fs::path(directory_) / "widths_beside.v") << support::kWidthsBeside;
     }
     ~CAwkwardWorkspace()
     {

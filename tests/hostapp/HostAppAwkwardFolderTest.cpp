@@ -6,6 +6,8 @@
 
 #include "HostRunner.h"
 
+#include "tests/support/HostileTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,23 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing_hostapp::CEnvironment;
 using testing_hostapp::SRunResult;
+using testing_hostapp::hasLine;
+using testing_hostapp::outputOf;
 using testing_hostapp::runHost;
-
-const char* const kAwkward = "my designs-2 (copy)/\xc3\xbc" "bung";
-
-// A module whose width comes from a file of the include folder.
-const char* const kWidthsUser = "`include \"widths.vh\"\n"
-                                "module widths_user;\n"
-                                "  reg [`W-1:0] r;\n"
-                                "  initial r = 0;\n"
-                                "endmodule\n";
-// The same, naming the folder beside the file: the shell's compiler takes
-// no search path.
-const char* const kWidthsBeside = "`include \"inc dir (v2)/widths.vh\"\n"
-                                  "module widths_user;\n"
-                                  "  reg [`W-1:0] r;\n"
-                                  "  initial r = 0;\n"
-                                  "endmodule\n";
 
 std::string project(int kind)
 {
@@ -49,7 +37,7 @@ std::string project(int kind)
             + "\"\n        library work\n        language VHDL\n        dialect VHDL93\n    }\n";
     text += "    file\n    {\n        path \"hdl (1)/blink.v\"\n        library work\n        language Verilog\n    }\n";
     text += "    file\n    {\n        path \"hdl (1)/widths_user.v\"\n        library work\n"
-            "        language Verilog\n        searchpath \"inc dir (v2)\"\n    }\n";
+            "        language Verilog\n        searchpath \"" + std::string(support::kIncludeFolder) + "\"\n    }\n";
     text += "}\ndesigns\n{\n    design\n    {\n        name top\n        library work\n        unit top\n    }\n}\n"
             "breakpoints\n{\n}\nwatches\n{\n}\nwaveforms\n{\n    file \"wave 1.vcd\"\n}\n";
     return text;
@@ -61,17 +49,17 @@ public:
     {
         char pattern[] = "/tmp/trelhostawkward.XXXXXX";
         root_ = mkdtemp(pattern);
-        folder_ = root_ + "/" + kAwkward;
+        folder_ = root_ + "/" + support::kAwkwardFolder;
         const fs::path hdl = fs::path(folder_) / "hdl (1)";
-        fs::create_directories(hdl / "inc dir (v2)");
-        fs::create_directories(fs::path(folder_) / "inc dir (v2)");
+        fs::create_directories(hdl / support::kIncludeFolder);
+        fs::create_directories(fs::path(folder_) / support::kIncludeFolder);
         for (const char* name : {"util_pkg.vhd", "counter.vhd", "top.vhd", "blink.v"})
             fs::copy_file(fs::path(TREL_SOURCE_DIR) / "examples/hdl" / name, hdl / name);
         // Back end A finds the header through the search path only; back end
         // B beside the file.
-        const fs::path header = kind == 0 ? fs::path(folder_) / "inc dir (v2)/widths.vh" : hdl / "inc dir (v2)/widths.vh";
-        std::ofstream(header) << "`define W 4\n";
-        std::ofstream(hdl / "widths_user.v") << (kind == 0 ? kWidthsUser : kWidthsBeside);
+        const fs::path header = (kind == 0 ? fs::path(folder_) : hdl) / support::kIncludeFolder / "widths.vh";
+        std::ofstream(header) << support::kWidthsHeader;
+        std::ofstream(hdl / "widths_user.v") << (kind == 0 ? support::kWidthsUser : support::kWidthsBeside);
         std::ofstream(fs::path(folder_) / "awkward.info") << project(kind);
     }
     ~CAwkwardProject()
@@ -91,27 +79,6 @@ private:
     std::string root_;
     std::string folder_;
 };
-
-bool hasLine(const std::string& text, const std::string& pattern)
-{
-    const std::regex re(pattern);
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        if (std::regex_search(line, re))
-            return true;
-    return false;
-}
-
-// The output of one command of the script, up to the next command.
-std::string outputOf(const std::string& text, const std::string& command, std::size_t from = 0)
-{
-    const std::size_t start = text.find("trel> " + command + "\n", from);
-    if (start == std::string::npos)
-        return std::string();
-    const std::size_t end = text.find("trel> ", start + 6);
-    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
 
 std::string escaped(const std::string& text) { return std::regex_replace(text, std::regex("[.()+*?^$|\\[\\]{}\\\\]"), "\\$&"); }
 

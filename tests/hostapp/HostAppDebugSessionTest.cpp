@@ -24,6 +24,7 @@ using testing_hostapp::environment;
 using testing_hostapp::hasLine;
 using testing_hostapp::processesWorkingIn;
 using testing_hostapp::SRunResult;
+using testing_hostapp::outputOf;
 using testing_hostapp::runHost;
 
 const char kPackage[] = R"(library ieee;
@@ -263,17 +264,6 @@ SRunResult runScript(const CDesignFolder& designs, const std::string& script)
 {
     return runHost({"--project", "designs.info", "--script", designs.write("project/session.trel", script)}, "",
                    environment(), designs.folder());
-}
-
-// The output from the echo of a command on (the command as the script
-// shows it, "trel> finish") up to the next command's echo.
-std::string outputOf(const std::string& text, const std::string& command, std::size_t from = 0)
-{
-    const std::size_t start = text.find("trel> " + command + "\n", from);
-    if (start == std::string::npos)
-        return std::string();
-    const std::size_t end = text.find("trel> ", start + 6);
-    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
 struct SKindCase {

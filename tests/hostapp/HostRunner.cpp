@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <fcntl.h>
@@ -107,6 +108,15 @@ int countLines(const std::string& text, const std::regex& pattern)
 }
 
 bool hasLine(const std::string& text, const std::string& pattern) { return countLines(text, std::regex(pattern)) > 0; }
+
+std::string outputOf(const std::string& text, const std::string& command, std::size_t from)
+{
+    const std::size_t start = text.find("trel> " + command + "\n", from);
+    if (start == std::string::npos)
+        return std::string();
+    const std::size_t end = text.find("trel> ", start + 6);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
 
 std::vector<int> processesWorkingIn(const std::string& folder)
 {

@@ -22,8 +22,7 @@ typedef std::vector<std::pair<std::string, std::string> > CEnvironment;
 // What trelhost runs with in the tests: this build, no colour, no history.
 CEnvironment environment();
 
-// A copy of examples/project and examples/hdl. The folder name has no
-// hyphen: back end A reads breakpoint paths back only without one.
+// A copy of examples/project and examples/hdl in a fresh folder.
 class CExampleCopy {
 public:
     CExampleCopy();
@@ -56,6 +55,11 @@ std::vector<int> processesWorkingIn(const std::string& folder);
 // trelhost on the copy's example.info with the script.
 SRunResult runScript(const CExampleCopy& copy, const std::string& script,
                      const std::vector<std::string>& extra = std::vector<std::string>());
+
+// The output from the echo of a command on (the command as the script
+// shows it, "trel> finish") up to the next command's echo; the search
+// starts at `from`.
+std::string outputOf(const std::string& text, const std::string& command, std::size_t from = 0);
 
 // trelhost at a pseudo-terminal.
 class CPtyHost {

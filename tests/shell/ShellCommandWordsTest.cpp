@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace NHdl {
@@ -127,19 +128,11 @@ const std::vector<SForm>& forms()
 // time's own commands.
 Words sentLines(const std::string& transcript)
 {
-    static const char* const unrelated[] = {"simstop", "currenttime", "kivhdl_proc_id"};
+    static const std::string unrelated[] = {"simstop", "currenttime", "kivhdl_proc_id"};
     Words lines;
-    std::string::size_type start = 0;
-    while (start < transcript.size()) {
-        const std::string::size_type end = transcript.find('\n', start);
-        const std::string line = transcript.substr(start, end - start);
-        start = end == std::string::npos ? transcript.size() : end + 1;
-        bool keep = true;
-        for (const char* other : unrelated)
-            keep = keep && line != other;
-        if (keep)
+    for (const std::string& line : support::commandLines(transcript))
+        if (std::find(std::begin(unrelated), std::end(unrelated), line) == std::end(unrelated))
             lines.push_back(line);
-    }
     return lines;
 }
 

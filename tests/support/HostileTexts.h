@@ -64,5 +64,37 @@ inline const std::vector<std::string>& plainTexts()
     return texts;
 }
 
+// The command lines of a peer's transcript, without their line feeds.
+inline std::vector<std::string> commandLines(const std::string& transcript)
+{
+    std::vector<std::string> lines;
+    std::string::size_type start = 0;
+    while (start < transcript.size()) {
+        const std::string::size_type end = transcript.find('\n', start);
+        lines.push_back(transcript.substr(start, end - start));
+        start = end == std::string::npos ? transcript.size() : end + 1;
+    }
+    return lines;
+}
+
+// A folder named as users name theirs, and Verilog that takes its width
+// from a file of an include folder, for whole sessions in such a folder.
+const char* const kAwkwardFolder = "my designs-2 (copy)/\xc3\xbc" "bung";
+const char* const kIncludeFolder = "inc dir (v2)";
+const char* const kWidthsHeader = "`define W 4\n";
+// Finds the header through the compiler's search path.
+const char* const kWidthsUser = "`include \"widths.vh\"\n"
+                                "module widths_user;\n"
+                                "  reg [`W-1:0] r;\n"
+                                "  initial r = 0;\n"
+                                "endmodule\n";
+// Names the include folder beside the file itself, for a compiler without
+// a search path (back end B's).
+const char* const kWidthsBeside = "`include \"inc dir (v2)/widths.vh\"\n"
+                                  "module widths_user;\n"
+                                  "  reg [`W-1:0] r;\n"
+                                  "  initial r = 0;\n"
+                                  "endmodule\n";
+
 } // namespace support
 } // namespace NHdl
