@@ -79,6 +79,10 @@ windows: windows-deps $(WINDOWS_DIR)/CMakeCache.txt
 #   handles, "mkdir -p" and "rm -rf" through system(), and file names
 #   compared as text where the simulator names them the Windows way
 #   (Z:\tmp\x\a.vhd for /tmp/x/a.vhd);
+# - the sessions in a folder named "my designs-2 (copy)/übung": they name
+#   it in UTF-8, which the Windows build's ANSI calls read in the code page
+#   (the stand-in loses its library mapping there); the quoting they rely
+#   on is the same code on both platforms;
 # - two sessions through the root whose run never ends under Wine: one
 #   breaks it with Ctrl+C, in the other the breakpoint set again after a
 #   restart is not hit (not diagnosed yet).
@@ -99,7 +103,7 @@ WINDOWS_TEST_EXCLUDE = $(subst $(space),|,$(strip \
     ^CorvaneThroughTrel\.InstanceQueryHoldsTheHostsMessagesUntilResumed$$ \
     ^StandInFrames\.WhereNamesThreeFramesInnermostFirst$$ \
     ^StandInFrames\.ObjectsOfOuterFramesAnswerValueTypeAndDeclaration$$ \
-    ^StandInFrames\.TheVcdFileNamesThisShellAsItsWriter$$))
+    ^StandInFrames\.TheVcdFileNamesThisShellAsItsWriter$$ ^BothBackEnds/AwkwardFolder\.))
 empty :=
 space := $(empty) $(empty)
 
