@@ -446,7 +446,7 @@ TEST(CorvaneStandInWords, SplitAsTclSplits)
         "echo {*}",
         "pelk \\\\my\\ lib\\\\",
         "zund work {/w/my designs-2 (copy)/\xc3\xbc" "bung/work}",
-        "mirv {+incdir+/h/my include} -work \"vlib\" {/h/my $top.v}",
+        "mirv {+incdir+/h/my include} -work \"gates\" {/h/my $top.v}",
     };
     for (const std::string& text : support::hostileTexts())
         lines.push_back("examine " + text);

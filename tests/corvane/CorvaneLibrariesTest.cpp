@@ -175,8 +175,8 @@ TEST_F(CorvaneProcessTest, CompileCommands)
         // The option and its folder are one word; a file with a dollar sign
         // is not read as a variable.
         {"Verilog, folders with blanks",
-         boost::make_shared<CFakeHdlFile>("/h/my $top.v", "vlib"),
-         "mirv {+incdir+/h/my include} -work \"vlib\" {/h/my $top.v}\n"},
+         boost::make_shared<CFakeHdlFile>("/h/my $top.v", "gates"),
+         "mirv {+incdir+/h/my include} -work \"gates\" {/h/my $top.v}\n"},
     };
     cases[0].file->with("HDL File Language", "VHDL").with("HDL File Dialect", "VHDL93");
     cases[1].file->with("HDL File Language", "VHDL").with("HDL File Dialect", "VHDL2008");
