@@ -131,7 +131,7 @@ TEST(HostAppAwkwardFolder, BreakpointsStopsAndPlacesComeBackAsTheUsersFiles)
         // Set by the simulator at the start, listed, and stopped at.
         EXPECT_FALSE(hasLine(outputOf(out, "start"), "not set")) << out;
         EXPECT_TRUE(hasLine(outputOf(out, "break list"), "^  1  hdl \\(1\\)/counter\\.vhd:27$")) << out;
-        EXPECT_TRUE(hasLine(outputOf(out, "run"), "» stopped at hdl \\(1\\)/counter\\.vhd:27, time 15 ns")) << out;
+        EXPECT_TRUE(hasLine(outputOf(out, "run"), "» stopped at hdl \\(1\\)/counter\\.vhd:27( in [^,]+)?, time 15 ns")) << out;
         EXPECT_TRUE(hasLine(outputOf(out, "watch"), std::string("^  1  /top/count1 = ") + escaped(c.countValue)))
             << out;
         EXPECT_TRUE(hasLine(outputOf(out, "step"), "» stopped at hdl \\(1\\)/util_pkg\\.vhd:")) << out;

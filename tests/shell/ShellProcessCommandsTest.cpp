@@ -26,7 +26,7 @@ const char* const kReplies =
     "  print At line 3, file 'c:/w/top.vhd' [Break at top:u1]\\n\n"
     "end\n"
     "on breakat 12 c:/w/a.vhd\n  print Breakpoint (3) set at line 12 of 'c:/w/a.vhd'\\n\nend\n"
-    "on breakat 4 c:/my w/a.vhd\n  print Breakpoint (4) set at line 4 of 'c:/my w/a.vhd'\\n\nend\n"
+    "on breakat 4 \"c:/my w/a.vhd\"\n  print Breakpoint (4) set at line 4 of 'c:/my w/a.vhd'\\n\nend\n"
     "on breakat 9 c:/w/a.vhd\n  print Cannot set breakpoint at line 9 of 'c:/w/a.vhd': no statement there\\n\nend\n"
     "on delete 3\n  print Breakpoint (5) removed at line 12 of 'c:/w/a.vhd'\\n\nend\n"
     "on delete 9\n  print No breakpoint 9\\n\nend\n"
@@ -182,10 +182,13 @@ TEST_F(ShellCommands, BreakpointsAreSetAndDeletedAsTheShellReports)
     EXPECT_EQ(3, info.number);
     EXPECT_EQ(12, info.line);
     EXPECT_EQ("c:/w/a.vhd", info.file);
-    // Set, but the path with a blank cannot be read back: no complaint.
+    // A path with a blank goes out as one quoted word and is read back.
     place.line = 4;
     place.file = "c:/my w/a.vhd";
-    EXPECT_FALSE(shell.setBreakpoint(place).valid);
+    const SBreakpointInfo blank = shell.setBreakpoint(place);
+    EXPECT_TRUE(blank.valid);
+    EXPECT_EQ(4, blank.number);
+    EXPECT_EQ("c:/my w/a.vhd", blank.file);
     EXPECT_TRUE(accessor.output->writes.empty());
     // Refusals: the result has no room for the shell's reason, the output
     // window gets it as an error.
