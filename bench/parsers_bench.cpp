@@ -1,6 +1,9 @@
 // Every list parser of both back ends at 1 000, 10 000 and 100 000
-// entries. A parser must grow linearly: the time per entry at 10 000 and
-// 100 000 is compared with the time per entry at 1 000.
+// entries, fed the listings as the two programs print them: back end A's
+// object listing wrapped at 78 columns with "\r\n# ", its other replies one
+// "# " line per entry after the echo, back end B's one line per entry.
+// A parser must grow linearly: the time per entry at 10 000 and 100 000
+// is compared with the time per entry at 1 000.
 
 #include "BenchRatios.h"
 
@@ -24,22 +27,41 @@ struct SListParser {
 
 std::string n(int i) { return std::to_string(i); }
 
+// Library folders as a project names them: longer than a short text's
+// inline room at every size, so every size pays for its heap texts.
+std::string libraryFolder(int i) { return "/home/designer/projects/cpu/sim/libs/lib" + n(i); }
+
+// "Show": the parent entry, then signals, variables and processes, the
+// entries joined by a blank or, where the line would pass 78 columns, by
+// a continuation.
+std::string corvaneObjectListing(int count)
+{
+    std::string text = "Show\r\n# {{Architecture ..}";
+    std::size_t lineStart = text.find('#');
+    for (int i = 0; i < count; ++i) {
+        const char* kind = i % 10 == 9 ? "Process" : i % 5 == 4 ? "Variable" : "Signal";
+        const std::string entry = std::string("{") + kind + " data_bus_" + n(i) + "}";
+        if (text.size() - lineStart + entry.size() > 78) {
+            text += "\r\n# ";
+            lineStart = text.size() - 2;
+        } else {
+            text += " ";
+        }
+        text += entry;
+    }
+    return text + "}\r\n> ";
+}
+
 const std::vector<SListParser>& parsers()
 {
     static const std::vector<SListParser> list = {
-        {"corvane_objects",
-         [](int count) {
-             std::string r = "Show\r\n# {";
-             for (int i = 0; i < count; ++i)
-                 r += "{Signal s" + n(i) + "} ";
-             return r + "}\r\n> ";
-         },
+        {"corvane_objects", corvaneObjectListing,
          [](const std::string& r) { return corvane::parseObjectList(r).size(); }},
         {"corvane_instances",
          [](int count) {
-             std::string r = "find instances {*}\r\n# ";
+             std::string r = "find instances {/top/*}\r\n# ";
              for (int i = 0; i < count; ++i)
-                 r += "{/top/u" + n(i) + " (rtl)} ";
+                 r += (i ? " {/top/core_" : "{/top/core_") + n(i) + " (rtl)}";
              return r + "\r\n> ";
          },
          [](const std::string& r) { return corvane::parseInstanceList(r).size(); }},
@@ -47,15 +69,16 @@ const std::vector<SListParser>& parsers()
          [](int count) {
              std::string r = "zund\r\n# Reading corvane.ini\r\n";
              for (int i = 0; i < count; ++i)
-                 r += "# \"lib" + n(i) + "\" maps to directory /w/lib" + n(i) + ".\r\n";
-             return r + "> ";
+                 r += "# \"lib" + n(i) + "\" maps to directory " + libraryFolder(i) + ".\r\n";
+             return r + "# Reading /opt/corvane/corvane.ini\r\n# \"ieee\" maps to directory $CORVANE/ieee.\r\n> ";
          },
-         [](const std::string& r) { return corvane::parseMappings(r, "lib0").size(); }},
+         // less the standard library listed after them
+         [](const std::string& r) { return corvane::parseMappings(r, "lib0").size() - 1; }},
         {"corvane_units",
          [](int count) {
-             std::string r = "yast -r -lib work\r\n";
+             std::string r = "yast -r -lib work\r\n# Library: work\r\n";
              for (int i = 0; i < count; ++i)
-                 r += "# ENTITY e" + n(i) + "\r\n# ARCH rtl\r\n";
+                 r += "# ENTITY alu_stage_" + n(i) + "\r\n# ARCH rtl\r\n";
              return r + "> ";
          },
          [](const std::string& r) { return corvane::parseUnitList(r).size(); }},
@@ -63,7 +86,8 @@ const std::vector<SListParser>& parsers()
          [](int count) {
              std::string r = "tb\r\n";
              for (int i = 0; i < count; ++i)
-                 r += "#    called from /work/cpu.vhd " + n(i + 1) + " [address 0x1f08] Process :tb:p" + n(i) + "\r\n";
+                 r += std::string(i ? "# called from " : "# ") + "/home/designer/projects/cpu/hdl/cpu.vhd " + n(i + 1)
+                     + " [address 0x1f08] Process :cpu_tb:stim_" + n(i) + "\r\n";
              return r + "> ";
          },
          [](const std::string& r) { return corvane::parseCallStack(r).size(); }},
@@ -71,7 +95,8 @@ const std::vector<SListParser>& parsers()
          [](int count) {
              std::string r;
              for (int i = 0; i < count; ++i)
-                 r += "signal top:s" + n(i) + "\n";
+                 r += std::string(i % 10 == 0 ? "port" : i % 5 == 4 ? "variable" : "signal") + " top:core:data_bus_"
+                     + n(i) + "\n";
              return r + "shl> ";
          },
          [](const std::string& r) { return parseShellObjectList(r).size(); }},
@@ -79,7 +104,7 @@ const std::vector<SListParser>& parsers()
          [](int count) {
              std::string r;
              for (int i = 0; i < count; ++i)
-                 r += "lib" + n(i) + ", c:/libs/lib" + n(i) + "\n";
+                 r += "lib" + n(i) + ", " + libraryFolder(i) + "\n";
              return r + "WORK, lib0\nshl> ";
          },
          [](const std::string& r) { return parseShellLibraryMappings(r)->size(); }},
@@ -87,7 +112,7 @@ const std::vector<SListParser>& parsers()
          [](int count) {
              std::string r;
              for (int i = 0; i < count; ++i)
-                 r += "entity: 'e" + n(i) + "' architecture(s): 'rtl'\n";
+                 r += "entity: 'alu_stage_" + n(i) + "' architecture(s): 'rtl'\n";
              return r + "shl> ";
          },
          [](const std::string& r) { return parseShellLibraryUnits(r).size(); }},
@@ -95,15 +120,17 @@ const std::vector<SListParser>& parsers()
          [](int count) {
              std::string r;
              for (int i = 0; i < count; ++i)
-                 r += "At line " + n(i + 1) + ", file 'c:/w/top.vhd' [Break at top:u" + n(i) + "]\n";
+                 r += "At line " + n(i + 1) + ", file '/home/designer/projects/cpu/hdl/top.vhd' [Break at top:core:stim_"
+                     + n(i) + "]\n";
              return r + "shl> ";
          },
          [](const std::string& r) { return parseShellCallStack(r).size(); }},
+        // The back end cuts the prompt before this one.
         {"shell_scopes",
          [](int count) {
              std::string r;
              for (int i = 0; i < count; ++i)
-                 r += "top:u" + n(i) + "\n";
+                 r += "top:core_" + n(i) + "\n";
              return r;
          },
          [](const std::string& r) { return parseShellScopeList(r).size(); }},
@@ -144,8 +171,8 @@ void rules(bench::CRatioReporter& reporter)
         const std::string base = std::string("BM_Parse/") + parser.name + "/" + std::to_string(kSizes[0]);
         for (int size : {kSizes[1], kSizes[2]}) {
             reporter.addRatio({std::string("BM_Parse/") + parser.name + "/" + std::to_string(size), base,
-                               static_cast<double>(size), static_cast<double>(kSizes[0]), 2.0,
-                               "time per entry against 1000 entries (linear: about 1)"});
+                               static_cast<double>(size), static_cast<double>(kSizes[0]), 1.2,
+                               "time per entry against 1000 entries (linear: about 1)", true});
         }
     }
 }
