@@ -8,14 +8,18 @@
 
 #include "backends/corvane/CorvaneParsers.h"
 
+#include <string_view>
+
 namespace NHdl {
 namespace corvane {
 
 namespace {
 
+// The names are collected back to front and turned round once each, so a
+// long name costs no more per character than a short one.
 class CInstanceScan {
 public:
-    explicit CInstanceScan(const std::string& line) : line_(line) {}
+    explicit CInstanceScan(std::string_view line) : line_(line) {}
 
     std::vector<std::string> run()
     {
@@ -25,7 +29,7 @@ public:
             if (!entry_) {
                 if (c == '}') {
                     entry_ = true;
-                    name_.clear();
+                    reversedName_.clear();
                 }
                 continue;
             }
@@ -38,7 +42,7 @@ public:
                     complete();
                     continue;
                 }
-                name_.insert(name_.begin(), c);
+                reversedName_ += c;
             } else if (!spaced_ && !escaped_) {
                 if (c == '(') {
                     // The blank before the parenthesis goes with it.
@@ -55,15 +59,15 @@ public:
             }
             trackEscapes(i);
         }
-        return names_;
+        return std::move(names_);
     }
 
 private:
     void complete()
     {
-        names_.push_back(name_);
+        names_.emplace_back(reversedName_.rbegin(), reversedName_.rend());
         entry_ = false;
-        name_.clear();
+        reversedName_.clear();
     }
 
     bool backslashAt(std::size_t i, bool exists) const { return exists && line_[i] == '\\'; }
@@ -88,12 +92,12 @@ private:
         }
     }
 
-    const std::string& line_;
+    const std::string_view line_;
     bool entry_ = false;
     bool paren_ = false;
     bool spaced_ = false;
     bool escaped_ = false;
-    std::string name_;
+    std::string reversedName_;
     std::vector<std::string> names_;
 };
 
@@ -101,10 +105,7 @@ private:
 
 std::vector<std::string> parseInstanceList(const std::string& reply)
 {
-    const std::vector<std::string> lines = replyLines(reply);
-    if (lines.empty())
-        return std::vector<std::string>();
-    return CInstanceScan(lines.front()).run();
+    return CInstanceScan(firstReplyLine(reply)).run();
 }
 
 // The first entry names the top instance: everything up to the second

@@ -32,32 +32,48 @@ EObjectKind objectKindFromShowWord(const std::string& word)
 
 namespace {
 
+// One pass over the reply: continuations are skipped as they are met and
+// each object is built in place in the result, so a listing of many
+// entries costs the same per entry as a short one.
 class CObjectScan {
 public:
-    std::vector<SObject> run(const std::string& text)
+    std::vector<SObject> run(const std::string& text, std::size_t start)
     {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            if (!list_) {
-                list_ = c == '{';
-            } else if (!entry_) {
-                if (c == '{')
-                    entry_ = inWord_ = true;
-            } else if (braced_) {
-                if (c == '}')
-                    braced_ = false;
-                else
-                    character(c);
-            } else if (c == '}') {
-                endEntry();
-            } else {
-                character(c);
+        static const char kContinuation[] = "\r\n# ";
+        const std::size_t continuationSize = sizeof kContinuation - 1;
+        for (std::size_t i = start; i < text.size(); ++i) {
+            // What follows a continuation is the original text, never one
+            // re-joined across it, as when the continuations are cut one
+            // after another from the left.
+            if (text[i] == '\r' && text.compare(i, continuationSize, kContinuation) == 0) {
+                i += continuationSize - 1;
+                continue;
             }
+            scan(text[i]);
         }
-        return objects_;
+        return std::move(objects_);
     }
 
 private:
+    void scan(char c)
+    {
+        if (!list_) {
+            list_ = c == '{';
+        } else if (!entry_) {
+            if (c == '{')
+                entry_ = inWord_ = true;
+        } else if (braced_) {
+            if (c == '}')
+                braced_ = false;
+            else
+                character(c);
+        } else if (c == '}') {
+            endEntry();
+        } else {
+            character(c);
+        }
+    }
+
     void character(char c)
     {
         if (c == ' ')
@@ -75,10 +91,10 @@ private:
         entry_ = inWord_ = false;
         const EObjectKind kind = objectKindFromShowWord(word_);
         if (kind != okUnknown && name_ != "..") {
-            SObject object;
-            object.name = isVhdlObjectKind(kind) ? removeEscapedIdentifiers(name_) : name_;
+            objects_.emplace_back();
+            SObject& object = objects_.back();
+            object.name = isVhdlObjectKind(kind) ? removeEscapedIdentifiers(name_) : std::move(name_);
             object.kind = kind;
-            objects_.push_back(object);
         }
         word_.clear();
         name_.clear();
@@ -97,19 +113,13 @@ private:
 
 std::vector<SObject> parseObjectList(const std::string& reply)
 {
+    // The scan starts at the end of the command's echo line.
     std::string::size_type start = reply.find('\n');
     if (start == std::string::npos)
         start = reply.find('\r');
     if (start == std::string::npos)
         return std::vector<SObject>();
-    std::string text = reply.substr(start);
-
-    const std::string continuation = "\r\n# ";
-    for (std::string::size_type at = text.find(continuation); at != std::string::npos;
-         at = text.find(continuation, at))
-        text.erase(at, continuation.size());
-
-    return CObjectScan().run(text);
+    return CObjectScan().run(reply, start);
 }
 
 } // namespace corvane

@@ -9,6 +9,7 @@
 #include "process/SimulatorRecords.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace NHdl {
@@ -21,6 +22,8 @@ extern const char* const kStartNotice;
 // The reply cut into lines without its first line, which is the
 // program's echo of the command.
 std::vector<std::string> replyLines(const std::string& reply);
+// The first of those lines, read in place: empty when there is none.
+std::string_view firstReplyLine(const std::string& reply);
 
 // The program refuses a command with "** Error" in its reply; these are
 // the reply lines that say why (empty when it did not refuse).

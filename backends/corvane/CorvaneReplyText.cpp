@@ -4,6 +4,8 @@
 
 #include "host/TrelUtils.h"
 
+#include <algorithm>
+
 namespace NHdl {
 namespace corvane {
 
@@ -30,6 +32,19 @@ std::vector<std::string> refusalLines(const std::string& reply)
             refusals.push_back(lines[i]);
     }
     return refusals;
+}
+
+// Lines end at CR LF, at LF or at a lone CR, as the reply lines are cut.
+std::string_view firstReplyLine(const std::string& reply)
+{
+    const std::string::size_type echoEnd = reply.find_first_of("\r\n");
+    if (echoEnd == std::string::npos)
+        return std::string_view();
+    std::string::size_type start = echoEnd + 1;
+    if (reply[echoEnd] == '\r' && start < reply.size() && reply[start] == '\n')
+        ++start;
+    const std::string::size_type end = std::min(reply.find_first_of("\r\n", start), reply.size());
+    return std::string_view(reply).substr(start, end - start);
 }
 
 // "examine {/top/count }" -> "# 42"; a value the program cannot read is
@@ -80,14 +95,16 @@ std::string parsePathSeparator(const std::string& reply)
 }
 
 // "pwd" -> "# /work/sim": only the directory, without the line break and
-// the prompt that follow it.
+// the prompt that follow it. The reply may be long (the program's own
+// output before the prompt); only the line is copied.
 std::string parseWorkingDirectory(const std::string& reply)
 {
     const std::string::size_type hash = reply.find("# ");
     if (hash == std::string::npos)
         return std::string();
-    const std::string rest = reply.substr(hash + 2);
-    return rest.substr(0, rest.find_first_of("\r\n"));
+    const std::string::size_type start = hash + 2;
+    const std::string::size_type end = reply.find_first_of("\r\n", start);
+    return reply.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
 std::string filterStartNotice(const std::string& reply)

@@ -24,8 +24,15 @@ TEST(CorvaneInstanceListScan, NamesFromTheEndOfTheLine)
         // Nothing found.
         {"find instances {/top/x }\r\n# \r\n> ", {}},
         {"find instances {/top/x }\r\n# ** Error: no such instance\r\n> ", {}},
-        // Only the line after the echo is read.
+        // Only the line after the echo is read, whatever ends the lines,
+        // also when the listing goes on after a continuation.
         {"find instances {*}\r\n# \r\n# {/top (rtl)}\r\n> ", {}},
+        {"find instances {/top/*}\r\n# {/top/u1 (rtl)}\r\n# {/top/u2 (rtl)}\r\n> ", {"/top/u1"}},
+        {"find instances {/top/*}\n# {/top/u1 (rtl)}\n{/top/u2 (rtl)}", {"/top/u1"}},
+        {"find instances {/top/*}\r# {/top/u1 (rtl)}\r{/top/u2 (rtl)}", {"/top/u1"}},
+        {"find instances {/top/*}\n\r\n{/top/u1 (rtl)}", {}},
+        {"find instances {/top/*}\r\n{/top/u1 (rtl)}", {"/top/u1"}},
+        {"find instances {*}\r\n", {}},
         {"find instances {*}", {}},
         {"", {}},
     };
@@ -33,6 +40,20 @@ TEST(CorvaneInstanceListScan, NamesFromTheEndOfTheLine)
         SCOPED_TRACE(c.reply);
         EXPECT_EQ(c.names, corvane::parseInstanceList(c.reply));
     }
+}
+
+// Long names come back whole and in order of the scan, however many.
+TEST(CorvaneInstanceListScan, LongListingsOfLongNames)
+{
+    const std::string longName = "/top/" + std::string(300, 'a') + "\\x y\\";
+    std::string reply = "find instances {/top/*}\r\n# ";
+    std::vector<std::string> expected;
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = longName + std::to_string(i);
+        reply += (i ? " {" : "{") + name + " (rtl)}";
+        expected.insert(expected.begin(), name);
+    }
+    EXPECT_EQ(expected, corvane::parseInstanceList(reply + "\r\n> "));
 }
 
 // A line that starts with its opening parenthesis: the scan ends there

@@ -52,6 +52,33 @@ TEST(CorvaneObjectListScan, ContinuedLinesAreJoined)
                   {{"clk", okSignal}, {"rst", okSignal}, {"v", okVariable}});
 }
 
+// The program breaks a long listing between entries at about 78 columns,
+// or inside one; either way the entries come out whole and in order.
+TEST(CorvaneObjectListScan, WrappedListings)
+{
+    std::string reply = "Show\r\n# {{Architecture ..}";
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        names.push_back("data_bus_" + std::to_string(i));
+        reply += (i % 5 == 4 ? "\r\n# " : " ") + std::string("{Signal ") + names.back() + "}";
+    }
+    reply += "}\r\n> ";
+    const std::vector<SObject> got = corvane::parseObjectList(reply);
+    ASSERT_EQ(names.size(), got.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(names[i], got[i].name) << i;
+
+    // Continuations inside braced names and kind words, one right after
+    // another, and one at the very end.
+    expectObjects("Show\r\n# {{Signal {\\a\r\n# \r\n# b\\}} {Net\r\n# \r\n#  n}}\r\n# ",
+                  {{"ab", okSignal}, {"n", okNet}});
+    // Each continuation is cut once, from the left: the text that closes
+    // around a cut is not cut again, and a line break of another form
+    // stays in the name.
+    expectObjects("Show\r\n# {{Signal a\r\r\n# \n# b}}\r\n> ", {{"a\r\n#b", okSignal}});
+    expectObjects("Show\r\n# {{Signal a\nb}}\r\n> ", {{"a\nb", okSignal}});
+}
+
 TEST(CorvaneObjectListScan, NoLineBreakNoList)
 {
     expectObjects("Show {{Signal clk}}", {});
