@@ -11,7 +11,10 @@
 #include "backends/corvane/CorvaneGrammarSupport.h"
 #include "backends/corvane/CorvaneParsers.h"
 
-#include <set>
+#include <boost/spirit/include/classic.hpp>
+
+#include <algorithm>
+#include <unordered_set>
 
 namespace NHdl {
 namespace corvane {
@@ -44,19 +47,29 @@ std::vector<SMapping> parseMappings(const std::string& reply, const std::string&
 {
     std::vector<SMapping> mappings;
     // The names committed so far: a listing of many libraries must not be
-    // searched once per line.
-    std::set<std::string> listed;
+    // searched once per line, nor walk a tree that outgrows the caches.
+    std::unordered_set<std::string> listed;
+    // Room for a mapping per line, so that the set is never rebuilt.
+    listed.reserve(static_cast<std::size_t>(std::count(reply.begin(), reply.end(), '\n')));
     bool defaultFileSeen = false;
     bool otherFileSeen = false;
     bool pending = false;
     SMapping mapping;
 
-    const std::vector<std::string> lines = replyLines(reply);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        if (line.find("** Error") == std::string::npos && pending) {
-            mappings.push_back(mapping);
-            listed.insert(mapping.name);
+    // One line at a time in one reused text: a long listing is not copied
+    // line by line before it is read.
+    CReplyLineReader lines(reply);
+    std::string_view view;
+    std::string line;
+    while (lines.next(view)) {
+        line.assign(view);
+        if (pending) {
+            // The name went into the list when the line was read; a broken
+            // mapping gives it back.
+            if (line.find("** Error") == std::string::npos)
+                mappings.push_back(std::move(mapping));
+            else
+                listed.erase(mapping.name);
             pending = false;
         }
         if (!defaultFileSeen && !otherFileSeen && line.find("Reading corvane.ini") != std::string::npos) {
@@ -78,17 +91,17 @@ std::vector<SMapping> parseMappings(const std::string& reply, const std::string&
         const std::string::size_type stop = path.rfind('.');
         if (stop != std::string::npos)
             path.erase(stop);
-        if (listed.count(name))
+        if (!listed.insert(name).second)
             continue;
         mapping = SMapping();
-        mapping.name = name;
-        mapping.path = path;
-        mapping.isWork = name == currentLibrary;
+        mapping.name = std::move(name);
+        mapping.path = std::move(path);
+        mapping.isWork = mapping.name == currentLibrary;
         mapping.isStandard = otherFileSeen;
         pending = true;
     }
     if (pending)
-        mappings.push_back(mapping);
+        mappings.push_back(std::move(mapping));
     return mappings;
 }
 

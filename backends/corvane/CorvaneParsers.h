@@ -22,7 +22,19 @@ extern const char* const kStartNotice;
 // The reply cut into lines without its first line, which is the
 // program's echo of the command.
 std::vector<std::string> replyLines(const std::string& reply);
-// The first of those lines, read in place: empty when there is none.
+// The same lines read one after another in place, for replies that may be
+// long: nothing is copied, and the reply must outlive the reader.
+class CReplyLineReader {
+public:
+    explicit CReplyLineReader(const std::string& reply);
+    // The next line without its line end; false after the last one.
+    bool next(std::string_view& line);
+
+private:
+    const std::string& reply_;
+    std::string::size_type at_;
+};
+// The first of those lines: empty when there is none.
 std::string_view firstReplyLine(const std::string& reply);
 
 // The program refuses a command with "** Error" in its reply; these are

@@ -4,8 +4,6 @@
 
 #include "host/TrelUtils.h"
 
-#include <algorithm>
-
 namespace NHdl {
 namespace corvane {
 
@@ -34,17 +32,37 @@ std::vector<std::string> refusalLines(const std::string& reply)
     return refusals;
 }
 
-// Lines end at CR LF, at LF or at a lone CR, as the reply lines are cut.
+namespace {
+
+// Lines end at CR LF, at LF or at a lone CR, as replyLines cuts them.
+std::string::size_type afterLineEnd(const std::string& text, std::string::size_type end)
+{
+    if (end == std::string::npos)
+        return text.size();
+    return text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
+}
+
+} // namespace
+
+CReplyLineReader::CReplyLineReader(const std::string& reply)
+    : reply_(reply), at_(afterLineEnd(reply, reply.find_first_of("\r\n")))
+{
+}
+
+bool CReplyLineReader::next(std::string_view& line)
+{
+    if (at_ >= reply_.size())
+        return false;
+    const std::string::size_type end = reply_.find_first_of("\r\n", at_);
+    line = std::string_view(reply_).substr(at_, end == std::string::npos ? std::string::npos : end - at_);
+    at_ = afterLineEnd(reply_, end);
+    return true;
+}
+
 std::string_view firstReplyLine(const std::string& reply)
 {
-    const std::string::size_type echoEnd = reply.find_first_of("\r\n");
-    if (echoEnd == std::string::npos)
-        return std::string_view();
-    std::string::size_type start = echoEnd + 1;
-    if (reply[echoEnd] == '\r' && start < reply.size() && reply[start] == '\n')
-        ++start;
-    const std::string::size_type end = std::min(reply.find_first_of("\r\n", start), reply.size());
-    return std::string_view(reply).substr(start, end - start);
+    std::string_view line;
+    return CReplyLineReader(reply).next(line) ? line : std::string_view();
 }
 
 // "examine {/top/count }" -> "# 42"; a value the program cannot read is

@@ -12,6 +12,28 @@ TEST(CorvaneReplyText, ReplyLinesDropTheEcho)
     EXPECT_TRUE(corvane::replyLines("").empty());
 }
 
+// Long replies are read in place line by line; the lines must be those
+// replyLines cuts, whatever ends them.
+TEST(CorvaneReplyText, LinesReadInPlaceAreTheReplyLines)
+{
+    const char* const replies[] = {
+        "cmd\r\n# a\r\n> ", "cmd", "", "\r\n", "cmd\r\n", "cmd\n# a\n# b", "cmd\r# a\r\r\n# b\r",
+        "cmd\n\n\r\n\r\r\nx", "\n\rcmd", "cmd\r\n\n",
+    };
+    for (const char* reply : replies) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(reply)));
+        const std::string text = reply;
+        std::vector<std::string> read;
+        corvane::CReplyLineReader lines(text);
+        std::string_view line;
+        while (lines.next(line))
+            read.emplace_back(line);
+        const std::vector<std::string> expected = corvane::replyLines(text);
+        EXPECT_EQ(expected, read);
+        EXPECT_EQ(expected.empty() ? std::string() : expected.front(), corvane::firstReplyLine(text));
+    }
+}
+
 TEST(CorvaneReplyText, Values)
 {
     const struct {
@@ -74,6 +96,10 @@ TEST(CorvaneReplyText, WorkingDirectoryIsTheRestOfItsLine)
         {"pwd\r\n# /work/sim\r\n> ", "/work/sim"},
         {"pwd\n# C:/my sim/run\n> ", "C:/my sim/run"},
         {"pwd\r\n# /work/sim", "/work/sim"},
+        {"pwd\r# /work/sim\r> ", "/work/sim"},
+        // What the program prints after the directory's line is not part of it.
+        {"pwd\r\n# /work/sim\r\n# 0123456789abcde\r\n# 0123456789abcde\r\n> ", "/work/sim"},
+        {"pwd\r\n# ", ""},
         // No "# ": no directory.
         {"pwd\r\n/work/sim\r\n> ", ""},
         {"", ""},
