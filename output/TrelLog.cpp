@@ -2,9 +2,9 @@
 
 #include "host/Filesystem.h"
 #include "host/HdlProject.h"
-#include "host/TrelUtils.h"
 #include "plugin/IAccessor.h"
 #include "process/ISimulatorProcess.h"
+#include "process/ReplyLines.h"
 
 #include <ctime>
 #include <filesystem>
@@ -59,10 +59,15 @@ void CTrelLog::logReply(const std::string& reply)
 {
     if (!file_.is_open())
         return;
-    for (const std::string& line : splitOutputLines(reply)) {
+    // Written line by line from the reply itself: a reply of many megabytes
+    // is not cut into a list of texts first.
+    CReplyLines lines(reply);
+    std::string_view line;
+    while (lines.next(line)) {
         if (line.empty() || line[0] != '#')
             file_ << "# ";
-        file_ << line << '\n';
+        file_.write(line.data(), static_cast<std::streamsize>(line.size()));
+        file_ << '\n';
     }
     file_.flush();
 }

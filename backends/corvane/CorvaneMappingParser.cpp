@@ -58,7 +58,7 @@ std::vector<SMapping> parseMappings(const std::string& reply, const std::string&
 
     // One line at a time in one reused text: a long listing is not copied
     // line by line before it is read.
-    CReplyLineReader lines(reply);
+    CReplyLines lines = replyLineReader(reply);
     std::string_view view;
     std::string line;
     while (lines.next(view)) {

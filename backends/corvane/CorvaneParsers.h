@@ -6,6 +6,7 @@
 // character by character or line by line.
 
 #include "plugin/Records.h"
+#include "process/ReplyLines.h"
 #include "process/SimulatorRecords.h"
 
 #include <string>
@@ -23,17 +24,8 @@ extern const char* const kStartNotice;
 // program's echo of the command.
 std::vector<std::string> replyLines(const std::string& reply);
 // The same lines read one after another in place, for replies that may be
-// long: nothing is copied, and the reply must outlive the reader.
-class CReplyLineReader {
-public:
-    explicit CReplyLineReader(const std::string& reply);
-    // The next line without its line end; false after the last one.
-    bool next(std::string_view& line);
-
-private:
-    const std::string& reply_;
-    std::string::size_type at_;
-};
+// long; the reply must outlive the reader.
+CReplyLines replyLineReader(const std::string& reply);
 // The first of those lines: empty when there is none.
 std::string_view firstReplyLine(const std::string& reply);
 

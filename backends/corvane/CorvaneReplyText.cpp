@@ -32,37 +32,19 @@ std::vector<std::string> refusalLines(const std::string& reply)
     return refusals;
 }
 
-namespace {
-
-// Lines end at CR LF, at LF or at a lone CR, as replyLines cuts them.
-std::string::size_type afterLineEnd(const std::string& text, std::string::size_type end)
+CReplyLines replyLineReader(const std::string& reply)
 {
-    if (end == std::string::npos)
-        return text.size();
-    return text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
-}
-
-} // namespace
-
-CReplyLineReader::CReplyLineReader(const std::string& reply)
-    : reply_(reply), at_(afterLineEnd(reply, reply.find_first_of("\r\n")))
-{
-}
-
-bool CReplyLineReader::next(std::string_view& line)
-{
-    if (at_ >= reply_.size())
-        return false;
-    const std::string::size_type end = reply_.find_first_of("\r\n", at_);
-    line = std::string_view(reply_).substr(at_, end == std::string::npos ? std::string::npos : end - at_);
-    at_ = afterLineEnd(reply_, end);
-    return true;
+    CReplyLines lines(reply);
+    std::string_view echo;
+    lines.next(echo);
+    return lines;
 }
 
 std::string_view firstReplyLine(const std::string& reply)
 {
+    CReplyLines lines = replyLineReader(reply);
     std::string_view line;
-    return CReplyLineReader(reply).next(line) ? line : std::string_view();
+    return lines.next(line) ? line : std::string_view();
 }
 
 // "examine {/top/count }" -> "# 42"; a value the program cannot read is

@@ -24,7 +24,7 @@ TEST(CorvaneReplyText, LinesReadInPlaceAreTheReplyLines)
         SCOPED_TRACE(::testing::PrintToString(std::string(reply)));
         const std::string text = reply;
         std::vector<std::string> read;
-        corvane::CReplyLineReader lines(text);
+        CReplyLines lines = corvane::replyLineReader(text);
         std::string_view line;
         while (lines.next(line))
             read.emplace_back(line);

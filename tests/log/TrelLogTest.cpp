@@ -2,6 +2,7 @@
 // and a stand-in project (only its settings text matters).
 
 #include "host/HdlProject.h"
+#include "host/TrelUtils.h"
 #include "output/TrelLog.h"
 #include "plugin/IAccessor.h"
 #include "process/ISimulatorProcess.h"
@@ -139,6 +140,39 @@ TEST_F(TrelLogTest, TranscriptHoldsSettingsCommandsAndMarkedReplies)
               "# > \n"
               "echo $Now $delta\n",
               readFile(path));
+}
+
+// The reply's lines are those the host's splitOutputLines gives, whatever
+// ends them, and each is marked once.
+TEST_F(TrelLogTest, ReplyLinesAreCutAsTheHostCutsThem)
+{
+    std::string large = "pwd\r\n# /work/sim\r\n";
+    for (int i = 0; i < 20000; ++i)
+        large += i % 3 ? "0123456789abcde\r\n" : "# 0123456789abcd\n";
+    const std::string replies[] = {
+        "",
+        "\r\n",
+        "one",
+        "# one\r\ntwo\rthree\nfour\r\n\r\n\n\rfive",
+        "\r\r\n\n#\r\n# \r\n##\n",
+        std::string("nul\0byte\r\n> ", 12),
+        large + "> ",
+    };
+    for (const std::string& reply : replies) {
+        SCOPED_TRACE(::testing::PrintToString(reply.substr(0, 60)));
+        CTrelLog log(&accessor);
+        log.reopen();
+        const std::vector<std::string> files = logFiles();
+        ASSERT_FALSE(files.empty());
+        const std::string path = logFolder() + "/" + files.back();
+        const std::string head = readFile(path);
+        log.logReply(reply);
+        std::string expected = head;
+        for (const std::string& line : NHdl::splitOutputLines(reply))
+            expected += (line.empty() || line[0] != '#' ? "# " : "") + line + "\n";
+        EXPECT_EQ(expected, readFile(path));
+        ASSERT_EQ(0, ::system(("rm -rf '" + logFolder() + "'").c_str()));
+    }
 }
 
 TEST_F(TrelLogTest, NothingIsWrittenWhileClosed)
