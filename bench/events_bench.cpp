@@ -1,7 +1,10 @@
 // A million events raised by the managers' path (raise... on the events
 // manager) and delivered by processEvents to one host listener, beside the
 // least a queue of such events could cost: a list of owned event objects
-// with a virtual delivery, filled and drained the same way.
+// with a virtual delivery, filled and drained the same way. Both once with
+// the million queued before the first delivery (the queue outgrows the
+// caches, and each event is fetched back from memory) and once in batches
+// of a thousand, as a host that delivers often sees them.
 
 #include "BenchRatios.h"
 
@@ -20,6 +23,7 @@ namespace {
 using namespace NHdl;
 
 const int kEvents = 1000000;
+const int kBatch = 1000;
 
 // No back end: processEvents never has to wait for one.
 class CNoSiblingsAccessor : public IAccessor {
@@ -57,12 +61,15 @@ void BM_Events_RaiseAndDeliver(benchmark::State& state)
     SSourceLocation location;
     location.valid = true;
     location.file = "/work/hdl/top.vhd";
+    const int batch = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        for (int i = 0; i < kEvents; ++i) {
-            location.line = i;
-            events.raiseCurrectLineChanged(location);
+        for (int i = 0; i < kEvents;) {
+            for (const int end = i + batch; i < end; ++i) {
+                location.line = i;
+                events.raiseCurrectLineChanged(location);
+            }
+            events.processEvents();
         }
-        events.processEvents();
     }
     const long long expected = static_cast<long long>(kEvents) * (kEvents - 1) / 2 * state.iterations();
     if (listener.lines != expected || events.queuedEvents() != 0)
@@ -70,7 +77,7 @@ void BM_Events_RaiseAndDeliver(benchmark::State& state)
     events.registerCurrectLineChanged(&listener, true);
     state.SetItemsProcessed(state.iterations() * kEvents);
 }
-BENCHMARK(BM_Events_RaiseAndDeliver)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Events_RaiseAndDeliver)->Arg(kEvents)->Arg(kBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The baseline: owned events with copies of their arguments, queued and
 // then delivered through a virtual call.
@@ -92,23 +99,29 @@ void BM_Events_PlainQueue(benchmark::State& state)
     CLineListener listener;
     std::list<std::unique_ptr<SEvent> > queue;
     const std::string file = "/work/hdl/top.vhd";
+    const int batch = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        for (int i = 0; i < kEvents; ++i)
-            queue.emplace_back(new SLineEvent(listener, file, i));
-        while (!queue.empty()) {
-            queue.front()->deliver();
-            queue.pop_front();
+        for (int i = 0; i < kEvents;) {
+            for (const int end = i + batch; i < end; ++i)
+                queue.emplace_back(new SLineEvent(listener, file, i));
+            while (!queue.empty()) {
+                queue.front()->deliver();
+                queue.pop_front();
+            }
         }
     }
     benchmark::DoNotOptimize(listener.lines);
     state.SetItemsProcessed(state.iterations() * kEvents);
 }
-BENCHMARK(BM_Events_PlainQueue)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Events_PlainQueue)->Arg(kEvents)->Arg(kBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void rules(bench::CRatioReporter& reporter)
 {
-    reporter.addRatio({"BM_Events_RaiseAndDeliver/real_time", "BM_Events_PlainQueue/real_time", kEvents, kEvents, 3.0,
-                       "per event against a plain queue of owned events"});
+    for (int batch : {kEvents, kBatch}) {
+        const std::string size = "/" + std::to_string(batch) + "/real_time";
+        reporter.addRatio({"BM_Events_RaiseAndDeliver" + size, "BM_Events_PlainQueue" + size, kEvents, kEvents, 1.5,
+                           "per event against a plain queue of owned events", true});
+    }
 }
 
 } // namespace

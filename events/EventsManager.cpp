@@ -24,7 +24,8 @@ void CEventsManager::processEvents()
     if (process && process->isBusy(false))
         return;
     while (!queue_.empty()) {
-        boost::shared_ptr<IEvent> event = queue_.front();
+        // Moved out, not copied: the count is not touched twice per event.
+        boost::shared_ptr<IEvent> event = std::move(queue_.front());
         queue_.pop_front();
         event->deliver();
         event->purgeListeners();
@@ -36,8 +37,6 @@ void CEventsManager::postEvent(const boost::shared_ptr<IEvent>& event)
     if (event)
         queue_.push_back(event);
 }
-
-void CEventsManager::post(IEvent* event) { postEvent(boost::shared_ptr<IEvent>(event)); }
 
 template <typename I>
 void CEventsManager::enroll(CListenerList<I>& listeners, I* listener, bool remove)
@@ -185,162 +184,162 @@ void CEventsManager::registerHdlFileStateChanged(IEventHdlFileStateChanged* list
 
 void CEventsManager::raiseSimulatorChanged()
 {
-    post(new CEvent0Arg<IEventSimulatorChanged>(simulatorChangedListeners_, &IEventSimulatorChanged::notify));
+    post<CEvent0Arg<IEventSimulatorChanged>>(simulatorChangedListeners_, &IEventSimulatorChanged::notify);
 }
 
 // The location's validity is the caller's business; listeners get its place.
 void CEventsManager::raiseCurrectLineChanged(const SSourceLocation& location)
 {
-    post(new CEvent2Arg<IEventCurrectLineChanged, std::string, int>(
-        currectLineChangedListeners_, &IEventCurrectLineChanged::notify, location.file, location.line));
+    post<CEvent2Arg<IEventCurrectLineChanged, std::string, int>>(
+        currectLineChangedListeners_, &IEventCurrectLineChanged::notify, location.file, location.line);
 }
 
 void CEventsManager::raiseCurrentLineHidden()
 {
-    post(new CEvent0Arg<IEventCurrentLineHidden>(
-        currentLineHiddenListeners_, &IEventCurrentLineHidden::notify));
+    post<CEvent0Arg<IEventCurrentLineHidden>>(
+        currentLineHiddenListeners_, &IEventCurrentLineHidden::notify);
 }
 
 void CEventsManager::raiseFileLineFocus(const std::string& file, int line)
 {
-    post(new CEvent2Arg<IEventFileLineFocus, std::string, int>(
-        fileLineFocusListeners_, &IEventFileLineFocus::notify, file, line));
+    post<CEvent2Arg<IEventFileLineFocus, std::string, int>>(
+        fileLineFocusListeners_, &IEventFileLineFocus::notify, file, line);
 }
 
 void CEventsManager::raiseFileLineFocusWithErrorMark(const std::string& file, int line)
 {
-    post(new CEvent2Arg<IEventFileLineFocusWithErrorMark, std::string, int>(
-        fileLineFocusWithErrorMarkListeners_, &IEventFileLineFocusWithErrorMark::notify, file, line));
+    post<CEvent2Arg<IEventFileLineFocusWithErrorMark, std::string, int>>(
+        fileLineFocusWithErrorMarkListeners_, &IEventFileLineFocusWithErrorMark::notify, file, line);
 }
 
 void CEventsManager::raiseBreakpointSet(const boost::shared_ptr<IBreakpoint>& breakpoint)
 {
-    post(new CEvent1Arg<IEventBreakpointSet, boost::shared_ptr<IBreakpoint>>(
-        breakpointSetListeners_, &IEventBreakpointSet::notify, breakpoint));
+    post<CEvent1Arg<IEventBreakpointSet, boost::shared_ptr<IBreakpoint>>>(
+        breakpointSetListeners_, &IEventBreakpointSet::notify, breakpoint);
 }
 
 void CEventsManager::raiseBreakpointDisabled(const boost::shared_ptr<IBreakpoint>& breakpoint)
 {
-    post(new CEvent1Arg<IEventBreakpointDisabled, boost::shared_ptr<IBreakpoint>>(
-        breakpointDisabledListeners_, &IEventBreakpointDisabled::notify, breakpoint));
+    post<CEvent1Arg<IEventBreakpointDisabled, boost::shared_ptr<IBreakpoint>>>(
+        breakpointDisabledListeners_, &IEventBreakpointDisabled::notify, breakpoint);
 }
 
 void CEventsManager::raiseBreakpointErased(const boost::shared_ptr<IBreakpoint>& breakpoint)
 {
-    post(new CEvent1Arg<IEventBreakpointErased, boost::shared_ptr<IBreakpoint>>(
-        breakpointErasedListeners_, &IEventBreakpointErased::notify, breakpoint));
+    post<CEvent1Arg<IEventBreakpointErased, boost::shared_ptr<IBreakpoint>>>(
+        breakpointErasedListeners_, &IEventBreakpointErased::notify, breakpoint);
 }
 
 void CEventsManager::raiseSimulationStarted()
 {
-    post(new CEvent0Arg<IEventSimulationStarted>(
-        simulationStartedListeners_, &IEventSimulationStarted::notify));
+    post<CEvent0Arg<IEventSimulationStarted>>(
+        simulationStartedListeners_, &IEventSimulationStarted::notify);
 }
 
 void CEventsManager::raiseSimulationStopped()
 {
-    post(new CEvent0Arg<IEventSimulationStopped>(
-        simulationStoppedListeners_, &IEventSimulationStopped::notify));
+    post<CEvent0Arg<IEventSimulationStopped>>(
+        simulationStoppedListeners_, &IEventSimulationStopped::notify);
 }
 
 void CEventsManager::raiseSimulationTimeChanged(const boost::shared_ptr<ISimulationTime>& time)
 {
-    post(new CEvent1Arg<IEventSimulationTimeChanged, boost::shared_ptr<ISimulationTime>>(
-        simulationTimeChangedListeners_, &IEventSimulationTimeChanged::notify, time));
+    post<CEvent1Arg<IEventSimulationTimeChanged, boost::shared_ptr<ISimulationTime>>>(
+        simulationTimeChangedListeners_, &IEventSimulationTimeChanged::notify, time);
 }
 
 void CEventsManager::raiseHdlItemsCollectorContentsChanged(const boost::shared_ptr<IHdlItemsCollector>& collector)
 {
-    post(new CEvent1Arg<IHdlItemsCollectorContentsChanged, boost::shared_ptr<IHdlItemsCollector>>(
-        hdlItemsCollectorContentsChangedListeners_, &IHdlItemsCollectorContentsChanged::notify, collector));
+    post<CEvent1Arg<IHdlItemsCollectorContentsChanged, boost::shared_ptr<IHdlItemsCollector>>>(
+        hdlItemsCollectorContentsChangedListeners_, &IHdlItemsCollectorContentsChanged::notify, collector);
 }
 
 void CEventsManager::raiseFileCompiled(const boost::shared_ptr<IHdlFile>& file)
 {
-    post(new CEvent1Arg<IEventFileCompiled, boost::shared_ptr<IHdlFile>>(
-        fileCompiledListeners_, &IEventFileCompiled::notify, file));
+    post<CEvent1Arg<IEventFileCompiled, boost::shared_ptr<IHdlFile>>>(
+        fileCompiledListeners_, &IEventFileCompiled::notify, file);
 }
 
 void CEventsManager::raiseLibrariesChanged()
 {
-    post(new CEvent0Arg<IEventLibrariesChanged>(librariesChangedListeners_, &IEventLibrariesChanged::notify));
+    post<CEvent0Arg<IEventLibrariesChanged>>(librariesChangedListeners_, &IEventLibrariesChanged::notify);
 }
 
 void CEventsManager::raiseBeforeFileCompilation(const boost::shared_ptr<IHdlFile>& file)
 {
-    post(new CEvent1Arg<IEventBeforeFileCompilation, boost::shared_ptr<IHdlFile>>(
-        beforeFileCompilationListeners_, &IEventBeforeFileCompilation::notify, file));
+    post<CEvent1Arg<IEventBeforeFileCompilation, boost::shared_ptr<IHdlFile>>>(
+        beforeFileCompilationListeners_, &IEventBeforeFileCompilation::notify, file);
 }
 
 void CEventsManager::raiseProjectChanged()
 {
-    post(new CEvent0Arg<IEventProjectChanged>(projectChangedListeners_, &IEventProjectChanged::notify));
+    post<CEvent0Arg<IEventProjectChanged>>(projectChangedListeners_, &IEventProjectChanged::notify);
 }
 
 void CEventsManager::raiseCurrentTimeChanged()
 {
-    post(new CEvent0Arg<IEventCurrentTimeChanged>(
-        currentTimeChangedListeners_, &IEventCurrentTimeChanged::notify));
+    post<CEvent0Arg<IEventCurrentTimeChanged>>(
+        currentTimeChangedListeners_, &IEventCurrentTimeChanged::notify);
 }
 
 void CEventsManager::raiseAllSignalsTraced()
 {
-    post(new CEvent0Arg<IEventAllSignalsTraced>(allSignalsTracedListeners_, &IEventAllSignalsTraced::notify));
+    post<CEvent0Arg<IEventAllSignalsTraced>>(allSignalsTracedListeners_, &IEventAllSignalsTraced::notify);
 }
 
 void CEventsManager::raiseDesignChanged(const boost::shared_ptr<IHdlDesign>& design)
 {
-    post(new CEvent1Arg<IEventDesignChanged, boost::shared_ptr<IHdlDesign>>(
-        designChangedListeners_, &IEventDesignChanged::notify, design));
+    post<CEvent1Arg<IEventDesignChanged, boost::shared_ptr<IHdlDesign>>>(
+        designChangedListeners_, &IEventDesignChanged::notify, design);
 }
 
 void CEventsManager::raiseDesignAdded(const boost::shared_ptr<IHdlDesign>& design)
 {
-    post(new CEvent1Arg<IEventDesignAdded, boost::shared_ptr<IHdlDesign>>(
-        designAddedListeners_, &IEventDesignAdded::notify, design));
+    post<CEvent1Arg<IEventDesignAdded, boost::shared_ptr<IHdlDesign>>>(
+        designAddedListeners_, &IEventDesignAdded::notify, design);
 }
 
 void CEventsManager::raiseDesignRemoved(const boost::shared_ptr<IHdlDesign>& design)
 {
-    post(new CEvent1Arg<IEventDesignRemoved, boost::shared_ptr<IHdlDesign>>(
-        designRemovedListeners_, &IEventDesignRemoved::notify, design));
+    post<CEvent1Arg<IEventDesignRemoved, boost::shared_ptr<IHdlDesign>>>(
+        designRemovedListeners_, &IEventDesignRemoved::notify, design);
 }
 
 void CEventsManager::raiseDesignToplevelChanged(const boost::shared_ptr<IHdlDesign>& design)
 {
-    post(new CEvent1Arg<IEventDesignToplevelChanged, boost::shared_ptr<IHdlDesign>>(
-        designToplevelChangedListeners_, &IEventDesignToplevelChanged::notify, design));
+    post<CEvent1Arg<IEventDesignToplevelChanged, boost::shared_ptr<IHdlDesign>>>(
+        designToplevelChangedListeners_, &IEventDesignToplevelChanged::notify, design);
 }
 
 void CEventsManager::raiseHdlSelectionChanged(const boost::shared_ptr<CHdlPropertiesProvider>& provider)
 {
-    post(new CEvent1Arg<IEventHdlSelectionChanged, boost::shared_ptr<CHdlPropertiesProvider>>(
-        hdlSelectionChangedListeners_, &IEventHdlSelectionChanged::notify, provider));
+    post<CEvent1Arg<IEventHdlSelectionChanged, boost::shared_ptr<CHdlPropertiesProvider>>>(
+        hdlSelectionChangedListeners_, &IEventHdlSelectionChanged::notify, provider);
 }
 
 void CEventsManager::raiseHdlPropertiesChanged(const boost::weak_ptr<IHdlPropertiesSupport>& support)
 {
-    post(new CEvent1Arg<IEventHdlPropertiesChanged, boost::weak_ptr<IHdlPropertiesSupport>>(
-        hdlPropertiesChangedListeners_, &IEventHdlPropertiesChanged::notify, support));
+    post<CEvent1Arg<IEventHdlPropertiesChanged, boost::weak_ptr<IHdlPropertiesSupport>>>(
+        hdlPropertiesChangedListeners_, &IEventHdlPropertiesChanged::notify, support);
 }
 
 void CEventsManager::raiseCreateHdlDesign(void* data)
 {
-    post(new CEvent1ArgBase<IEventCreateHdlDesign, void*>(
-        createHdlDesignListeners_, &IEventCreateHdlDesign::notify, data));
+    post<CEvent1ArgBase<IEventCreateHdlDesign, void*>>(
+        createHdlDesignListeners_, &IEventCreateHdlDesign::notify, data);
 }
 
 // The event keeps its own copy: the caller's text may be a temporary.
 void CEventsManager::raiseStructureSelectionChanged(const std::string& scope)
 {
-    post(new CEvent1ArgBase<IEventStructureSelectionChanged, std::string>(
-        structureSelectionChangedListeners_, &IEventStructureSelectionChanged::notify, scope));
+    post<CEvent1ArgBase<IEventStructureSelectionChanged, std::string>>(
+        structureSelectionChangedListeners_, &IEventStructureSelectionChanged::notify, scope);
 }
 
 void CEventsManager::raiseHdlFileStateChanged(const boost::shared_ptr<IHdlFile>& file)
 {
-    post(new CEvent1Arg<IEventHdlFileStateChanged, boost::shared_ptr<IHdlFile>>(
-        hdlFileStateChangedListeners_, &IEventHdlFileStateChanged::notify, file));
+    post<CEvent1Arg<IEventHdlFileStateChanged, boost::shared_ptr<IHdlFile>>>(
+        hdlFileStateChangedListeners_, &IEventHdlFileStateChanged::notify, file);
 }
 
 } // namespace NHdl

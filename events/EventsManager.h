@@ -3,9 +3,11 @@
 #include "events/EventClasses.h"
 #include "events/IEventsManager.h"
 
+#include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <list>
+#include <utility>
 
 namespace NHdl {
 
@@ -86,7 +88,13 @@ public:
 private:
     template <typename I>
     static void enroll(CListenerList<I>& listeners, I* listener, bool remove);
-    void post(IEvent* event);
+    // What postEvent does for an event made here: the event and its count
+    // in one allocation, moved into the queue.
+    template <typename E, typename... A>
+    void post(A&&... arguments)
+    {
+        queue_.push_back(boost::make_shared<E>(std::forward<A>(arguments)...));
+    }
 
     IAccessor* accessor_;
     std::list<boost::shared_ptr<IEvent> > queue_;
