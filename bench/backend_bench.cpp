@@ -2,7 +2,8 @@
 // each beside a plain blocking pipe to the same peer with the same script
 // in the same run: one round trip (a working-directory query while the
 // program runs), a large reply (1, 16 and 64 MiB) through back end A, and
-// the peak memory of reading a 64 MiB reply.
+// the peak memory of reading a 64 MiB reply that the plug-in's command log
+// writes to its transcript.
 
 #include "BenchRatios.h"
 
@@ -10,6 +11,7 @@
 #include "backends/shell/ShellFactory.h"
 #include "output/ITrelLog.h"
 #include "output/ITrelOutput.h"
+#include "output/TrelLog.h"
 #include "plugin/IAccessor.h"
 #include "process/ISimulatorProcess.h"
 #include "process/SimulatorSettings.h"
@@ -19,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,8 +36,8 @@ using namespace NHdl;
 
 const std::size_t kMiB = 1024 * 1024;
 
-// Output window and command log that only count, as a host's would cost
-// nothing worth measuring here.
+// Output window and command log that only count, so that the round trip
+// and the throughput are those of the exchange alone.
 class CCountingOutput : public ITrelOutput {
 public:
     void write(int, const std::string&) override { ++count; }
@@ -71,6 +74,18 @@ public:
     IHdlProject* getProject() override { return nullptr; }
     boost::shared_ptr<CCountingOutput> output{new CCountingOutput};
     boost::shared_ptr<CCountingLog> log{new CCountingLog};
+};
+
+// The plug-in's own command log, writing its transcript into a scratch
+// folder: the working directory the log asks the back end for is the one
+// the back end was set up with, as the program is not running yet when the
+// log is opened.
+class CLoggingAccessor : public CCountingAccessor {
+public:
+    ISimulatorProcess* getSimulatorProcess() override { return process; }
+    boost::shared_ptr<ITrelLog> getLog() override { return realLog; }
+    ISimulatorProcess* process = nullptr;
+    boost::shared_ptr<CTrelLog> realLog{new CTrelLog(this)};
 };
 
 enum class EDialect { corvane, shell };
@@ -117,10 +132,13 @@ public:
 
     const std::string& script() const { return script_; }
 
-    boost::shared_ptr<ISimulatorProcess> backEnd(EDialect dialect, IAccessor* accessor) const
+    const std::string& path() const { return folder_; }
+
+    boost::shared_ptr<ISimulatorProcess> backEnd(EDialect dialect, IAccessor* accessor,
+                                                 const std::string& workingDirectory = "/work/sim") const
     {
         SSimulatorSettings settings;
-        settings.workingDirectory = "/work/sim";
+        settings.workingDirectory = workingDirectory;
         if (dialect == EDialect::corvane) {
             settings.executablePath = executable_;
             return createCorvaneProcess(accessor, settings);
@@ -308,6 +326,15 @@ long maxResidentKiB()
     return usage.ru_maxrss;
 }
 
+std::uintmax_t transcriptBytes(const std::string& logFolder)
+{
+    std::uintmax_t bytes = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(logFolder, error))
+        bytes += entry.is_regular_file(error) ? entry.file_size(error) : 0;
+    return bytes;
+}
+
 void reportPeak(benchmark::State& state, long growthKiB, std::size_t mib)
 {
     if (growthKiB < 0) {
@@ -318,21 +345,35 @@ void reportPeak(benchmark::State& state, long growthKiB, std::size_t mib)
     state.counters["peak_per_reply"] = static_cast<double>(growthKiB) / 1024.0 / static_cast<double>(mib);
 }
 
+// With the plug-in's own command log, which writes the reply to its
+// transcript as a host's would.
 void BM_PeakMemory_BackEnd(benchmark::State& state)
 {
     const std::size_t mib = 64;
-    folder(EDialect::corvane, mib); // made here, not in the measuring process
+    const CPeerFolder& peer = folder(EDialect::corvane, mib); // made here, not in the measuring process
+    const std::string workingDirectory = peer.path() + "/sim";
     long growth = -1;
+    std::uintmax_t logged = 0;
     for (auto _ : state) {
         growth = peakGrowthKiB([&]() -> long {
-            CCountingAccessor accessor;
-            boost::shared_ptr<ISimulatorProcess> process = startedBackEnd(EDialect::corvane, mib, &accessor);
+            CLoggingAccessor accessor;
+            boost::shared_ptr<ISimulatorProcess> process = peer.backEnd(EDialect::corvane, &accessor, workingDirectory);
+            accessor.process = process.get();
+            accessor.realLog->reopen();
+            process->getLibraryMappings();
+            if (!process->isRunning())
+                return -1;
             const long before = residentKiB();
             const std::string directory = process->getWorkingDirectory();
             const long peak = maxResidentKiB();
-            return directory == "/work/sim" && accessor.log->bytes >= mib * kMiB ? peak - before : -1;
+            return directory == "/work/sim" ? peak - before : -1;
         });
+        logged = transcriptBytes(workingDirectory + "/log");
+        std::error_code ignored;
+        std::filesystem::remove_all(workingDirectory, ignored);
     }
+    if (logged < mib * kMiB)
+        state.SkipWithError("the reply did not reach the transcript");
     reportPeak(state, growth, mib);
 }
 
