@@ -2,9 +2,9 @@
 // round trip, and a large reply, each through CChildProcess and through a
 // bare pipe to the same scripted peer program.
 
-#include "process/ChildProcess.h"
+#include "BenchRatios.h"
 
-#include <benchmark/benchmark.h>
+#include "process/ChildProcess.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -173,6 +173,18 @@ void BM_LargeReply_RawPipe(benchmark::State& state)
 }
 BENCHMARK(BM_LargeReply_RawPipe)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void rules(NHdl::bench::CRatioReporter& reporter)
+{
+    reporter.addRatio({"BM_RoundTrip_ChildProcess/real_time", "BM_RoundTrip_RawPipe/real_time", 1, 1, 2.0,
+                       "round trip against the plain pipe (limit: twice)"});
+    for (int mib : {1, 16, 64}) {
+        const std::string size = std::to_string(mib);
+        reporter.addRatio({"BM_LargeReply_ChildProcess/" + size + "/real_time",
+                           "BM_LargeReply_RawPipe/" + size + "/real_time", 1, 1, 2.0,
+                           "time per byte against the plain pipe (limit: half its throughput)"});
+    }
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return NHdl::bench::runWithRatios(argc, argv, rules); }
