@@ -179,8 +179,9 @@ void rules(NHdl::bench::CRatioReporter& reporter)
                        "round trip against the plain pipe (limit: twice)"});
     for (int mib : {1, 16, 64}) {
         const std::string size = std::to_string(mib);
+        const double bytes = static_cast<double>(mib) * 1024 * 1024;
         reporter.addRatio({"BM_LargeReply_ChildProcess/" + size + "/real_time",
-                           "BM_LargeReply_RawPipe/" + size + "/real_time", 1, 1, 2.0,
+                           "BM_LargeReply_RawPipe/" + size + "/real_time", bytes, bytes, 2.0,
                            "time per byte against the plain pipe (limit: half its throughput)"});
     }
 }
