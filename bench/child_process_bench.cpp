@@ -113,7 +113,7 @@ void startChild(NHdl::CChildProcess& child)
 {
     if (!child.start(SCRIPTED_PEER, "\"" + script().path() + "\"", std::string()))
         throw std::runtime_error("peer did not start");
-    child.readUntil("> ");
+    child.readUntil("> ").text;
 }
 
 void BM_RoundTrip_ChildProcess(benchmark::State& state)
@@ -122,7 +122,7 @@ void BM_RoundTrip_ChildProcess(benchmark::State& state)
     startChild(child);
     for (auto _ : state) {
         child.write("ping\n");
-        benchmark::DoNotOptimize(child.readUntil("> "));
+        benchmark::DoNotOptimize(child.readUntil("> ").text);
     }
 }
 BENCHMARK(BM_RoundTrip_ChildProcess)->UseRealTime();
@@ -150,7 +150,7 @@ void BM_LargeReply_ChildProcess(benchmark::State& state)
     std::size_t size = 0;
     for (auto _ : state) {
         child.write(bigCommand(mib));
-        size = child.readUntil("> ").size();
+        size = child.readUntil("> ").text.size();
     }
     if (size != static_cast<std::size_t>(mib) * 1024 * 1024 + 2)
         state.SkipWithError("reply of the wrong size");

@@ -1,43 +1,60 @@
-// The platform-neutral half of the child process: reading up to a marker
-// while the host's message loop keeps turning. The process and the pipes
-// are reached through ChildProcessPlatform.h.
+// The platform-neutral half of the child process: writing a command and
+// reading its reply while the host's message loop keeps turning. The
+// process and the pipes are reached through ChildProcessPlatform.h.
 
 #include "process/ChildProcess.h"
 
 #include "host/MessageLoop.h"
 #include "process/ChildProcessPlatform.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace NHdl {
 
 namespace {
 
+typedef std::chrono::steady_clock Clock;
+
 // The first buffer size is the one the simulator dialogue has always used.
 const std::size_t kInitialReadCapacity = 32678;
-// While no output is there, the host's messages run and then we wait this
-// long for the pipe before looking again.
+// While nothing can be read or written, the host's messages run and then
+// we wait this long for the pipe before looking again. While output keeps
+// coming, the host is served as often.
 const int kPollMilliseconds = 10;
+const std::chrono::milliseconds kServeInterval(kPollMilliseconds);
 // A program whose output has ended is on its way out; a read that ends
 // with its output gives it this long so that isRunning already says so.
 const int kExitSettleMilliseconds = 500;
+// After the second stop marker the program may go on printing (more
+// errors, its prompt, or nothing at all). That is taken until its prompt,
+// or until this many looks in a row found nothing.
+const int kTrailingQuietLooks = 20;
+// A prompt still ends the reply when up to this many line-break
+// characters follow it.
+const std::size_t kMaxBreaksAfterPrompt = 64;
 
-// True when marker lies in chunk, or straddles the end of what came before
-// (the tail of earlier) and the chunk.
-bool holdsMarker(const std::string& earlier, const std::string& chunk, const std::string& marker)
+std::size_t g_replyLimit = CChildProcess::kReplyLimit;
+
+bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+// True when the text ends with the marker, or does so once some of the
+// line breaks it ends with are taken off.
+bool endsWithMarker(const std::string& text, const std::string& marker)
 {
-    if (chunk.find(marker) != std::string::npos)
-        return true;
-    if (marker.size() < 2 || earlier.empty())
+    if (marker.empty())
         return false;
-    const std::size_t keep = marker.size() - 1;
-    const std::size_t from = earlier.size() > keep ? earlier.size() - keep : 0;
-    std::string joined = earlier.substr(from);
-    // Only the first marker.size()-1 bytes of the chunk can finish a marker
-    // begun in the tail; more would only repeat the chunk's own test.
-    joined.append(chunk, 0, keep);
-    return joined.find(marker) != std::string::npos;
+    std::size_t end = text.size();
+    for (std::size_t breaks = 0;; ++breaks) {
+        if (end >= marker.size() && text.compare(end - marker.size(), marker.size(), marker) == 0)
+            return true;
+        if (end == 0 || !isLineBreak(text[end - 1]) || breaks == kMaxBreaksAfterPrompt)
+            return false;
+        --end;
+    }
 }
 
 // The reply without its final line break, CR LF or a lone LF. Texts of
@@ -52,7 +69,126 @@ void removeFinalLineBreak(std::string& text)
         text.pop_back();
 }
 
+// Restores what was there, should a host work item wait as well.
+struct SBusy {
+    bool& flag;
+    bool before;
+    explicit SBusy(bool& f) : flag(f), before(f) { flag = true; }
+    ~SBusy() { flag = before; }
+};
+
 } // namespace
+
+// One reply as it arrives. Its text is kept up to the reply limit; past it
+// the bytes are only looked at, for the markers. What follows the second
+// stop marker goes to the trailing text, bounded the same way.
+class CChildProcess::CGatherer {
+public:
+    CGatherer(const std::string& prompt, const std::string& secondMarker, std::size_t limit)
+        : prompt_(prompt), second_(secondMarker), limit_(limit),
+          tailSize_(std::max(prompt.size(), secondMarker.size()) + kMaxBreaksAfterPrompt)
+    {
+    }
+
+    // Takes one chunk as it was read; NUL bytes are dropped on their own.
+    // True when the text read so far now ends with the prompt.
+    bool take(const char* data, std::size_t size)
+    {
+        const char* end = data + size;
+        while (data < end) {
+            const char* nul = static_cast<const char*>(std::memchr(data, '\0', end - data));
+            const char* stop = nul ? nul : end;
+            takePiece(data, static_cast<std::size_t>(stop - data));
+            data = nul ? nul + 1 : end;
+        }
+        atPrompt_ = endsWithMarker(tail_, prompt_);
+        return atPrompt_;
+    }
+
+    bool atPrompt() const { return atPrompt_; }
+    bool afterSecondMarker() const { return afterSecond_; }
+
+    SReply finish(bool programEnded)
+    {
+        SReply reply;
+        reply.text.swap(text_);
+        reply.trailing.swap(trailing_);
+        if (afterSecond_)
+            reply.end = EReplyEnd::secondMarker;
+        else if (programEnded)
+            reply.end = EReplyEnd::programEnded;
+        else
+            reply.end = cut_ ? EReplyEnd::cut : EReplyEnd::prompt;
+        removeFinalLineBreak(reply.text);
+        return reply;
+    }
+
+private:
+    void takePiece(const char* data, std::size_t size)
+    {
+        if (!afterSecond_ && !second_.empty()) {
+            const std::size_t markerEnd = secondMarkerEnd(data, size);
+            if (markerEnd != std::string::npos) {
+                keep(data, markerEnd);
+                afterSecond_ = true;
+                tail_.clear();
+                data += markerEnd;
+                size -= markerEnd;
+            }
+        }
+        keep(data, size);
+    }
+
+    // How many bytes of the piece lie up to the end of the second stop
+    // marker, which may have begun in the bytes before; npos when the
+    // marker is not there.
+    std::size_t secondMarkerEnd(const char* data, std::size_t size) const
+    {
+        const std::size_t length = second_.size();
+        if (length > 1 && !tail_.empty()) {
+            const std::size_t from = tail_.size() > length - 1 ? tail_.size() - (length - 1) : 0;
+            std::string joined = tail_.substr(from);
+            const std::size_t before = joined.size();
+            joined.append(data, std::min(size, length - 1));
+            const std::size_t at = joined.find(second_);
+            if (at != std::string::npos)
+                return at + length - before;
+        }
+        const std::size_t at = std::string_view(data, size).find(second_);
+        return at == std::string_view::npos ? std::string::npos : at + length;
+    }
+
+    void keep(const char* data, std::size_t size)
+    {
+        if (size == 0)
+            return;
+        std::string& target = afterSecond_ ? trailing_ : text_;
+        const std::size_t room = limit_ > target.size() ? limit_ - target.size() : 0;
+        if (size > room && !afterSecond_)
+            cut_ = true;
+        target.append(data, std::min(size, room));
+        if (size >= tailSize_) {
+            tail_.assign(data + size - tailSize_, tailSize_);
+        } else {
+            tail_.append(data, size);
+            if (tail_.size() > 2 * tailSize_)
+                tail_.erase(0, tail_.size() - tailSize_);
+        }
+    }
+
+    const std::string& prompt_;
+    const std::string& second_;
+    const std::size_t limit_;
+    const std::size_t tailSize_;
+    std::string text_;
+    std::string trailing_;
+    // The last bytes of the part being read (the reply, or the trailing
+    // text), whether they were kept or not.
+    std::string tail_;
+    bool afterSecond_ = false;
+    bool cut_ = false;
+    bool atPrompt_ = false;
+};
 
 struct CChildProcess::SPrivate {
     childplatform::SChildPlatform* platform = nullptr;
@@ -61,7 +197,14 @@ struct CChildProcess::SPrivate {
     // Lives between reads and only grows.
     std::vector<char> readBuffer;
     bool noPump = false;
+    // Output read while a command waited for room in the input pipe: the
+    // start of the next reply.
+    std::string waiting;
 };
+
+void CChildProcess::setReplyLimit(std::size_t bytes) { g_replyLimit = bytes ? bytes : kReplyLimit; }
+
+std::size_t CChildProcess::replyLimit() { return g_replyLimit; }
 
 CChildProcess::CChildProcess(const std::string& secondStopMarker)
     : d_(new SPrivate)
@@ -81,32 +224,86 @@ CChildProcess::~CChildProcess()
 bool CChildProcess::start(const std::string& program, const std::string& arguments,
                           const std::string& environment)
 {
+    if (d_->busy)
+        return false;
+    d_->waiting.clear();
     return childplatform::start(*d_->platform, program, arguments, environment);
 }
 
-bool CChildProcess::terminate() { return childplatform::terminate(*d_->platform); }
+bool CChildProcess::terminate()
+{
+    d_->waiting.clear();
+    return childplatform::terminate(*d_->platform);
+}
 
 bool CChildProcess::isRunning() { return childplatform::isRunning(*d_->platform); }
+
+bool CChildProcess::isStarted() const { return childplatform::isStarted(*d_->platform); }
 
 bool CChildProcess::isBusy() const { return d_->busy; }
 
 void CChildProcess::setMessagePumpSuspended(bool suspended) { d_->noPump = suspended; }
 
-void CChildProcess::write(const std::string& text)
-{
-    // A failed write shows as a reply that never comes; the read then ends
-    // with the program.
-    childplatform::write(*d_->platform, text);
-}
-
 bool CChildProcess::sendInterrupt() { return childplatform::interrupt(*d_->platform); }
 
-bool CChildProcess::readAvailable(std::string& out)
+void CChildProcess::serveHost()
+{
+    childplatform::pumpWindowMessages(*d_->platform);
+    kvr::MessageLoop::dispatchPending();
+    kvr::MessageLoop::runIdle();
+}
+
+void CChildProcess::takeWaitingOutput()
+{
+    // One chunk a round: a program that floods while it does not read is
+    // slowed down, not followed without end.
+    childplatform::SChildPlatform& p = *d_->platform;
+    std::size_t count = 0;
+    if (d_->waiting.size() >= g_replyLimit || childplatform::available(p, count) != childplatform::PipeData)
+        return;
+    if (d_->readBuffer.size() < count + 1)
+        d_->readBuffer.assign(count + 1, '\0');
+    const std::size_t got = childplatform::read(p, d_->readBuffer.data(), count);
+    d_->waiting.append(d_->readBuffer.data(), got);
+}
+
+bool CChildProcess::write(const std::string& text)
+{
+    SBusy busy(d_->busy);
+    childplatform::SChildPlatform& p = *d_->platform;
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        std::size_t written = 0;
+        const childplatform::EWriteState state = childplatform::write(p, data, left, written);
+        if (state == childplatform::WriteFailed)
+            return false;
+        if (state == childplatform::WriteTaken) {
+            data += written;
+            left -= written;
+            continue;
+        }
+        // The pipe is full: the program reads slowly, or not now. What it
+        // prints meanwhile is taken, so that a program that writes while
+        // it reads cannot stall both sides.
+        takeWaitingOutput();
+        if (!childplatform::isRunning(p))
+            return false;
+        if (!d_->noPump)
+            serveHost();
+        childplatform::waitWritable(p, kPollMilliseconds);
+    }
+    return true;
+}
+
+bool CChildProcess::readInto(CGatherer& gatherer)
 {
     childplatform::SChildPlatform& p = *d_->platform;
     // Whether the program still runs is asked only once a wait found nothing:
     // a reply that is there, or arrives within the wait, needs no such check.
     bool waited = false;
+    int quietLooks = 0;
+    Clock::time_point served = Clock::now();
     for (;;) {
         std::size_t count = 0;
         childplatform::EPipeState state = childplatform::available(p, count);
@@ -127,51 +324,34 @@ bool CChildProcess::readAvailable(std::string& out)
             const std::size_t got = childplatform::read(p, d_->readBuffer.data(), count);
             if (got == 0)
                 return false;
-            // A NUL byte inside the output is dropped on its own; what
-            // follows it (a prompt, say) still counts.
-            const char* data = d_->readBuffer.data();
-            const char* end = data + got;
-            while (data < end) {
-                const char* nul = static_cast<const char*>(std::memchr(data, '\0', end - data));
-                const char* stop = nul ? nul : end;
-                out.append(data, stop);
-                data = nul ? nul + 1 : end;
-            }
+            if (gatherer.take(d_->readBuffer.data(), got))
+                return true;
+            quietLooks = 0;
+        } else if (gatherer.afterSecondMarker() && ++quietLooks >= kTrailingQuietLooks) {
             return true;
         }
-        if (!d_->noPump) {
-            childplatform::pumpWindowMessages(p);
-            kvr::MessageLoop::dispatchPending();
-            kvr::MessageLoop::runIdle();
+        if (!d_->noPump && (state != childplatform::PipeData || Clock::now() - served >= kServeInterval)) {
+            serveHost();
+            served = Clock::now();
         }
-        childplatform::waitReadable(p, kPollMilliseconds);
-        waited = true;
+        if (state != childplatform::PipeData) {
+            childplatform::waitReadable(p, kPollMilliseconds);
+            waited = true;
+        }
     }
 }
 
-std::string CChildProcess::readUntil(const std::string& marker)
+SReply CChildProcess::readUntil(const std::string& marker)
 {
-    // Restores what was there, should a host work item read as well.
-    struct SBusy {
-        bool& flag;
-        bool before;
-        explicit SBusy(bool& f) : flag(f), before(f) { flag = true; }
-        ~SBusy() { flag = before; }
-    } busy(d_->busy);
-
-    std::string result;
-    for (;;) {
-        std::string chunk;
-        if (!readAvailable(chunk))
-            break;
-        const bool final = holdsMarker(result, chunk, marker)
-            || (!d_->secondStopMarker.empty() && holdsMarker(result, chunk, d_->secondStopMarker));
-        result += chunk;
-        if (final)
-            break;
+    SBusy busy(d_->busy);
+    CGatherer gatherer(marker, d_->secondStopMarker, g_replyLimit);
+    if (!d_->waiting.empty()) {
+        std::string early;
+        early.swap(d_->waiting);
+        gatherer.take(early.data(), early.size());
     }
-    removeFinalLineBreak(result);
-    return result;
+    const bool ended = !gatherer.atPrompt() && !readInto(gatherer);
+    return gatherer.finish(ended);
 }
 
 } // namespace NHdl

@@ -1,16 +1,28 @@
 #pragma once
 // The simulator program as a hidden child process with two pipes. There is
-// no reader thread: a read polls the output pipe and keeps the host's
-// message loop turning while it waits. The platform state lives in a
-// private record defined by each platform's implementation file.
+// no reader thread: a read polls the output pipe, and a write that finds
+// the input pipe full waits for it, and both keep the host's message loop
+// turning while they wait. The platform state lives in a private record
+// defined by each platform's implementation file.
 
+#include "process/Reply.h"
+
+#include <cstddef>
 #include <string>
 
 namespace NHdl {
 
 class CChildProcess {
 public:
-    // secondStopMarker: a text that ends a readUntil as the marker does;
+    // The most of one reply that is kept; the rest, up to the prompt, is
+    // read and dropped. Large enough for every real listing.
+    static constexpr std::size_t kReplyLimit = std::size_t(256) * 1024 * 1024;
+    // For tests: a lower limit for every child process from now on; 0
+    // gives kReplyLimit back.
+    static void setReplyLimit(std::size_t bytes);
+    static std::size_t replyLimit();
+
+    // secondStopMarker: a text that ends a readUntil where it appears;
     // empty means none.
     explicit CChildProcess(const std::string& secondStopMarker);
     ~CChildProcess();
@@ -20,20 +32,37 @@ public:
 
     // Command line: program, one blank, arguments, split by the Windows
     // command-line rules. environment: a Windows environment block (entries
-    // ended by NUL, a final NUL); empty means inherit.
+    // ended by NUL, a final NUL); empty means inherit. Refused (false) while
+    // a read or write waits: the program it serves must not change under it.
     bool start(const std::string& program, const std::string& arguments,
                const std::string& environment);
     bool terminate();
     bool isRunning();
+    // Started and not terminated since (the program may have ended by itself).
+    bool isStarted() const;
+    // True while a read or a write waits.
     bool isBusy() const;
     void setMessagePumpSuspended(bool suspended);
-    void write(const std::string& text);
-    std::string readUntil(const std::string& marker);
+    // Writes the text unchanged; the caller appends the line feed. False
+    // when not all of it reached the program (it ended, or was terminated
+    // while the write waited for room in the pipe).
+    bool write(const std::string& text);
+    // Reads up to the marker: the reply ends where the text read so far
+    // ends with it (line breaks may follow), or where the second stop
+    // marker appears, or when the program ends.
+    SReply readUntil(const std::string& marker);
     // Ctrl+C to the program.
     bool sendInterrupt();
 
 private:
-    bool readAvailable(std::string& out);
+    class CGatherer;
+    // Reads into the gatherer until it is done or the program ends; false
+    // when the program (or its pipe) ended first.
+    bool readInto(CGatherer& gatherer);
+    // What the output pipe holds now, taken without waiting.
+    void takeWaitingOutput();
+    // The host's window messages, its work items and its idle processing.
+    void serveHost();
 
     struct SPrivate;
     SPrivate* d_;

@@ -1,6 +1,6 @@
 // The POSIX half of the child process: fork and exec with two pipes, the
 // program in a session (and so a process group) of its own, reaped as soon
-// as it is seen to have ended.
+// as it is seen to have ended, and killed when the host ends (on Linux).
 //
 // How the program is stopped: terminate sends SIGKILL to its process group
 // (the program and whatever it started that stayed in the group), waits for
@@ -17,6 +17,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -118,6 +121,19 @@ std::string resolveProgram(const std::string& name)
     return std::string();
 }
 
+// The program must not outlive the host, however the host ends (SIGKILL
+// included). Linux sends the signal when the thread that forked ends: the
+// host's user-interface thread, which lives as long as the host. The host
+// may have ended between the fork and this call, so it is looked at again.
+// False when the host is gone already.
+bool dieWithParent(pid_t parent)
+{
+#if defined(__linux__)
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+    return ::getppid() == parent;
+}
+
 std::vector<char*> pointers(std::vector<std::string>& texts)
 {
     std::vector<char*> out;
@@ -204,13 +220,19 @@ bool start(SChildPlatform& p, const std::string& program, const std::string& arg
     CFd inRead, inWrite, outRead, outWrite, statusRead, statusWrite;
     if (!makePipe(inRead, inWrite) || !makePipe(outRead, outWrite) || !makePipe(statusRead, statusWrite))
         return false;
+    // Only our end of the input pipe: a write must never block the host.
+    if (::fcntl(inWrite.get(), F_SETFL, ::fcntl(inWrite.get(), F_GETFL) | O_NONBLOCK) != 0)
+        return false;
 
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0)
         return false;
     if (pid == 0) {
         // Child: only async-signal-safe calls from here on.
         ::setsid(); // own session and group: no terminal, and kill(-pid) reaches all of it
+        if (!dieWithParent(parent))
+            ::_exit(127);
         struct sigaction dfl;
         std::memset(&dfl, 0, sizeof dfl);
         dfl.sa_handler = SIG_DFL;
@@ -267,10 +289,13 @@ bool interrupt(SChildPlatform& p)
     return ::kill(-p.pid, SIGINT) == 0;
 }
 
-bool write(SChildPlatform& p, const std::string& text)
+EWriteState write(SChildPlatform& p, const char* data, std::size_t size, std::size_t& written)
 {
+    written = 0;
     if (p.input.get() < 0)
-        return false;
+        return WriteFailed;
+    if (size == 0)
+        return WriteTaken;
     // A program that has died leaves a pipe without reader; the write must
     // then fail with EPIPE, not end the host by SIGPIPE. The signal is held
     // back for this thread during the write and a SIGPIPE it raised is taken
@@ -284,21 +309,25 @@ bool write(SChildPlatform& p, const std::string& text)
     const bool wasPending = sigismember(&pendingBefore, SIGPIPE) == 1;
     ::pthread_sigmask(SIG_BLOCK, &pipeSet, &old);
 
-    bool ok = true;
+    // Our end does not block: a full pipe says EAGAIN and the caller waits
+    // for room while the host goes on.
+    EWriteState state = WriteTaken;
     bool brokenPipe = false;
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(p.input.get(), data, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            brokenPipe = errno == EPIPE;
-            ok = false;
+    for (;;) {
+        const ssize_t n = ::write(p.input.get(), data, size);
+        if (n > 0) {
+            written = static_cast<std::size_t>(n);
             break;
         }
-        data += n;
-        left -= static_cast<std::size_t>(n);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            state = WriteFull;
+            break;
+        }
+        brokenPipe = n < 0 && errno == EPIPE;
+        state = WriteFailed;
+        break;
     }
 
     if (brokenPipe && !wasPending) {
@@ -307,7 +336,15 @@ bool write(SChildPlatform& p, const std::string& text)
         }
     }
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    return ok;
+    return state;
+}
+
+void waitWritable(SChildPlatform& p, int milliseconds)
+{
+    if (p.input.get() < 0)
+        return;
+    struct pollfd pfd = {p.input.get(), POLLOUT, 0};
+    ::poll(&pfd, 1, milliseconds);
 }
 
 EPipeState available(SChildPlatform& p, std::size_t& count)

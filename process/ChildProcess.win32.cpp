@@ -1,5 +1,5 @@
 // The Win32 half of the child process: CreateProcessA with two anonymous
-// pipes, the program's window hidden.
+// pipes, the program's window hidden, in a job that ends it with the host.
 //
 // How the program is stopped: terminate is TerminateProcess with exit code
 // 0, then a short wait until the kernel has really ended it (TerminateProcess
@@ -94,10 +94,30 @@ bool makePipe(CHandle& readEnd, CHandle& writeEnd, bool oursIsRead)
     return ::SetHandleInformation(oursIsRead ? readEnd.get() : writeEnd.get(), HANDLE_FLAG_INHERIT, 0) != 0;
 }
 
+// A job that kills its processes when its last handle closes: ours, held
+// until terminate, or closed by the system when the host ends in any way.
+// Null where no job can be made; the program then runs outside one, as a
+// host that is itself in a job without nesting forces.
+HANDLE killOnCloseJob()
+{
+    HANDLE job = ::CreateJobObjectA(nullptr, nullptr);
+    if (job == nullptr)
+        return nullptr;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits;
+    ::ZeroMemory(&limits, sizeof limits);
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!::SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+        ::CloseHandle(job);
+        return nullptr;
+    }
+    return job;
+}
+
 } // namespace
 
 struct SChildPlatform {
     std::unique_ptr<SProcess> process; // null until started, and after terminate
+    CHandle job;                       // the program's job: it ends when this closes
     HWND window = nullptr;             // findTopWindow's cache
     CHandle input;                     // our end of the program's standard input
     CHandle output;                    // our end of its standard output and error
@@ -136,6 +156,8 @@ bool terminate(SChildPlatform& p)
     if (killed)
         ::WaitForSingleObject(p.process->info.hProcess, kTerminateSettleMilliseconds);
     p.process.reset();
+    // Whatever the program started in its job goes with it.
+    p.job.reset();
     p.input.reset();
     p.output.reset();
     return killed;
@@ -152,6 +174,10 @@ bool start(SChildPlatform& p, const std::string& program, const std::string& arg
     CHandle outRead, outWrite, inRead, inWrite;
     if (!makePipe(outRead, outWrite, true) || !makePipe(inRead, inWrite, false))
         return false;
+    // Our end of the input pipe does not wait: a write takes what fits and
+    // returns. Where the mode cannot be set, writes wait as before.
+    DWORD noWait = PIPE_READMODE_BYTE | PIPE_NOWAIT;
+    ::SetNamedPipeHandleState(inWrite.get(), &noWait, nullptr, nullptr);
 
     STARTUPINFOA si;
     ::ZeroMemory(&si, sizeof si);
@@ -185,13 +211,20 @@ bool start(SChildPlatform& p, const std::string& program, const std::string& arg
         block.push_back('\0');
     }
 
+    // Started suspended, so that it is in its job before it can start
+    // anything of its own.
     std::unique_ptr<SProcess> process(new SProcess);
-    const BOOL created = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
+    const BOOL created = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
                                           block.empty() ? nullptr : block.data(), nullptr, &si,
                                           &process->info);
     p.window = nullptr;
     if (!created)
         return false;
+    CHandle job;
+    job.reset(killOnCloseJob());
+    if (job.valid() && !::AssignProcessToJobObject(job.get(), process->info.hProcess))
+        job.reset();
+    ::ResumeThread(process->info.hThread);
     ::CloseHandle(process->info.hThread);
     process->info.hThread = nullptr;
 
@@ -200,6 +233,7 @@ bool start(SChildPlatform& p, const std::string& program, const std::string& arg
     inRead.reset();
     outWrite.reset();
     p.process = std::move(process);
+    p.job.reset(job.release());
     p.input.reset(inWrite.release());
     p.output.reset(outRead.release());
     return true;
@@ -250,15 +284,29 @@ bool interrupt(SChildPlatform& p)
     return true;
 }
 
-bool write(SChildPlatform& p, const std::string& text)
+EWriteState write(SChildPlatform& p, const char* data, std::size_t size, std::size_t& written)
 {
+    written = 0;
     if (!p.input.valid())
-        return false;
-    // One synchronous write of the whole text; a program that has ended
-    // makes it fail with a broken pipe, which is only reported.
-    DWORD written = 0;
-    return ::WriteFile(p.input.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != 0
-        && written == text.size();
+        return WriteFailed;
+    if (size == 0)
+        return WriteTaken;
+    // In the non-waiting mode a full pipe takes what fits, maybe nothing,
+    // and WriteFile returns at once; in the waiting mode (when that mode
+    // could not be set) this blocks as before. A program that has ended
+    // makes it fail with a broken pipe.
+    DWORD done = 0;
+    if (!::WriteFile(p.input.get(), data, static_cast<DWORD>(size), &done, nullptr))
+        return WriteFailed;
+    written = done;
+    return done > 0 ? WriteTaken : WriteFull;
+}
+
+void waitWritable(SChildPlatform& p, int milliseconds)
+{
+    // A pipe cannot be waited on for room: the time passes, cut short by
+    // the end of the program or a window message.
+    waitReadable(p, milliseconds);
 }
 
 EPipeState available(SChildPlatform& p, std::size_t& count)

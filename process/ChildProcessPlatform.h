@@ -27,8 +27,13 @@ bool terminate(SChildPlatform& p);
 bool isRunning(SChildPlatform& p);
 bool isStarted(const SChildPlatform& p);
 bool interrupt(SChildPlatform& p);
-// Writes the whole text; false when the pipe refused it.
-bool write(SChildPlatform& p, const std::string& text);
+enum EWriteState { WriteTaken, WriteFull, WriteFailed };
+// Writes as much of the bytes as the input pipe takes now, without
+// waiting: WriteTaken with the count (at least one byte), WriteFull when
+// it takes nothing now, WriteFailed when it is gone or broken.
+EWriteState write(SChildPlatform& p, const char* data, std::size_t size, std::size_t& written);
+// Waits at most milliseconds for room in the input pipe.
+void waitWritable(SChildPlatform& p, int milliseconds);
 
 enum EPipeState { PipeData, PipeEmpty, PipeClosed };
 // What the output pipe holds now, without waiting: PipeData with the byte

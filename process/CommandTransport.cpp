@@ -1,5 +1,6 @@
 #include "process/CommandTransport.h"
 
+#include "host/TrelUtils.h"
 #include "output/ITrelLog.h"
 #include "output/ITrelOutput.h"
 #include "plugin/IAccessor.h"
@@ -28,6 +29,27 @@ std::string visible(const std::string& text)
     return out;
 }
 
+std::string sizeText(std::size_t bytes)
+{
+    const std::size_t mebibyte = 1024 * 1024;
+    if (bytes % mebibyte == 0)
+        return std::to_string(bytes / mebibyte) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+// The lines of what followed a second stop marker, without the prompt the
+// program may have ended it with.
+std::vector<std::string> trailingLines(const std::string& trailing, const std::string& prompt)
+{
+    std::vector<std::string> lines = splitOutputLines(trailing);
+    while (!lines.empty() && (lines.back().empty() || lines.back() == prompt))
+        lines.pop_back();
+    // The rest of the marker's own line, when there is none.
+    if (!lines.empty() && lines.front().empty())
+        lines.erase(lines.begin());
+    return lines;
+}
+
 } // namespace
 
 CCommandTransport::CCommandTransport(IAccessor* accessor, const std::string& prompt,
@@ -36,34 +58,69 @@ CCommandTransport::CCommandTransport(IAccessor* accessor, const std::string& pro
 {
 }
 
-bool CCommandTransport::admit(const std::string& text)
+void CCommandTransport::error(const std::string& text)
 {
-    if (child_.isBusy() || !child_.isRunning())
-        return false;
-    if (text.find_first_of(std::string("\n\r\0", 3)) == std::string::npos)
+    if (!accessor_)
+        return;
+    if (boost::shared_ptr<ITrelOutput> out = accessor_->getOutput())
+        out->writeError(kDialoguePane, text);
+}
+
+bool CCommandTransport::admit(const std::string& text, EReplyEnd* why)
+{
+    EReplyEnd reason = EReplyEnd::busy;
+    if (child_.isBusy())
+        reason = EReplyEnd::busy;
+    else if (!child_.isRunning())
+        reason = EReplyEnd::notRunning;
+    else if (text.find_first_of(std::string("\n\r\0", 3)) == std::string::npos)
         return true;
-    if (accessor_) {
-        if (boost::shared_ptr<ITrelOutput> out = accessor_->getOutput())
-            out->writeError(kDialoguePane, "Command not sent, it holds a line break or NUL: " + visible(text));
+    else {
+        reason = EReplyEnd::refused;
+        error("Command not sent, it holds a line break or NUL: " + visible(text));
     }
+    if (why)
+        *why = reason;
     return false;
 }
 
-void CCommandTransport::send(const std::string& text)
+bool CCommandTransport::send(const std::string& text)
 {
     if (accessor_) {
         if (boost::shared_ptr<ITrelLog> log = accessor_->getLog())
             log->logCommand(text);
     }
-    child_.write(text + "\n");
+    return child_.write(text + "\n");
 }
 
-std::string CCommandTransport::receive()
+SReply CCommandTransport::receive()
 {
-    std::string reply = child_.readUntil(prompt_);
-    if (accessor_) {
-        if (boost::shared_ptr<ITrelLog> log = accessor_->getLog())
-            log->logReply(reply);
+    SReply reply = child_.readUntil(prompt_);
+    boost::shared_ptr<ITrelLog> log = accessor_ ? accessor_->getLog() : boost::shared_ptr<ITrelLog>();
+    if (log)
+        log->logReply(reply.text);
+    switch (reply.end) {
+    case EReplyEnd::cut:
+        error("The simulator's reply was longer than " + sizeText(CChildProcess::replyLimit())
+              + "; the rest of it was read and dropped");
+        break;
+    case EReplyEnd::programEnded:
+        // Not when it was ended on purpose while the read waited.
+        if (child_.isStarted())
+            error("The simulator ended before it answered");
+        break;
+    case EReplyEnd::secondMarker:
+        if (!reply.trailing.empty()) {
+            if (log)
+                log->logReply(reply.trailing);
+            if (boost::shared_ptr<ITrelOutput> out = accessor_ ? accessor_->getOutput() : boost::shared_ptr<ITrelOutput>()) {
+                for (const std::string& line : trailingLines(reply.trailing, prompt_))
+                    out->write(kDialoguePane, line);
+            }
+        }
+        break;
+    default:
+        break;
     }
     return reply;
 }

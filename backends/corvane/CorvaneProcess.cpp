@@ -54,35 +54,45 @@ bool CCorvaneProcess::sendCommand(const std::string& text, bool echo)
         return false;
     if (echo)
         writePlain(text);
-    transport_.send(text);
-    return true;
+    return transport_.send(text);
 }
 
-std::string CCorvaneProcess::readReply(bool echo)
+void CCorvaneProcess::echoReply(const std::string& text, EReplyEnd end)
 {
-    const std::string reply = transport_.receive();
-    if (echo) {
-        // Neither the program's echo of the command nor the prompt line is
-        // shown.
-        std::vector<std::string> lines = corvane::replyLines(reply);
-        if (!lines.empty())
-            lines.pop_back();
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            writePlain(lines[i]);
-    }
+    // Neither the program's echo of the command nor the prompt line is
+    // shown; a reply that ended elsewhere has no prompt line to leave out.
+    std::vector<std::string> lines = corvane::replyLines(text);
+    if (!lines.empty() && end == EReplyEnd::prompt)
+        lines.pop_back();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        writePlain(lines[i]);
+}
+
+SReply CCorvaneProcess::receiveReply(bool echo)
+{
+    SReply reply = transport_.receive();
+    if (echo)
+        echoReply(reply.text, reply.end);
     return reply;
 }
+
+// What the end of an exchange means here: only a reply that came whole up
+// to the prompt is read for a value; a cut one, one that ended at the
+// second stop marker and one that the program's end cut short give the
+// parsers nothing, and so their empty or invalid result.
+std::string CCorvaneProcess::readReply(bool echo) { return parsableText(receiveReply(echo)); }
 
 bool CCorvaneProcess::executeCommand(const std::string& text, bool echoCommand, bool echoReply)
 {
     if (!sendCommand(text, echoCommand))
         return false;
-    readReply(echoReply);
+    receiveReply(echoReply);
     return true;
 }
 
 bool CCorvaneProcess::query(const std::string& command, std::string& reply)
 {
+    reply.clear();
     if (!sendCommand(command, false))
         return false;
     reply = readReply(false);

@@ -104,6 +104,10 @@ public:
 private:
     // Transport, shared by every concern.
     bool sendCommand(const std::string& text, bool echo);
+    // The reply and how it ended, logged and (with echo) shown.
+    SReply receiveReply(bool echo);
+    // The reply as far as a parser may read it: empty unless the program
+    // answered whole at its prompt.
     std::string readReply(bool echo);
     bool executeCommand(const std::string& text, bool echoCommand, bool echoReply);
     bool ensureStarted();
@@ -121,6 +125,9 @@ private:
     // True when every outside text of the command could be made safe;
     // otherwise the refusal is written as an error and nothing is sent.
     bool composed(const corvane::CConsoleCommand& command);
+    // The reply lines in the output window, without the command's echo and
+    // the prompt line.
+    void echoReply(const std::string& text, EReplyEnd end);
 
     bool queryPathSeparator();
     bool queryTopInstance();

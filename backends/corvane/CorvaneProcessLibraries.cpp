@@ -103,7 +103,10 @@ int CCorvaneProcess::compileFile(const boost::shared_ptr<IHdlFile>& file)
     if (!sendCommand(command, echoCommands_))
         return 0;
 
-    const std::string reply = readReply(false);
+    // The messages are shown whatever the end of the reply; the result
+    // needs the program's answer.
+    const SReply answer = receiveReply(false);
+    const std::string& reply = answer.text;
     const bool errors = corvane::compileReplyHasErrors(reply);
     boost::shared_ptr<ITrelOutput> out = output();
     if (out) {
@@ -115,7 +118,10 @@ int CCorvaneProcess::compileFile(const boost::shared_ptr<IHdlFile>& file)
                 out->write(kCompilerPane, lines[i].text);
         }
     }
-    return errors ? 3 : 1;
+    if (!answered(answer.end))
+        return 0;
+    // Messages cut off at the reply limit may hide errors.
+    return errors || answer.end == EReplyEnd::cut ? 3 : 1;
 }
 
 } // namespace NHdl

@@ -53,6 +53,10 @@ bool CCorvaneProcess::ensureStarted()
         return false;
     if (isRunning())
         return true;
+    // A program ended from a host work item while a read waits is not
+    // started again under that read.
+    if (isBusy(false))
+        return false;
 
     const std::string program = executablePath_.string();
     const std::string environment = isInstallationCopy(program) ? startEnvironment() : std::string();
@@ -100,20 +104,18 @@ bool CCorvaneProcess::startSimulation(const SDesignTop& design)
         return false;
     simulationLoaded_ = true;
 
-    std::string reply = readReply(false);
+    const SReply load = receiveReply(false);
+    std::string reply = load.text;
     // The log has the notice already; only the output window is spared it.
     if (isInstallationCopy(executablePath_.string()))
         reply = corvane::filterStartNotice(reply);
-    std::vector<std::string> lines = corvane::replyLines(reply);
-    if (!lines.empty())
-        lines.pop_back();
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        writePlain(lines[i]);
+    echoReply(reply, load.end);
 
-    // A read cut short by "Error loading design" is a failed load as well:
-    // the program never got as far as its prompt.
-    if (reply.empty() || reply.find("Cannot start simulation.") != std::string::npos
-        || reply.find(kSecondStopMarker) != std::string::npos || !isRunning()) {
+    // Only a load the program answered at its prompt can have succeeded: a
+    // read ended by "Error loading design", cut, or cut short by the end of
+    // the program is a failed load.
+    if (load.end != EReplyEnd::prompt || reply.empty() || reply.find("Cannot start simulation.") != std::string::npos
+        || !isRunning()) {
         simulationLoaded_ = false;
         return false;
     }

@@ -45,32 +45,32 @@ bool CShellProcess::sendCommand(const std::string& text, bool echo)
         return false;
     // The transport logs the command and writes it in one step; the echo
     // follows, which changes nothing the user or the log can see.
-    transport_.send(text);
+    const bool sent = transport_.send(text);
     if (echo) {
         if (boost::shared_ptr<ITrelOutput> out = output())
             out->write(1, text);
     }
-    return true;
+    return sent;
 }
 
 bool CShellProcess::executeCommand(const std::string& text, bool echoCommand, bool echoReply)
 {
     if (!sendCommand(text, echoCommand))
         return false;
-    readReply(echoReply);
+    receiveReply(echoReply);
     return true;
 }
 
-std::string CShellProcess::readReply(bool echo)
+SReply CShellProcess::receiveReply(bool echo)
 {
-    const std::string reply = transport_.receive();
+    SReply reply = transport_.receive();
     // A break that arrived too late to stop the command it was meant for
     // must not stop the next run.
     if (breakEvent_.isOpen())
         breakEvent_.reset();
     if (echo) {
         if (boost::shared_ptr<ITrelOutput> out = output())
-            out->write(1, reply);
+            out->write(1, reply.text);
     }
     return reply;
 }
@@ -94,6 +94,11 @@ void CShellProcess::writeRefusal(const std::string& reply)
         start = end + 1;
     }
 }
+
+// What the end of an exchange means here: only a reply that came whole up
+// to the prompt is read for a value; a cut one and one that the shell's end
+// cut short give the grammars nothing, and so their empty or invalid result.
+std::string CShellProcess::readReply(bool echo) { return parsableText(receiveReply(echo)); }
 
 bool CShellProcess::queryTrimmed(const std::string& command, std::string& reply)
 {

@@ -100,6 +100,10 @@ private:
     bool ensureStarted();
     bool sendCommand(const std::string& text, bool echo);
     bool executeCommand(const std::string& text, bool echoCommand, bool echoReply);
+    // The reply and how it ended, logged and (with echo) shown.
+    SReply receiveReply(bool echo);
+    // The reply as far as a grammar may read it: empty unless the shell
+    // answered whole at its prompt.
     std::string readReply(bool echo);
     // readReply without echo, without the prompt and the line breaks
     // around it; empty when the command was not sent.

@@ -15,11 +15,15 @@ int CShellProcess::compileFile(const boost::shared_ptr<IHdlFile>& file)
     const std::string path = file->getPath().string();
     if (!sendCommand("dask " + shellcommand::quotedWord(path) + " -udebug -uindex -urange", echoCommands_))
         return 0;
-    // Not echoed whole: the messages are shown line by line below.
-    const std::string reply = readReply(false);
-    const EShellCompileOutcome outcome = classifyShellCompileReply(reply);
-    writeShellCompilerMessages(accessor_, path, reply);
-    return shellCompileResultCode(outcome);
+    // Not echoed whole: the messages are shown line by line below, whatever
+    // the end of the reply; the result needs the shell's answer.
+    const SReply answer = receiveReply(false);
+    const EShellCompileOutcome outcome = classifyShellCompileReply(answer.text);
+    writeShellCompilerMessages(accessor_, path, answer.text);
+    if (!answered(answer.end))
+        return 0;
+    // Messages cut off at the reply limit may hide errors.
+    return answer.end == EReplyEnd::cut ? 3 : shellCompileResultCode(outcome);
 }
 
 } // namespace NHdl

@@ -13,6 +13,10 @@ bool CShellProcess::ensureStarted()
 {
     if (transport_.child().isRunning())
         return true;
+    // A shell ended from a host work item while a read waits is not
+    // started again under that read.
+    if (transport_.child().isBusy())
+        return false;
     const SExpansion path = expandEnvironmentStrings(std::string(kExecutableTemplate) + ".exe",
                                                      kExpansionBufferSize, processEnvironmentLookup);
     // A path longer than the expansion buffer would be cut short and could
@@ -38,8 +42,9 @@ bool CShellProcess::startSimulation(const SDesignTop& design)
     }
     if (!sendCommand("simstart -d " + shellcommand::bareWord(design.topLevel), echoCommands_))
         return false;
-    const std::string reply = readReply(echoReplies_);
-    if (reply.find("Cannot start simulation.") != std::string::npos)
+    // Only a load the shell answered at its prompt can have succeeded.
+    const SReply load = receiveReply(echoReplies_);
+    if (load.end != EReplyEnd::prompt || load.text.find("Cannot start simulation.") != std::string::npos)
         return false;
     refreshCurrentTime();
     std::string processId;

@@ -38,5 +38,8 @@ EInput readInput(char* buffer, std::size_t size, std::size_t& got);
 
 void sleepMs(unsigned long long ms);
 
+// The peer's own process id.
+unsigned long processId();
+
 } // namespace io
 } // namespace peer

@@ -155,5 +155,7 @@ void sleepMs(unsigned long long ms)
     }
 }
 
+unsigned long processId() { return static_cast<unsigned long>(::getpid()); }
+
 } // namespace io
 } // namespace peer

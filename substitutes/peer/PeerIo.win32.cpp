@@ -182,5 +182,7 @@ void sleepMs(unsigned long long ms)
     }
 }
 
+unsigned long processId() { return static_cast<unsigned long>(::GetCurrentProcessId()); }
+
 } // namespace io
 } // namespace peer

@@ -47,7 +47,7 @@ bool parseAction(const std::string& keyword, const std::string& rest, SBlock& bl
         if (!decodeEscapes(rest, action.text, error))
             return false;
     } else if (keyword == "echo" || keyword == "printargs" || keyword == "waitint"
-               || keyword == "noprompt" || keyword == "once") {
+               || keyword == "noprompt" || keyword == "once" || keyword == "printpid") {
         if (!rest.empty()) {
             error = "'" + keyword + "' takes no argument";
             return false;
@@ -55,7 +55,8 @@ bool parseAction(const std::string& keyword, const std::string& rest, SBlock& bl
         if (keyword == "noprompt") { block.prompt = false; return true; }
         if (keyword == "once") { block.once = true; return true; }
         action.kind = keyword == "echo" ? SAction::Echo
-                    : keyword == "printargs" ? SAction::PrintArgs : SAction::WaitInt;
+                    : keyword == "printargs" ? SAction::PrintArgs
+                    : keyword == "printpid" ? SAction::PrintPid : SAction::WaitInt;
     } else if (keyword == "repeat") {
         std::string count, text;
         splitKeyword(rest, count, text);

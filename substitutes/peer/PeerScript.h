@@ -10,7 +10,7 @@
 namespace peer {
 
 struct SAction {
-    enum EKind { Print, Echo, Repeat, Pause, PrintErr, PrintEnv, PrintArgs, WaitInt, Exit };
+    enum EKind { Print, Echo, Repeat, Pause, PrintErr, PrintEnv, PrintArgs, PrintPid, WaitInt, Exit };
     EKind kind;
     std::string text;   // decoded text, or the variable name
     unsigned long long count; // repeat count, pause milliseconds, exit code

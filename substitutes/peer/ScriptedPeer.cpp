@@ -28,6 +28,12 @@ private:
     // Runs the interrupt block when a SIGINT is pending; false on exit.
     bool handleInterrupt();
     bool waitInterrupt();
+    // An interrupt is pending that the script's interrupt block takes.
+    bool stopsOnInterrupt() const
+    {
+        return peer::io::interruptPending() && !inInterrupt_
+               && script_.interruptMode == peer::SScript::InterruptActions;
+    }
 
     peer::SScript& script_;
     int argc_;
@@ -91,8 +97,13 @@ bool CPeer::runBlock(peer::SBlock& block, const std::string& command)
             while (left > 0) {
                 pending_ += action.text;
                 --left;
-                if (pending_.size() >= piece && !flush())
-                    return true; // reader gone: nothing more to say
+                if (pending_.size() >= piece) {
+                    if (!flush())
+                        return true; // reader gone: nothing more to say
+                    // A program told to stop stops its flood.
+                    if (stopsOnInterrupt())
+                        break;
+                }
             }
             break;
         }
@@ -110,6 +121,10 @@ bool CPeer::runBlock(peer::SBlock& block, const std::string& command)
             pending_ += '\n';
             break;
         }
+        case peer::SAction::PrintPid:
+            pending_ += std::to_string(peer::io::processId());
+            pending_ += '\n';
+            break;
         case peer::SAction::PrintArgs:
             for (int i = 0; i < argc_; ++i) {
                 pending_ += '[';

@@ -26,7 +26,7 @@ protected:
     {
         if (!child.start(peerProgram(), files.script(script), std::string()))
             return false;
-        std::string text = child.readUntil("> ");
+        std::string text = child.readUntil("> ").text;
         if (banner)
             *banner = text;
         return true;
@@ -46,7 +46,11 @@ TEST_F(ChildProcessTest, ReplyEndsAtTheMarkerWhereverTheChunksSplit)
         {"two chunks, final line break removed",
          "print line\\r\\n\n  pause 30\n  print done> \\r\\n\n  noprompt\n", "line\r\ndone> "},
         {"prompt split over two chunks", "print line\\n>\n  pause 30\n  print \\x20\n  noprompt\n", "line\n> "},
-        {"text after the marker's chunk start", "print a>\n  pause 30\n  print \\x20tail\\n\n  noprompt\n", "a> tail"},
+        // The marker ends a reply only where the text read so far ends with
+        // it: in the middle of the output it is output.
+        {"marker split, more output after it", "print a>\n  pause 30\n  print \\x20tail\\n\n", "a> tail\n> "},
+        {"marker inside a chunk", "print # ** Note: count > 5\\n# done\\n\n", "# ** Note: count > 5\n# done\n> "},
+        {"line breaks after the marker", "print abc> \\r\\n\\r\\n\n  noprompt\n", "abc> \r\n"},
         {"final lone LF removed", "print abc> \\n\n  noprompt\n", "abc> "},
         {"NUL bytes dropped, the rest kept", "print a\\0b\\0> \n  noprompt\n", "ab> "},
         {"NUL between chunks", "print x\\0\n  pause 30\n  print \\0> \n  noprompt\n", "x> "},
@@ -55,7 +59,9 @@ TEST_F(ChildProcessTest, ReplyEndsAtTheMarkerWhereverTheChunksSplit)
         CChildProcess child("");
         ASSERT_TRUE(startPeer(child, std::string("on go\n  ") + c.body + "end\n")) << c.name;
         child.write("go\n");
-        EXPECT_EQ(c.expected, child.readUntil("> ")) << c.name;
+        const NHdl::SReply reply = child.readUntil("> ");
+        EXPECT_EQ(c.expected, reply.text) << c.name;
+        EXPECT_EQ(NHdl::EReplyEnd::prompt, reply.end) << c.name;
         EXPECT_FALSE(child.isBusy()) << c.name;
         EXPECT_TRUE(child.terminate()) << c.name;
     }
@@ -79,26 +85,39 @@ TEST_F(ChildProcessTest, FinalLineBreakRuleKeepsShortTexts)
         ASSERT_TRUE(startPeer(child, std::string("on go\n  print ") + c.print + "\n  noprompt\n  pause 30\nend\n"));
         child.write("go\n");
         std::string marker = std::string(c.print).find("\\n") != std::string::npos ? "\n" : "\r";
-        EXPECT_EQ(c.expected, child.readUntil(marker)) << c.print;
+        EXPECT_EQ(c.expected, child.readUntil(marker).text) << c.print;
     }
 }
 
-TEST_F(ChildProcessTest, SecondStopMarkerEndsTheRead)
+TEST_F(ChildProcessTest, SecondStopMarkerEndsTheReadAndWhatFollowsIsNoLaterReply)
 {
     struct Case {
         const char* name;
         const char* body;
         std::string expected;
+        std::string trailing;
     } cases[] = {
-        {"one chunk", "print # Error loading design\\n\n", "# Error loading design"},
-        {"split", "print # Error load\n  pause 30\n  print ing design\\n\n", "# Error loading design"},
+        // The program falls silent after the marker: the read ends there.
+        {"one chunk", "print # Error loading design\\n\n  noprompt\n", "# Error loading design", "\n"},
+        {"split", "print # Error load\n  pause 30\n  print ing design\\n\n  noprompt\n", "# Error loading design", "\n"},
+        // More lines and the prompt, in the marker's chunk and later: all
+        // of it belongs to this reply, none to the next.
+        {"prompt in the same chunk", "print # Error loading design\\n# Cannot start simulation.\\n\n",
+         "# Error loading design", "\n# Cannot start simulation.\n> "},
+        {"more output later", "print ** Error loading design: x\\n\n  pause 60\n  print # late\\n\n",
+         "** Error loading design", ": x\n# late\n> "},
     };
     for (const Case& c : cases) {
         CChildProcess child("Error loading design");
-        ASSERT_TRUE(startPeer(child, std::string("on go\n  ") + c.body + "  noprompt\nend\n"));
+        ASSERT_TRUE(startPeer(child, std::string("on go\n  ") + c.body + "end\non next\n  print two\\n\nend\n"));
         child.write("go\n");
-        EXPECT_EQ(c.expected, child.readUntil("> ")) << c.name;
+        const NHdl::SReply reply = child.readUntil("> ");
+        EXPECT_EQ(c.expected, reply.text) << c.name;
+        EXPECT_EQ(c.trailing, reply.trailing) << c.name;
+        EXPECT_EQ(NHdl::EReplyEnd::secondMarker, reply.end) << c.name;
         EXPECT_TRUE(child.isRunning()) << c.name;
+        child.write("next\n");
+        EXPECT_EQ("two\n> ", child.readUntil("> ").text) << c.name;
     }
 }
 
@@ -118,11 +137,17 @@ TEST_F(ChildProcessTest, ProgramEndingDuringTheReadGivesWhatArrived)
         CChildProcess child("");
         ASSERT_TRUE(startPeer(child, std::string("on go\n  ") + c.body + "end\n"));
         child.write("go\n");
-        EXPECT_EQ(c.expected, child.readUntil("> ")) << c.name;
+        const NHdl::SReply reply = child.readUntil("> ");
+        EXPECT_EQ(c.expected, reply.text) << c.name;
+        EXPECT_EQ(NHdl::EReplyEnd::programEnded, reply.end) << c.name;
         EXPECT_FALSE(child.isRunning()) << c.name;
         EXPECT_FALSE(child.isBusy()) << c.name;
+        // Ended by itself: still started until terminate.
+        EXPECT_TRUE(child.isStarted()) << c.name;
         // Nothing left to wait for: a further read returns at once.
-        EXPECT_EQ("", child.readUntil("> ")) << c.name;
+        EXPECT_EQ("", child.readUntil("> ").text) << c.name;
+        EXPECT_TRUE(child.terminate()) << c.name;
+        EXPECT_FALSE(child.isStarted()) << c.name;
     }
 }
 
@@ -135,13 +160,13 @@ TEST_F(ChildProcessTest, TerminateKillsOnceAndLeavesTheNotStartedState)
     EXPECT_FALSE(child.isRunning());
     EXPECT_FALSE(child.terminate());
     EXPECT_FALSE(child.sendInterrupt());
-    EXPECT_EQ("", child.readUntil("> "));
+    EXPECT_EQ("", child.readUntil("> ").text);
     child.write("go\n"); // no pipe any more: ignored, no crash
 
     // A new start after terminate runs a new program.
     ASSERT_TRUE(startPeer(child, "on go\n  print again\\n\nend\n"));
     child.write("go\n");
-    EXPECT_EQ("again\n> ", child.readUntil("> "));
+    EXPECT_EQ("again\n> ", child.readUntil("> ").text);
 }
 
 TEST_F(ChildProcessTest, NotStartedAndFailedStarts)
@@ -150,7 +175,7 @@ TEST_F(ChildProcessTest, NotStartedAndFailedStarts)
     EXPECT_FALSE(fresh.sendInterrupt());
     EXPECT_FALSE(fresh.isRunning());
     EXPECT_FALSE(fresh.terminate());
-    EXPECT_EQ("", fresh.readUntil("> "));
+    EXPECT_EQ("", fresh.readUntil("> ").text);
 
     const std::string notExecutable = files.folder() + "/plain.txt";
     processtest::writeFile(notExecutable, "not a program\n");
@@ -169,7 +194,7 @@ TEST_F(ChildProcessTest, NotStartedAndFailedStarts)
         EXPECT_FALSE(child.isRunning()) << c.name;
         EXPECT_FALSE(child.sendInterrupt()) << c.name;
         EXPECT_FALSE(child.terminate()) << c.name;
-        EXPECT_EQ("", child.readUntil("> ")) << c.name;
+        EXPECT_EQ("", child.readUntil("> ").text) << c.name;
     }
 }
 
@@ -186,7 +211,7 @@ TEST_F(ChildProcessTest, InterruptReachesTheProgramDuringARead)
         if (!sent && child.isBusy() && files.transcript() == "run -all\n")
             sent = child.sendInterrupt();
     });
-    EXPECT_EQ("running\nbreak\nstopped\n> ", child.readUntil("> "));
+    EXPECT_EQ("running\nbreak\nstopped\n> ", child.readUntil("> ").text);
     EXPECT_TRUE(sent);
     EXPECT_TRUE(child.isRunning());
 }
@@ -210,7 +235,7 @@ TEST_F(ChildProcessTest, HostWorkRunsDuringTheReadUnlessPumpingIsSuspended)
         });
         kvr::MessageLoop::setIdleHook([&]() { ++idles; });
         child.write("go\n");
-        EXPECT_EQ("done\n> ", child.readUntil("> "));
+        EXPECT_EQ("done\n> ", child.readUntil("> ").text);
         EXPECT_EQ(c.itemRuns, ran) << "suspended " << c.suspended;
         EXPECT_EQ(c.itemRuns, busySeen);
         EXPECT_EQ(c.itemRuns, idles > 0);
@@ -227,7 +252,7 @@ TEST_F(ChildProcessTest, LargeReplyIsReadInFull)
     CChildProcess child("");
     ASSERT_TRUE(startPeer(child, "on big\n  repeat 4194304 0123456789abcde\\n\nend\n"));
     child.write("big\n");
-    const std::string reply = child.readUntil("> ");
+    const std::string reply = child.readUntil("> ").text;
     ASSERT_EQ(64u * 1024 * 1024 + 2, reply.size());
     EXPECT_EQ("0123456789abcde\n0123", reply.substr(0, 20));
     EXPECT_EQ("abcde\n> ", reply.substr(reply.size() - 8));
@@ -242,7 +267,7 @@ TEST_F(ChildProcessTest, StandardErrorJoinsTheOutput)
     CChildProcess child("");
     ASSERT_TRUE(startPeer(child, "on go\n  print out\\n\n  printerr err\\n\n  pause 20\n  print end\\n\nend\n"));
     child.write("go\n");
-    EXPECT_EQ("out\nerr\nend\n> ", child.readUntil("> "));
+    EXPECT_EQ("out\nerr\nend\n> ", child.readUntil("> ").text);
 }
 
 TEST_F(ChildProcessTest, WrittenBytesReachTheProgramExactly)
@@ -252,7 +277,7 @@ TEST_F(ChildProcessTest, WrittenBytesReachTheProgramExactly)
     const std::string bytes = std::string("cd \"C:\\a b\"\n") + std::string("x\r\n") + "tab\there\n";
     child.write(bytes);
     child.write("done\n");
-    EXPECT_EQ("@@", child.readUntil("@@"));
+    EXPECT_EQ("@@", child.readUntil("@@").text);
     EXPECT_EQ(bytes + "done\n", files.transcript());
 }
 
@@ -261,7 +286,7 @@ TEST_F(ChildProcessTest, WritingToAnEndedProgramDoesNotEndTheHost)
     CChildProcess child("");
     ASSERT_TRUE(startPeer(child, "on quit\n  exit 0\nend\n"));
     child.write("quit\n");
-    EXPECT_EQ("", child.readUntil("> "));
+    EXPECT_EQ("", child.readUntil("> ").text);
     EXPECT_FALSE(child.isRunning());
     // The pipe has no reader now; a write must fail quietly (no SIGPIPE).
     for (int i = 0; i < 3; ++i)
@@ -290,9 +315,9 @@ TEST_F(ChildProcessTest, ProgramPathWithABlankAndQuotedArguments)
     for (const Case& c : cases) {
         CChildProcess child("");
         ASSERT_TRUE(child.start(c.program, script, std::string())) << c.name;
-        child.readUntil("> ");
+        child.readUntil("> ").text;
         child.write("args\n");
-        EXPECT_EQ("[" + program + "]\n" + words, child.readUntil("> ")) << c.name;
+        EXPECT_EQ("[" + program + "]\n" + words, child.readUntil("> ").text) << c.name;
     }
 }
 
@@ -312,9 +337,9 @@ TEST_F(ChildProcessTest, EnvironmentBlockReplacesOrInherits)
     for (const Case& c : cases) {
         CChildProcess child("");
         ASSERT_TRUE(child.start(peerProgram(), script, c.block)) << c.name;
-        child.readUntil("> ");
+        child.readUntil("> ").text;
         child.write("env\n");
-        EXPECT_EQ(c.expected, child.readUntil("> ")) << c.name;
+        EXPECT_EQ(c.expected, child.readUntil("> ").text) << c.name;
     }
     ::unsetenv("TREL_CHILD_TEST_INHERITED");
 }
@@ -327,7 +352,7 @@ TEST_F(ChildProcessTest, AnotherChildInheritsNoPipeEnds)
     auto countFds = [&]() {
         CChildProcess lister("");
         EXPECT_TRUE(lister.start("/bin/sh", "-c \"ls /proc/self/fd; echo @@\"", std::string()));
-        std::string text = lister.readUntil("@@");
+        std::string text = lister.readUntil("@@").text;
         std::size_t lines = 0;
         for (char ch : text)
             lines += ch == '\n';
@@ -345,7 +370,7 @@ TEST_F(ChildProcessTest, ProgramRunsInAGroupOfItsOwn)
     CChildProcess child("");
     ASSERT_TRUE(startPeer(child, "interrupt\n  print got it> \nend\n"));
     EXPECT_TRUE(child.sendInterrupt());
-    EXPECT_EQ("got it> ", child.readUntil("> "));
+    EXPECT_EQ("got it> ", child.readUntil("> ").text);
 }
 
 TEST_F(ChildProcessTest, DestructorEndsTheProgram)
@@ -355,7 +380,7 @@ TEST_F(ChildProcessTest, DestructorEndsTheProgram)
         CChildProcess child("");
         ASSERT_TRUE(startPeer(child, "default\nend\n"));
         child.write("before\n");
-        child.readUntil("> ");
+        child.readUntil("> ").text;
     }
     // The program was killed and reaped: it holds the transcript no longer
     // and wrote nothing after the first line.

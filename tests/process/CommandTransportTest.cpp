@@ -69,7 +69,7 @@ protected:
     void startPeer(CCommandTransport& transport)
     {
         ASSERT_TRUE(transport.child().start(peerProgram(), files.script(kScript), std::string()));
-        transport.child().readUntil(transport.prompt());
+        transport.child().readUntil(transport.prompt()).text;
     }
 
     CPeerFiles files;
@@ -84,7 +84,7 @@ TEST_F(CommandTransportTest, SendAndReceiveGoThroughTheLog)
     startPeer(transport);
     ASSERT_TRUE(transport.admit("pwd"));
     transport.send("pwd");
-    EXPECT_EQ("pwd\n/work/dir\n> ", transport.receive());
+    EXPECT_EQ("pwd\n/work/dir\n> ", transport.receive().text);
     EXPECT_EQ("pwd\n", files.transcript());
     ASSERT_EQ(2u, log->entries.size());
     EXPECT_EQ("C:pwd", log->entries[0]);
@@ -148,7 +148,7 @@ TEST_F(CommandTransportTest, HostCodeDuringAReplyIsRefused)
     });
     ASSERT_TRUE(transport.admit("slow"));
     transport.send("slow");
-    EXPECT_EQ("done\n> ", transport.receive());
+    EXPECT_EQ("done\n> ", transport.receive().text);
     EXPECT_TRUE(ran);
     EXPECT_TRUE(busy);
     EXPECT_FALSE(admitted);
@@ -172,11 +172,11 @@ TEST_F(CommandTransportTest, MissingOutputOrLogIsNoFault)
             bare.log = log;
         CCommandTransport transport(c.withAccessor ? &bare : nullptr, "> ", "");
         ASSERT_TRUE(transport.child().start(peerProgram(), files.script(kScript), std::string()));
-        transport.child().readUntil("> ");
+        transport.child().readUntil("> ").text;
         EXPECT_FALSE(transport.admit("a\nb"));
         ASSERT_TRUE(transport.admit("pwd"));
         transport.send("pwd");
-        EXPECT_EQ("pwd\n/work/dir\n> ", transport.receive());
+        EXPECT_EQ("pwd\n/work/dir\n> ", transport.receive().text);
     }
 }
 
@@ -185,10 +185,10 @@ TEST_F(CommandTransportTest, SecondStopMarkerReachesTheChild)
     CCommandTransport transport(&accessor, "> ", "Error loading design");
     ASSERT_TRUE(transport.child().start(
         peerProgram(), files.script("on load\n  print # Error loading design\\n\n  noprompt\nend\n"), std::string()));
-    transport.child().readUntil("> ");
+    transport.child().readUntil("> ").text;
     ASSERT_TRUE(transport.admit("load"));
     transport.send("load");
-    EXPECT_EQ("# Error loading design", transport.receive());
+    EXPECT_EQ("# Error loading design", transport.receive().text);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ TEST(ScriptedPeer, AnswersByTheScript)
     CPeerFiles files;
     CChildProcess child("");
     ASSERT_TRUE(child.start(peerProgram(), files.script(kScript), std::string()));
-    EXPECT_EQ("hello\tworld\r\nshl> ", child.readUntil("shl> "));
+    EXPECT_EQ("hello\tworld\r\nshl> ", child.readUntil("shl> ").text);
     struct Case {
         const char* command;
         const char* reply;
@@ -43,10 +43,10 @@ TEST(ScriptedPeer, AnswersByTheScript)
     };
     for (const Case& c : cases) {
         child.write(std::string(c.command) + "\n");
-        EXPECT_EQ(c.reply, child.readUntil("shl> ")) << c.command;
+        EXPECT_EQ(c.reply, child.readUntil("shl> ").text) << c.command;
     }
     child.write("bye\n");
-    EXPECT_EQ("leaving", child.readUntil("shl> "));
+    EXPECT_EQ("leaving", child.readUntil("shl> ").text);
     EXPECT_FALSE(child.isRunning());
     EXPECT_EQ("first\nfirst\nset abc 12\nset abc 12x\nescapes\nmany\nfirst \nbye\n", files.transcript());
 }
@@ -67,7 +67,7 @@ TEST(ScriptedPeer, BadScriptsAreReportedWithTheirLine)
         CPeerFiles files;
         CChildProcess child("");
         ASSERT_TRUE(child.start(peerProgram(), files.script(c.script), std::string()));
-        const std::string text = child.readUntil("> ");
+        const std::string text = child.readUntil("> ").text;
         EXPECT_EQ(0u, text.find(c.message)) << text;
         EXPECT_FALSE(child.isRunning());
     }
@@ -89,9 +89,9 @@ TEST(ScriptedPeer, InterruptReactions)
         CPeerFiles files;
         CChildProcess child("");
         ASSERT_TRUE(child.start(peerProgram(), files.script(c.script), std::string()));
-        child.readUntil("> ");
+        child.readUntil("> ").text;
         EXPECT_TRUE(child.sendInterrupt()) << c.name;
-        EXPECT_EQ(c.text, child.readUntil("> ")) << c.name;
+        EXPECT_EQ(c.text, child.readUntil("> ").text) << c.name;
         EXPECT_EQ(c.survives, child.isRunning()) << c.name;
     }
 }

@@ -78,7 +78,7 @@ protected:
     {
         if (!child.start(SCRIPTED_PEER, scratch.script(script), std::string()))
             return false;
-        return child.readUntil("> ") == "> ";
+        return child.readUntil("> ").text == "> ";
     }
 
     CScratch scratch;
@@ -103,7 +103,7 @@ TEST_F(ChildProcessWin32Test, ReplyEndsAtTheMarkerWhereverTheChunksSplit)
         CChildProcess child("");
         ASSERT_TRUE(startPeer(child, std::string("on go\n  ") + c.body + "end\n")) << c.name;
         child.write("go\n");
-        EXPECT_EQ(c.expected, child.readUntil("> ")) << c.name;
+        EXPECT_EQ(c.expected, child.readUntil("> ").text) << c.name;
         EXPECT_FALSE(child.isBusy()) << c.name;
         EXPECT_TRUE(child.isRunning()) << c.name;
         EXPECT_TRUE(child.terminate()) << c.name;
@@ -117,7 +117,7 @@ TEST_F(ChildProcessWin32Test, ALoneLineBreakIsKept)
     CChildProcess child("");
     ASSERT_TRUE(startPeer(child, "on go\n  print \\r\\n\n  noprompt\nend\n"));
     child.write("go\n");
-    EXPECT_EQ("\r\n", child.readUntil("\n"));
+    EXPECT_EQ("\r\n", child.readUntil("\n").text);
 }
 
 TEST_F(ChildProcessWin32Test, SecondStopMarkerEndsTheRead)
@@ -133,7 +133,7 @@ TEST_F(ChildProcessWin32Test, SecondStopMarkerEndsTheRead)
         CChildProcess child("Error loading design");
         ASSERT_TRUE(startPeer(child, std::string("on query\n  ") + c.body + "  noprompt\nend\n")) << c.name;
         child.write("query\n");
-        EXPECT_EQ("# Error loading design", child.readUntil("> ")) << c.name;
+        EXPECT_EQ("# Error loading design", child.readUntil("> ").text) << c.name;
         EXPECT_TRUE(child.isRunning()) << c.name;
     }
 }
@@ -153,13 +153,13 @@ TEST_F(ChildProcessWin32Test, ProgramEndingDuringTheReadGivesWhatArrived)
         CChildProcess child("");
         ASSERT_TRUE(startPeer(child, std::string("on go\n  ") + c.body + "end\n")) << c.name;
         child.write("go\n");
-        EXPECT_EQ(c.expected, child.readUntil("> ")) << c.name;
+        EXPECT_EQ(c.expected, child.readUntil("> ").text) << c.name;
         EXPECT_FALSE(child.isRunning()) << c.name;
         EXPECT_FALSE(child.isBusy()) << c.name;
         // Nothing left to wait for: a further read returns at once, and a
         // write into the pipe without reader fails quietly.
         child.write("go\n");
-        EXPECT_EQ("", child.readUntil("> ")) << c.name;
+        EXPECT_EQ("", child.readUntil("> ").text) << c.name;
     }
 }
 
@@ -172,12 +172,12 @@ TEST_F(ChildProcessWin32Test, TerminateTwiceThenStartAgain)
     EXPECT_FALSE(child.isRunning());
     EXPECT_FALSE(child.terminate());
     EXPECT_FALSE(child.sendInterrupt());
-    EXPECT_EQ("", child.readUntil("> "));
+    EXPECT_EQ("", child.readUntil("> ").text);
     child.write("go\n"); // no pipe any more: ignored
 
     ASSERT_TRUE(startPeer(child, "on go\n  print again\\n\nend\n"));
     child.write("go\n");
-    EXPECT_EQ("again\n> ", child.readUntil("> "));
+    EXPECT_EQ("again\n> ", child.readUntil("> ").text);
 }
 
 TEST_F(ChildProcessWin32Test, NotStartedAndFailedStarts)
@@ -198,7 +198,7 @@ TEST_F(ChildProcessWin32Test, NotStartedAndFailedStarts)
         EXPECT_FALSE(child.isRunning()) << c.name;
         EXPECT_FALSE(child.sendInterrupt()) << c.name;
         EXPECT_FALSE(child.terminate()) << c.name;
-        EXPECT_EQ("", child.readUntil("> ")) << c.name;
+        EXPECT_EQ("", child.readUntil("> ").text) << c.name;
     }
 }
 
@@ -237,7 +237,7 @@ TEST_F(ChildProcessWin32Test, WrittenBytesReachTheProgramExactly)
     const std::string bytes = std::string("cd \"C:\\a b\"\n") + "x\r\n" + "tab\there\n";
     child.write(bytes);
     child.write("done\n");
-    EXPECT_EQ("@@", child.readUntil("@@"));
+    EXPECT_EQ("@@", child.readUntil("@@").text);
     EXPECT_EQ(bytes + "done\n", scratch.transcript());
 }
 
@@ -257,9 +257,9 @@ TEST_F(ChildProcessWin32Test, EmptyEnvironmentInheritsAGivenBlockReplaces)
     for (const Case& c : cases) {
         CChildProcess child("");
         ASSERT_TRUE(child.start(SCRIPTED_PEER, scratch.script(script), c.block)) << c.name;
-        child.readUntil("> ");
+        child.readUntil("> ").text;
         child.write("env\n");
-        EXPECT_EQ(c.expected, child.readUntil("> ")) << c.name;
+        EXPECT_EQ(c.expected, child.readUntil("> ").text) << c.name;
     }
     ::SetEnvironmentVariableA("TREL_WIN_INHERITED", nullptr);
 }
@@ -269,7 +269,7 @@ TEST_F(ChildProcessWin32Test, StandardErrorJoinsTheOutput)
     CChildProcess child("");
     ASSERT_TRUE(startPeer(child, "on go\n  print out\\n\n  printerr err\\n\n  pause 20\n  print end\\n\nend\n"));
     child.write("go\n");
-    EXPECT_EQ("out\nerr\nend\n> ", child.readUntil("> "));
+    EXPECT_EQ("out\nerr\nend\n> ", child.readUntil("> ").text);
 }
 
 TEST_F(ChildProcessWin32Test, LargeReplyGrowsTheBuffer)
@@ -278,7 +278,7 @@ TEST_F(ChildProcessWin32Test, LargeReplyGrowsTheBuffer)
     CChildProcess child("");
     ASSERT_TRUE(startPeer(child, "on big\n  repeat 262144 0123456789abcde\\n\nend\n"));
     child.write("big\n");
-    const std::string reply = child.readUntil("> ");
+    const std::string reply = child.readUntil("> ").text;
     ASSERT_EQ(4u * 1024 * 1024 + 2, reply.size());
     EXPECT_EQ("abcde\n> ", reply.substr(reply.size() - 8));
 }
@@ -357,7 +357,7 @@ TEST_F(ChildProcessWin32Test, WindowMessagesAndHostWorkRunDuringTheReadUnlessSus
         ASSERT_TRUE(::PostMessageA(window.handle(), CProbeWindow::kProbe, 0, 0));
 
         child.write("go\n");
-        EXPECT_EQ("done\n> ", child.readUntil("> "));
+        EXPECT_EQ("done\n> ", child.readUntil("> ").text);
         EXPECT_FALSE(child.isBusy());
         if (c.runs) {
             // The thread's window messages first, then the host's work.
@@ -390,9 +390,9 @@ TEST_F(ChildProcessWin32Test, HostCodeReenteringTheReadSeesItBusy)
         child.write("fast\n");
     });
     child.write("slow\n");
-    EXPECT_EQ("slow done\n> ", child.readUntil("> "));
+    EXPECT_EQ("slow done\n> ", child.readUntil("> ").text);
     EXPECT_TRUE(busy);
-    EXPECT_EQ("fast done\n> ", child.readUntil("> "));
+    EXPECT_EQ("fast done\n> ", child.readUntil("> ").text);
     EXPECT_EQ("slow\nfast\n", scratch.transcript());
 }
 
@@ -407,7 +407,7 @@ TEST_F(ChildProcessWin32Test, InterruptNeedsTheProgramsWindow)
                                  "interrupt\n  print break\\n\nend\n"));
     child.write("run -all\n");
     // The run has begun once its first line is there.
-    ASSERT_EQ("running", child.readUntil("\n"));
+    ASSERT_EQ("running", child.readUntil("\n").text);
     bool tried = false, sent = false;
     kvr::MessageLoop::setIdleHook([&]() {
         if (!tried) {
@@ -417,7 +417,7 @@ TEST_F(ChildProcessWin32Test, InterruptNeedsTheProgramsWindow)
                 child.terminate(); // nobody else can end the run now
         }
     });
-    const std::string reply = child.readUntil("> ");
+    const std::string reply = child.readUntil("> ").text;
     ASSERT_TRUE(tried);
     if (sent) {
         EXPECT_EQ("break\nstopped\n> ", reply);
@@ -435,7 +435,7 @@ TEST_F(ChildProcessWin32Test, DestructorEndsTheProgram)
         CChildProcess child("");
         ASSERT_TRUE(startPeer(child, "default\nend\n"));
         child.write("before\n");
-        child.readUntil("> ");
+        child.readUntil("> ").text;
     }
     // Killed and gone: it holds the transcript no longer, and nothing more
     // was written to it.
