@@ -8,13 +8,45 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <sys/stat.h>
 
 using NHdl::CChildProcess;
+using NHdl::EReplyEnd;
 using processtest::CPeerFiles;
 using processtest::peerProgram;
 
 namespace {
+
+// Host work that comes back every dispatch round until told to stop: it
+// counts the rounds it was served in and acts once, at the round given.
+class CRecurringWork {
+public:
+    CRecurringWork(int actAt, std::function<void()> act) : actAt_(actAt), act_(act) { post(); }
+    ~CRecurringWork() { stop(); }
+    void stop()
+    {
+        stopped_ = true;
+        kvr::MessageLoop::clear();
+    }
+    int served() const { return served_; }
+
+private:
+    void post()
+    {
+        kvr::MessageLoop::post([this]() {
+            if (stopped_)
+                return;
+            if (++served_ == actAt_ && act_)
+                act_();
+            post();
+        });
+    }
+    int actAt_;
+    std::function<void()> act_;
+    int served_ = 0;
+    bool stopped_ = false;
+};
 
 class ChildProcessTest : public ::testing::Test {
 protected:
@@ -385,6 +417,106 @@ TEST_F(ChildProcessTest, DestructorEndsTheProgram)
     // The program was killed and reaped: it holds the transcript no longer
     // and wrote nothing after the first line.
     EXPECT_EQ("before\n", files.transcript());
+}
+
+TEST_F(ChildProcessTest, WriteToAProgramThatStopsReadingServesTheHostUntilBreakOrTerminate)
+{
+    // The program answers "stall" and then reads nothing more: until an
+    // interrupt, or until it is killed. A long command fills the pipe.
+    const std::string longCommand = std::string(1 << 20, 'x') + "\n";
+    struct Case {
+        const char* name;
+        bool byBreak;
+    } cases[] = {{"break", true}, {"terminate", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CChildProcess child("");
+        ASSERT_TRUE(startPeer(child, std::string("on stall\n  print ok\\n> \n  noprompt\n  waitint\nend\n")
+                                         + "default\n  print got it\\n\nend\n"
+                                         + (c.byBreak ? "interrupt\nend\n" : "interrupt ignore\n")));
+        child.write("stall\n");
+        ASSERT_EQ("ok\n> ", child.readUntil("> ").text);
+
+        bool busy = false;
+        bool restarted = true;
+        CRecurringWork work(5, [&]() {
+            busy = child.isBusy();
+            if (c.byBreak) {
+                child.sendInterrupt();
+            } else {
+                child.terminate();
+                // Nothing new may start under the waiting write.
+                restarted = child.start(peerProgram(), files.script("default\nend\n"), std::string());
+            }
+        });
+        const bool written = child.write(longCommand);
+        work.stop();
+        EXPECT_LE(5, work.served());
+        EXPECT_TRUE(busy);
+        EXPECT_FALSE(child.isBusy());
+        if (c.byBreak) {
+            EXPECT_TRUE(written);
+            EXPECT_EQ("got it\n> ", child.readUntil("> ").text);
+            EXPECT_EQ("stall\n" + longCommand, files.transcript());
+        } else {
+            EXPECT_FALSE(written);
+            EXPECT_FALSE(restarted);
+            EXPECT_FALSE(child.isRunning());
+            EXPECT_EQ(EReplyEnd::programEnded, child.readUntil("> ").end);
+        }
+    }
+}
+
+TEST_F(ChildProcessTest, HostWorkGoesOnWhileOutputKeepsComing)
+{
+    // A flood of 192 MiB unless broken. Served only when the pipe runs dry,
+    // the host could not break it: the flood would come whole, without the
+    // interrupt's line.
+    CChildProcess child("");
+    ASSERT_TRUE(startPeer(child, "on flood\n  repeat 3145728 " + std::string(63, 'f') + "\\n\n  print flood over\\n\nend\n"
+                                 "interrupt\n  print stopped\\n\nend\n"));
+    int idles = 0;
+    kvr::MessageLoop::setIdleHook([&]() { ++idles; });
+    CRecurringWork work(3, [&]() { child.sendInterrupt(); });
+    child.write("flood\n");
+    const NHdl::SReply reply = child.readUntil("> ");
+    work.stop();
+    EXPECT_EQ(EReplyEnd::prompt, reply.end);
+    // The interrupt stopped the flood; the rest of the reply followed.
+    const std::string end = "stopped\nflood over\n> ";
+    ASSERT_LE(end.size(), reply.text.size());
+    EXPECT_EQ(end, reply.text.substr(reply.text.size() - end.size()));
+    EXPECT_LT(reply.text.size(), std::size_t(192) << 20);
+    EXPECT_LE(3, work.served());
+    EXPECT_LE(3, idles);
+}
+
+TEST_F(ChildProcessTest, ReplyPastTheLimitIsCutAndReadToItsPrompt)
+{
+    const std::size_t limit = 1 << 20;
+    CChildProcess::setReplyLimit(limit);
+    struct SRestore {
+        ~SRestore() { CChildProcess::setReplyLimit(0); }
+    } restore;
+    EXPECT_EQ(limit, CChildProcess::replyLimit());
+
+    // 8 MiB of lines, the last one with a prompt lookalike inside it.
+    CChildProcess child("Error loading design");
+    ASSERT_TRUE(startPeer(child, "on flood\n  repeat 131072 " + std::string(63, 'y') + "\\n\n"
+                                 "  print # a > b\\n\nend\non next\n  print two\\n\nend\n"));
+    child.write("flood\n");
+    const NHdl::SReply reply = child.readUntil("> ");
+    EXPECT_EQ(EReplyEnd::cut, reply.end);
+    // What was kept is the first part, the final line break taken off.
+    EXPECT_EQ(limit - 1, reply.text.size());
+    EXPECT_EQ(std::string::npos, reply.text.find_first_not_of("y\n"));
+    child.write("next\n");
+    const NHdl::SReply next = child.readUntil("> ");
+    EXPECT_EQ("two\n> ", next.text);
+    EXPECT_EQ(EReplyEnd::prompt, next.end);
+
+    CChildProcess::setReplyLimit(0);
+    EXPECT_EQ(CChildProcess::kReplyLimit, CChildProcess::replyLimit());
 }
 
 } // namespace
