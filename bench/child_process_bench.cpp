@@ -113,7 +113,7 @@ void startChild(NHdl::CChildProcess& child)
 {
     if (!child.start(SCRIPTED_PEER, "\"" + script().path() + "\"", std::string()))
         throw std::runtime_error("peer did not start");
-    child.readUntil("> ").text;
+    child.readUntil("> ");
 }
 
 void BM_RoundTrip_ChildProcess(benchmark::State& state)

@@ -2,6 +2,7 @@
 
 #include "host/Filesystem.h"
 #include "host/HdlProject.h"
+#include "output/ITrelOutput.h"
 #include "plugin/IAccessor.h"
 #include "process/ISimulatorProcess.h"
 #include "process/ReplyLines.h"
@@ -13,6 +14,8 @@
 namespace NHdl {
 
 namespace {
+
+const int kLogPane = 1;
 
 bool fileExists(const std::string& name)
 {
@@ -48,11 +51,22 @@ CTrelLog::CTrelLog(IAccessor* accessor) : accessor_(accessor) {}
 
 CTrelLog::~CTrelLog() { file_.close(); }
 
+void CTrelLog::reportFailedWrite()
+{
+    if (file_.good() || failureTold_ || !accessor_)
+        return;
+    failureTold_ = true;
+    if (boost::shared_ptr<ITrelOutput> out = accessor_->getOutput())
+        out->writeError(kLogPane, "The command log could not be written to " + name_
+                                      + "; commands and replies are missing from it from here on");
+}
+
 void CTrelLog::logCommand(const std::string& text)
 {
     if (!file_.is_open())
         return;
     file_ << text << std::endl;
+    reportFailedWrite();
 }
 
 void CTrelLog::logReply(const std::string& reply)
@@ -70,12 +84,14 @@ void CTrelLog::logReply(const std::string& reply)
         file_ << '\n';
     }
     file_.flush();
+    reportFailedWrite();
 }
 
 void CTrelLog::reopen()
 {
     file_.close();
     file_.clear();
+    failureTold_ = false;
 
     ISimulatorProcess* process = accessor_ ? accessor_->getSimulatorProcess() : nullptr;
     if (!process)
@@ -89,7 +105,8 @@ void CTrelLog::reopen()
     folder /= "log";
     kvr::filesystem::create_directory(folder, false, false);
 
-    file_.open(freeLogName(folder, std::time(nullptr)), std::ios::out);
+    name_ = freeLogName(folder, std::time(nullptr));
+    file_.open(name_, std::ios::out);
     if (file_.is_open())
         file_ << "#" << settingsText(accessor_) << std::endl;
 }

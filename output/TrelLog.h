@@ -22,8 +22,14 @@ public:
     void reopen() override;
 
 private:
+    // A write that did not reach the file is told once in the output
+    // window, until the next reopen: from there on the transcript has gaps.
+    void reportFailedWrite();
+
     IAccessor* accessor_;
     std::ofstream file_;
+    std::string name_;
+    bool failureTold_ = false;
 };
 
 } // namespace NHdl

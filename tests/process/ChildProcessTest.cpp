@@ -347,7 +347,7 @@ TEST_F(ChildProcessTest, ProgramPathWithABlankAndQuotedArguments)
     for (const Case& c : cases) {
         CChildProcess child("");
         ASSERT_TRUE(child.start(c.program, script, std::string())) << c.name;
-        child.readUntil("> ").text;
+        child.readUntil("> ");
         child.write("args\n");
         EXPECT_EQ("[" + program + "]\n" + words, child.readUntil("> ").text) << c.name;
     }
@@ -369,7 +369,7 @@ TEST_F(ChildProcessTest, EnvironmentBlockReplacesOrInherits)
     for (const Case& c : cases) {
         CChildProcess child("");
         ASSERT_TRUE(child.start(peerProgram(), script, c.block)) << c.name;
-        child.readUntil("> ").text;
+        child.readUntil("> ");
         child.write("env\n");
         EXPECT_EQ(c.expected, child.readUntil("> ").text) << c.name;
     }
@@ -412,7 +412,7 @@ TEST_F(ChildProcessTest, DestructorEndsTheProgram)
         CChildProcess child("");
         ASSERT_TRUE(startPeer(child, "default\nend\n"));
         child.write("before\n");
-        child.readUntil("> ").text;
+        child.readUntil("> ");
     }
     // The program was killed and reaped: it holds the transcript no longer
     // and wrote nothing after the first line.

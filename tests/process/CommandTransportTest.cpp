@@ -69,7 +69,7 @@ protected:
     void startPeer(CCommandTransport& transport)
     {
         ASSERT_TRUE(transport.child().start(peerProgram(), files.script(kScript), std::string()));
-        transport.child().readUntil(transport.prompt()).text;
+        transport.child().readUntil(transport.prompt());
     }
 
     CPeerFiles files;
@@ -172,7 +172,7 @@ TEST_F(CommandTransportTest, MissingOutputOrLogIsNoFault)
             bare.log = log;
         CCommandTransport transport(c.withAccessor ? &bare : nullptr, "> ", "");
         ASSERT_TRUE(transport.child().start(peerProgram(), files.script(kScript), std::string()));
-        transport.child().readUntil("> ").text;
+        transport.child().readUntil("> ");
         EXPECT_FALSE(transport.admit("a\nb"));
         ASSERT_TRUE(transport.admit("pwd"));
         transport.send("pwd");
@@ -180,15 +180,85 @@ TEST_F(CommandTransportTest, MissingOutputOrLogIsNoFault)
     }
 }
 
-TEST_F(CommandTransportTest, SecondStopMarkerReachesTheChild)
+TEST_F(CommandTransportTest, EachEndOfAReplyIsToldOnceAndLoggedAsItCame)
 {
-    CCommandTransport transport(&accessor, "> ", "Error loading design");
-    ASSERT_TRUE(transport.child().start(
-        peerProgram(), files.script("on load\n  print # Error loading design\\n\n  noprompt\nend\n"), std::string()));
-    transport.child().readUntil("> ").text;
-    ASSERT_TRUE(transport.admit("load"));
-    transport.send("load");
-    EXPECT_EQ("# Error loading design", transport.receive().text);
+    const char* const script =
+        "on load\n  print # Error loading design\\n# Cannot start simulation.\\n\nend\n"
+        "on die\n  print half\n  exit 3\nend\n"
+        "on hang\n  waitint\nend\ninterrupt ignore\n"
+        "on flood\n  repeat 1000 0123456789abcdef\nend\n"
+        "on pwd\n  print /work/dir\\n\nend\n";
+    struct Case {
+        const char* command;
+        bool terminateWhileWaiting;
+        NHdl::EReplyEnd end;
+        std::string text;
+        std::vector<std::string> logged;
+        std::vector<std::string> shown; // "kind: text"
+    } cases[] = {
+        {"pwd", false, NHdl::EReplyEnd::prompt, "/work/dir\n> ", {"C:pwd", "R:/work/dir\n> "}, {}},
+        // What followed the marker is logged and shown, without the prompt.
+        {"load", false, NHdl::EReplyEnd::secondMarker, "# Error loading design",
+         {"C:load", "R:# Error loading design", "R:\n# Cannot start simulation.\n> "},
+         {"write: # Cannot start simulation."}},
+        {"die", false, NHdl::EReplyEnd::programEnded, "half", {"C:die", "R:half"},
+         {"error: The simulator ended before it answered"}},
+        // Ended on purpose from host code: no complaint.
+        {"hang", true, NHdl::EReplyEnd::programEnded, "", {"C:hang", "R:"}, {}},
+        {"flood", false, NHdl::EReplyEnd::cut, std::string(4000, '0'), {"C:flood", "R:"},
+         {"error: The simulator's reply was longer than 4000 bytes; the rest of it was read and dropped"}},
+    };
+    NHdl::CChildProcess::setReplyLimit(4000);
+    struct SRestore {
+        ~SRestore() { NHdl::CChildProcess::setReplyLimit(0); }
+    } restore;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        log->entries.clear();
+        output->lines.clear();
+        CCommandTransport transport(&accessor, "> ", "Error loading design");
+        ASSERT_TRUE(transport.child().start(peerProgram(), files.script(script), std::string()));
+        transport.child().readUntil("> ");
+        if (c.terminateWhileWaiting)
+            kvr::MessageLoop::post([&]() { transport.child().terminate(); });
+        ASSERT_TRUE(transport.admit(c.command));
+        EXPECT_TRUE(transport.send(c.command));
+        const NHdl::SReply reply = transport.receive();
+        EXPECT_EQ(c.end, reply.end);
+        if (c.end == NHdl::EReplyEnd::cut) {
+            // The kept part of a flood of "0123456789abcdef".
+            ASSERT_EQ(4000u, reply.text.size());
+            EXPECT_EQ("0123456789abcdef", reply.text.substr(0, 16));
+            ASSERT_EQ(2u, log->entries.size());
+            EXPECT_EQ("R:" + reply.text, log->entries[1]);
+        } else {
+            EXPECT_EQ(c.text, reply.text);
+            EXPECT_EQ(c.logged, log->entries);
+        }
+        std::vector<std::string> shown;
+        for (const SLine& line : output->lines)
+            shown.push_back(line.kind + ": " + line.text);
+        EXPECT_EQ(c.shown, shown);
+    }
+}
+
+TEST_F(CommandTransportTest, WhyACommandWasNotSent)
+{
+    CCommandTransport transport(&accessor, "> ", "");
+    NHdl::EReplyEnd why = NHdl::EReplyEnd::prompt;
+    EXPECT_FALSE(transport.admit("pwd", &why));
+    EXPECT_EQ(NHdl::EReplyEnd::notRunning, why);
+    startPeer(transport);
+    EXPECT_FALSE(transport.admit("a\nb", &why));
+    EXPECT_EQ(NHdl::EReplyEnd::refused, why);
+    kvr::MessageLoop::post([&]() { transport.admit("pwd", &why); });
+    ASSERT_TRUE(transport.admit("slow"));
+    transport.send("slow");
+    transport.receive();
+    EXPECT_EQ(NHdl::EReplyEnd::busy, why);
+    // A program that is gone takes no command: the write says so.
+    transport.child().terminate();
+    EXPECT_FALSE(transport.send("pwd"));
 }
 
 } // namespace

@@ -89,7 +89,7 @@ TEST(ScriptedPeer, InterruptReactions)
         CPeerFiles files;
         CChildProcess child("");
         ASSERT_TRUE(child.start(peerProgram(), files.script(c.script), std::string()));
-        child.readUntil("> ").text;
+        child.readUntil("> ");
         EXPECT_TRUE(child.sendInterrupt()) << c.name;
         EXPECT_EQ(c.text, child.readUntil("> ").text) << c.name;
         EXPECT_EQ(c.survives, child.isRunning()) << c.name;

@@ -257,7 +257,7 @@ TEST_F(ChildProcessWin32Test, EmptyEnvironmentInheritsAGivenBlockReplaces)
     for (const Case& c : cases) {
         CChildProcess child("");
         ASSERT_TRUE(child.start(SCRIPTED_PEER, scratch.script(script), c.block)) << c.name;
-        child.readUntil("> ").text;
+        child.readUntil("> ");
         child.write("env\n");
         EXPECT_EQ(c.expected, child.readUntil("> ").text) << c.name;
     }
@@ -435,7 +435,7 @@ TEST_F(ChildProcessWin32Test, DestructorEndsTheProgram)
         CChildProcess child("");
         ASSERT_TRUE(startPeer(child, "default\nend\n"));
         child.write("before\n");
-        child.readUntil("> ").text;
+        child.readUntil("> ");
     }
     // Killed and gone: it holds the transcript no longer, and nothing more
     // was written to it.
