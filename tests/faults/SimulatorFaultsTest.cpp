@@ -8,9 +8,11 @@
 
 #include "backends/shell/NamedEvent.h"
 #include "host/MessageLoop.h"
+#include "process/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -84,20 +86,42 @@ TEST_P(SimulatorFaults, DiesBeforeItsFirstPrompt)
 
 TEST_P(SimulatorFaults, DiesInTheMiddleOfAReply)
 {
-    const std::string half = dialect().backEnd == EBackEnd::corvane ? "# \"work\" maps to dir" : "mylib, /w/my";
-    ISimulatorProcess& process =
-        make(dialect().script(dialect().on(dialect().libraryCommand, print(half) + "  pause 30\n  exit 1\n")));
-    process.getLibraryMappings();
-    EXPECT_FALSE(process.isRunning());
-    EXPECT_FALSE(process.isBusy(false));
-    // A query of a dead program neither hangs nor starts a new one: the
-    // stored directory comes back.
-    EXPECT_EQ(kDirectory, process.getWorkingDirectory());
-    EXPECT_EQ(1, peer_.starts());
+    const SDialect& d = dialect();
+    const struct Case {
+        const char* name;
+        std::string command;
+        std::string half;
+        std::function<bool(ISimulatorProcess&)> noValue;
+    } cases[] = {
+        {"listing", d.libraryCommand, d.backEnd == EBackEnd::corvane ? "# \"work\" maps to dir" : "mylib, /w/my",
+         [](ISimulatorProcess& p) {
+             const boost::shared_ptr<std::vector<SMapping> > mappings = p.getLibraryMappings();
+             return !mappings || mappings->empty();
+         }},
+        // Half a directory is no directory.
+        {"directory", "pwd", d.directoryLine(kDirectory).substr(0, 7),
+         [](ISimulatorProcess& p) { return p.getWorkingDirectory().empty(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int startsBefore = peer_.starts();
+        ISimulatorProcess& process = make(d.script(d.on(c.command, print(c.half) + "  pause 30\n  exit 1\n")));
+        if (c.command == "pwd")
+            process.getLibraryMappings(); // the program runs, so pwd is asked
+        accessor_.output->lines.clear();
+        EXPECT_TRUE(c.noValue(process));
+        EXPECT_EQ(std::vector<std::string>(1, "error: The simulator ended before it answered"), accessor_.output->lines);
+        EXPECT_FALSE(process.isRunning());
+        EXPECT_FALSE(process.isBusy(false));
+        // A query of a dead program neither hangs nor starts a new one: the
+        // stored directory comes back.
+        EXPECT_EQ(kDirectory, process.getWorkingDirectory());
+        EXPECT_EQ(startsBefore + 1, peer_.starts());
 
-    heal();
-    expectHealthyAnswers(dialect(), process);
-    EXPECT_EQ(2, peer_.starts());
+        heal();
+        expectHealthyAnswers(d, process);
+        EXPECT_EQ(startsBefore + 2, peer_.starts());
+    }
 }
 
 TEST_P(SimulatorFaults, DiesDuringARun)
@@ -291,8 +315,209 @@ TEST_P(SimulatorFaults, InterruptedManyTimesInARow)
     EXPECT_EQ(1, peer_.starts());
 }
 
+TEST_P(SimulatorFaults, PromptTextInTheMiddleOfARunIsOutput)
+{
+    const SDialect& d = dialect();
+    const std::string prompt = d.backEnd == EBackEnd::corvane ? "> " : "shl> ";
+    const std::string note = "# ** Note: count " + prompt + "5";
+    const struct Case {
+        const char* name;
+        std::string actions;
+    } cases[] = {
+        {"inside one chunk", print("running\n" + note + "\n" + d.stopLine())},
+        {"a chunk of its own, more after it", print(note + "\n# still running\n") + "  pause 30\n" + print(d.stopLine())},
+        {"a line of nothing but the prompt", print("running\n" + prompt + "\n" + note + "\n") + "  pause 30\n"
+                                                 + print(d.stopLine())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ISimulatorProcess& process = make(d.script(d.on(d.runCommand, c.actions)));
+        ASSERT_NO_FATAL_FAILURE(expectHealthyAnswers(d, process));
+        accessor_.output->lines.clear();
+        EXPECT_TRUE(process.run());
+        // The run's own reply, up to its real prompt: the stop and then the
+        // time, each from the answer meant for it.
+        const SSourceLocation stop = process.getStopLocation();
+        EXPECT_TRUE(stop.valid);
+        EXPECT_EQ(12, stop.line);
+        const SCurrentTime time = process.getCurrentTime();
+        EXPECT_TRUE(time.valid);
+        EXPECT_EQ("100", time.time);
+        const std::vector<std::string>& shown = accessor_.output->lines;
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                [&](const std::string& line) { return line.find(note) != std::string::npos; }))
+            << "the note never reached the output window";
+        // And the next request lines up with its own reply.
+        expectHealthyAnswers(d, process);
+    }
+}
+
+// Host work that comes back every dispatch round of a wait, counted; at
+// given rounds it acts.
+class CRecurringWork {
+public:
+    CRecurringWork() { post(); }
+    ~CRecurringWork() { stop(); }
+    void at(int round, std::function<void()> act) { acts_.push_back(std::make_pair(round, act)); }
+    void stop()
+    {
+        stopped_ = true;
+        kvr::MessageLoop::clear();
+    }
+    int served() const { return served_; }
+
+private:
+    void post()
+    {
+        kvr::MessageLoop::post([this]() {
+            if (stopped_)
+                return;
+            ++served_;
+            for (const auto& act : acts_) {
+                if (act.first == served_)
+                    act.second();
+            }
+            post();
+        });
+    }
+    std::vector<std::pair<int, std::function<void()> > > acts_;
+    int served_ = 0;
+    bool stopped_ = false;
+};
+
+TEST_P(SimulatorFaults, StopsReadingWhileALongCommandIsWritten)
+{
+    // After answering pwd the program reads nothing more until Ctrl+C (back
+    // end B's break is its event, which this program does not watch), or
+    // for ever. A name of a mebibyte fills the pipe long before its end.
+    const SDialect& d = dialect();
+    const bool corvane = d.backEnd == EBackEnd::corvane;
+    const std::string prompt = corvane ? "> " : "shl> ";
+    const std::string longName(1 << 20, 'x');
+    const struct Case {
+        const char* name;
+        bool breaks;
+    } cases[] = {{"break", true}, {"terminate", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ISimulatorProcess& process =
+            make(d.script(d.on("pwd", print(d.directoryLine(kDirectory) + prompt) + "  noprompt\n  once\n  waitint\n"))
+                 + (c.breaks ? "interrupt\nend\n" : "interrupt ignore\n"));
+        const boost::shared_ptr<std::vector<SMapping> > mappings = process.getLibraryMappings();
+        ASSERT_TRUE(mappings && mappings->size() == 1u);
+        ASSERT_EQ(kDirectory, process.getWorkingDirectory());
+
+        bool busy = false;
+        bool breakAccepted = false;
+        bool exited = false;
+        CRecurringWork work;
+        work.at(5, [&]() {
+            busy = process.isBusy(false);
+            if (c.breaks)
+                breakAccepted = process.breakRun();
+            else
+                exited = process.exit();
+        });
+        // Ended all the same when the break does not make the program read.
+        work.at(50, [&]() { exited = process.exit(); });
+        EXPECT_FALSE(process.getObjectValue(longName).valid);
+        work.stop();
+        EXPECT_LE(5, work.served());
+        EXPECT_TRUE(busy);
+        EXPECT_FALSE(process.isBusy(false));
+        EXPECT_EQ(c.breaks, breakAccepted);
+        if (c.breaks && corvane) {
+            // The program read on after Ctrl+C: it got the whole command.
+            EXPECT_FALSE(exited);
+            EXPECT_TRUE(process.isRunning());
+            EXPECT_NE(std::string::npos, peer_.transcript().find(longName + " }\n"));
+        } else {
+            EXPECT_TRUE(exited);
+            EXPECT_FALSE(process.isRunning());
+            heal();
+        }
+        expectHealthyAnswers(d, process);
+    }
+}
+
+TEST_P(SimulatorFaults, FloodPastTheReplyLimit)
+{
+    // A run that prints a gibibyte unless broken, read with a limit of a
+    // mebibyte. Back end B's break is its event, which this program does
+    // not watch: its flood is smaller and runs to its end.
+    const SDialect& d = dialect();
+    const bool corvane = d.backEnd == EBackEnd::corvane;
+    CChildProcess::setReplyLimit(1 << 20);
+    struct SRestore {
+        ~SRestore() { CChildProcess::setReplyLimit(0); }
+    } restore;
+    const std::string line = "# " + std::string(61, 'f') + "\\n";
+    const std::string lines = corvane ? "16777216" : "1048576";
+    ISimulatorProcess& process = make(
+        d.script(d.on(d.runCommand, print("running\n") + "  repeat " + lines + " " + line + "\n" + print(d.stopLine())))
+        + (corvane ? "interrupt\nend\n" : ""));
+    ASSERT_NO_FATAL_FAILURE(expectHealthyAnswers(d, process));
+    accessor_.output->lines.clear();
+
+    bool breakAccepted = false;
+    bool failSafe = false;
+    CRecurringWork work;
+    work.at(5, [&]() { breakAccepted = process.breakRun(); });
+    // Should the break not stop the flood, the program is ended in the end.
+    if (corvane)
+        work.at(500, [&]() { failSafe = process.exit(); });
+    EXPECT_TRUE(process.run());
+    work.stop();
+    EXPECT_LE(5, work.served());
+    EXPECT_TRUE(breakAccepted);
+    EXPECT_FALSE(failSafe) << "the run ended only when the program was ended";
+    EXPECT_TRUE(process.isRunning());
+    // The stop came after the limit: it was dropped with the rest.
+    EXPECT_FALSE(process.getStopLocation().valid);
+    const std::vector<std::string>& shown = accessor_.output->lines;
+    EXPECT_EQ(1, std::count(shown.begin(), shown.end(),
+                            "error: The simulator's reply was longer than 1 MiB; the rest of it was read and dropped"));
+    EXPECT_LE(accessor_.log->lastReplySize, std::size_t(1) << 20);
+    expectHealthyAnswers(d, process);
+    EXPECT_EQ(1, peer_.starts());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, SimulatorFaults, ::testing::ValuesIn(bothDialects()),
                          [](const ::testing::TestParamInfo<SDialect>& info) { return std::string(info.param.name); });
+
+// Back end A's program may print "Error loading design" and go on: more
+// errors, then its prompt, at once or a little later. All of it is shown
+// and none of it is taken as the answer to the next command.
+TEST(SecondStopMarker, WhatFollowsItIsShownAndNeverTheNextReply)
+{
+    const SDialect& d = corvaneDialect();
+    const struct Case {
+        const char* name;
+        std::string actions;
+    } cases[] = {
+        {"at once", print("# ** Error: Error loading design\r\n# ** Error: late news\r\n")},
+        {"a little later", print("# ** Error: Error loading design\r\n") + "  pause 60\n" + print("# ** Error: late news\r\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvr::MessageLoop::clear();
+        CFaultPeer peer;
+        CRecordingAccessor accessor;
+        peer.setScript(d.script(d.on("trel -noquib -t 1ns work.top", c.actions)));
+        boost::shared_ptr<ISimulatorProcess> process = d.create(&accessor, peer);
+        ASSERT_NO_FATAL_FAILURE(expectHealthyAnswers(d, *process));
+        accessor.output->lines.clear();
+        SDesignTop design;
+        design.library = "work";
+        design.topLevel = "top";
+        EXPECT_FALSE(process->startSimulation(design));
+        EXPECT_FALSE(process->isSimulationLoaded());
+        const std::vector<std::string>& shown = accessor.output->lines;
+        EXPECT_EQ(1, std::count(shown.begin(), shown.end(), "plain: # ** Error: Error loading design"));
+        EXPECT_EQ(1, std::count(shown.begin(), shown.end(), "plain: # ** Error: late news"));
+        expectHealthyAnswers(d, *process);
+    }
+}
 
 } // namespace
 } // namespace faults
