@@ -9,11 +9,13 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using NHdl::CChildProcess;
 
@@ -442,6 +444,97 @@ TEST_F(ChildProcessWin32Test, DestructorEndsTheProgram)
     EXPECT_EQ("before\n", scratch.transcript());
     std::error_code ec;
     EXPECT_TRUE(fs::remove(scratch.transcriptPath(), ec)) << ec.message();
+}
+
+TEST_F(ChildProcessWin32Test, WriteToAProgramThatStopsReadingKeepsTheHostGoing)
+{
+    // After "stall" the program takes no more input: its pipe fills, and a
+    // write in the waiting mode would never return. Host work goes on while
+    // the write waits for room, and ending the program from it ends the
+    // write.
+    CChildProcess child("");
+    ASSERT_TRUE(startPeer(child, "on stall\n  print ok\\n> \n  noprompt\n  waitint\nend\ninterrupt ignore\n"));
+    child.write("stall\n");
+    ASSERT_EQ("ok\n> ", child.readUntil("> ").text);
+    int served = 0;
+    bool busy = false;
+    std::function<void()> work = [&]() {
+        if (++served == 5) {
+            busy = child.isBusy();
+            child.terminate();
+        } else {
+            kvr::MessageLoop::post(work);
+        }
+    };
+    kvr::MessageLoop::post(work);
+    EXPECT_FALSE(child.write(std::string(4 << 20, 'x') + "\n"));
+    EXPECT_EQ(5, served);
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(child.isBusy());
+    EXPECT_FALSE(child.isRunning());
+}
+
+// One line of a program's output, read through its pipe; empty at its end.
+std::string readLine(HANDLE pipe)
+{
+    std::string line;
+    char c;
+    DWORD got = 0;
+    while (::ReadFile(pipe, &c, 1, &got, nullptr) && got == 1 && c != '\n') {
+        if (c != '\r')
+            line += c;
+    }
+    return line;
+}
+
+TEST_F(ChildProcessWin32Test, NoSimulatorIsLeftWhenTheHostIsKilled)
+{
+    // A host of our own waits for an endless run of a simulator that ignores
+    // Ctrl+C, and is killed. The simulator lived in the host's job, which
+    // ends it when the last handle to the job closes: the host's, at its end.
+    const std::string script = scratch.script("start\n  printpid\nend\non run\n  print running\\n\n  waitint\nend\n"
+                                              "interrupt ignore\n");
+    SECURITY_ATTRIBUTES sa;
+    sa.nLength = sizeof sa;
+    sa.lpSecurityDescriptor = nullptr;
+    sa.bInheritHandle = TRUE;
+    HANDLE outRead = nullptr, outWrite = nullptr;
+    ASSERT_TRUE(::CreatePipe(&outRead, &outWrite, &sa, 0));
+    ::SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA si;
+    ::ZeroMemory(&si, sizeof si);
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = outWrite;
+    si.hStdError = outWrite;
+    std::string commandLine = std::string("\"") + CHILD_HOST + "\" \"" + SCRIPTED_PEER + "\" \"";
+    for (char c : script)
+        commandLine += c == '"' ? std::string("\\\"") : std::string(1, c);
+    commandLine += "\"";
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    PROCESS_INFORMATION host;
+    ASSERT_TRUE(::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &host));
+    ::CloseHandle(outWrite);
+    ::CloseHandle(host.hThread);
+
+    const std::string pidLine = readLine(outRead);
+    const DWORD simulatorId = static_cast<DWORD>(std::strtoul(pidLine.c_str(), nullptr, 10));
+    HANDLE simulator = simulatorId ? ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, simulatorId) : nullptr;
+    const std::string waiting = readLine(outRead);
+    ::TerminateProcess(host.hProcess, 9);
+    ::WaitForSingleObject(host.hProcess, 5000);
+    ::CloseHandle(host.hProcess);
+    ::CloseHandle(outRead);
+    ASSERT_NE(nullptr, simulator) << "the host said: " << pidLine;
+    EXPECT_EQ("waiting", waiting);
+    // Within a second the simulator is gone.
+    const DWORD ended = ::WaitForSingleObject(simulator, 1000);
+    if (ended != WAIT_OBJECT_0)
+        ::TerminateProcess(simulator, 9);
+    ::CloseHandle(simulator);
+    EXPECT_EQ(WAIT_OBJECT_0, ended) << "the simulator outlived its host";
 }
 
 } // namespace
