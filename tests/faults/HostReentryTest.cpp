@@ -315,6 +315,18 @@ TEST_F(HostReentry, EveryHostOperationDuringEveryWaitFreesNothingUnderIt)
             inside = true;
             for (const SHostCall& call : calls)
                 call.call(trel);
+            for (const std::string& line : kvr::Logging::messages("HDL Simulation"))
+                output.push_back(line);
+            // The simulator is ended now, the wait not over yet: what would
+            // start a new one must not start it under the wait.
+            const int starts = peer_.starts();
+            for (const char* starter : {"initialize", "compileFile", "createLibrary", "getLibraryUnits"}) {
+                for (const SHostCall& call : calls) {
+                    if (std::string(call.name) == starter)
+                        call.call(trel);
+                }
+            }
+            EXPECT_EQ(starts, peer_.starts()) << "a simulator was started under a wait";
         });
         listener.armed = true;
         trigger.call(trel);
