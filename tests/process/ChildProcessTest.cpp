@@ -427,7 +427,7 @@ TEST_F(ChildProcessTest, WriteToAProgramThatStopsReadingServesTheHostUntilBreakO
     struct Case {
         const char* name;
         bool byBreak;
-    } cases[] = {{"break", true}, {"terminate", false}};
+    } cases[] = {{"terminate", false}, {"break", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CChildProcess child("");
@@ -439,10 +439,15 @@ TEST_F(ChildProcessTest, WriteToAProgramThatStopsReadingServesTheHostUntilBreakO
 
         bool busy = false;
         bool restarted = true;
+        bool interrupted = false;
         CRecurringWork work(5, [&]() {
             busy = child.isBusy();
             if (c.byBreak) {
-                child.sendInterrupt();
+                // Where no interrupt can reach the program (no window to
+                // type Ctrl+C into), it is ended instead.
+                interrupted = child.sendInterrupt();
+                if (!interrupted)
+                    child.terminate();
             } else {
                 child.terminate();
                 // Nothing new may start under the waiting write.
@@ -454,6 +459,8 @@ TEST_F(ChildProcessTest, WriteToAProgramThatStopsReadingServesTheHostUntilBreakO
         EXPECT_LE(5, work.served());
         EXPECT_TRUE(busy);
         EXPECT_FALSE(child.isBusy());
+        if (c.byBreak && !interrupted)
+            GTEST_SKIP() << "no interrupt reaches the program here";
         if (c.byBreak) {
             EXPECT_TRUE(written);
             EXPECT_EQ("got it\n> ", child.readUntil("> ").text);
@@ -477,10 +484,17 @@ TEST_F(ChildProcessTest, HostWorkGoesOnWhileOutputKeepsComing)
                                  "interrupt\n  print stopped\\n\nend\n"));
     int idles = 0;
     kvr::MessageLoop::setIdleHook([&]() { ++idles; });
-    CRecurringWork work(3, [&]() { child.sendInterrupt(); });
+    bool interrupted = false;
+    CRecurringWork work(3, [&]() {
+        interrupted = child.sendInterrupt();
+        if (!interrupted)
+            child.terminate();
+    });
     child.write("flood\n");
     const NHdl::SReply reply = child.readUntil("> ");
     work.stop();
+    if (!interrupted)
+        GTEST_SKIP() << "no interrupt reaches the program here";
     EXPECT_EQ(EReplyEnd::prompt, reply.end);
     // The interrupt stopped the flood; the rest of the reply followed.
     const std::string end = "stopped\nflood over\n> ";
