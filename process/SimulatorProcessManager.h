@@ -17,6 +17,9 @@ public:
     explicit CSimulatorProcessManager(IAccessor* accessor);
     ~CSimulatorProcessManager() override;
 
+    // Refused with one error line while the current back end waits for
+    // its simulator (host code run inside that wait): replacing it would
+    // free the object the wait runs in.
     void applySettings(const SSimulatorSettings& settings) override;
     void resetOutput() override;
     void setMessagePumpSuspended(bool suspended) override;
