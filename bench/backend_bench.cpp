@@ -5,6 +5,7 @@
 // the peak memory of reading a 64 MiB reply that the plug-in's command log
 // writes to its transcript.
 
+#include "BenchProcess.h"
 #include "BenchRatios.h"
 
 #include "backends/corvane/CorvaneFactory.h"
@@ -33,6 +34,10 @@
 namespace {
 
 using namespace NHdl;
+using bench::maxResidentKiB;
+using bench::peakGrowthKiB;
+using bench::reportPeak;
+using bench::residentKiB;
 
 const std::size_t kMiB = 1024 * 1024;
 
@@ -155,61 +160,7 @@ private:
     std::string executable_;
 };
 
-// The same peer on two plain blocking pipes, read with read(2) only.
-class CRawPeer {
-public:
-    CRawPeer(const std::string& script, const std::string& prompt)
-        : prompt_(prompt)
-    {
-        int in[2], out[2];
-        if (::pipe(in) != 0 || ::pipe(out) != 0)
-            throw std::runtime_error("no pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            ::close(in[0]);
-            ::close(in[1]);
-            ::close(out[0]);
-            ::close(out[1]);
-            ::execl(SCRIPTED_PEER, SCRIPTED_PEER, script.c_str(), "-", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        toPeer_ = in[1];
-        fromPeer_ = out[0];
-        exchange("");
-    }
-    ~CRawPeer()
-    {
-        ::close(toPeer_);
-        ::close(fromPeer_);
-        int status;
-        ::waitpid(pid_, &status, 0);
-    }
-
-    std::string exchange(const std::string& command)
-    {
-        if (!command.empty() && ::write(toPeer_, command.data(), command.size()) != static_cast<ssize_t>(command.size()))
-            throw std::runtime_error("short write");
-        std::string reply;
-        char buffer[65536];
-        while (reply.size() < prompt_.size() || reply.compare(reply.size() - prompt_.size(), prompt_.size(), prompt_) != 0) {
-            const ssize_t n = ::read(fromPeer_, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            reply.append(buffer, static_cast<std::size_t>(n));
-        }
-        return reply;
-    }
-
-private:
-    std::string prompt_;
-    pid_t pid_ = -1;
-    int toPeer_ = -1;
-    int fromPeer_ = -1;
-};
+using bench::CRawPeer;
 
 const char* prompt(EDialect dialect) { return dialect == EDialect::corvane ? "> " : "shl> "; }
 
@@ -280,52 +231,6 @@ void BM_LargeReply_RawPipe(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mib * kMiB));
 }
 
-long residentKiB()
-{
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// Runs `read` in a child process of its own, so that its peak resident
-// size is its own, and returns how far the peak rose above the resident
-// size just before the read, in KiB.
-template <typename Read>
-long peakGrowthKiB(Read read)
-{
-    int result[2];
-    if (::pipe(result) != 0)
-        return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(result[0]);
-        long growth = -1;
-        try {
-            growth = read();
-        } catch (...) {
-        }
-        ssize_t ignored = ::write(result[1], &growth, sizeof growth);
-        (void)ignored;
-        ::_exit(0);
-    }
-    ::close(result[1]);
-    long growth = -1;
-    if (::read(result[0], &growth, sizeof growth) != static_cast<ssize_t>(sizeof growth))
-        growth = -1;
-    ::close(result[0]);
-    int status;
-    ::waitpid(pid, &status, 0);
-    return growth;
-}
-
-long maxResidentKiB()
-{
-    struct rusage usage;
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 std::uintmax_t transcriptBytes(const std::string& logFolder)
 {
     std::uintmax_t bytes = 0;
@@ -333,16 +238,6 @@ std::uintmax_t transcriptBytes(const std::string& logFolder)
     for (const auto& entry : std::filesystem::directory_iterator(logFolder, error))
         bytes += entry.is_regular_file(error) ? entry.file_size(error) : 0;
     return bytes;
-}
-
-void reportPeak(benchmark::State& state, long growthKiB, std::size_t mib)
-{
-    if (growthKiB < 0) {
-        state.SkipWithError("the measuring process failed");
-        return;
-    }
-    state.counters["peak_MiB"] = static_cast<double>(growthKiB) / 1024.0;
-    state.counters["peak_per_reply"] = static_cast<double>(growthKiB) / 1024.0 / static_cast<double>(mib);
 }
 
 // With the plug-in's own command log, which writes the reply to its

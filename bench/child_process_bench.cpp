@@ -2,6 +2,7 @@
 // round trip, and a large reply, each through CChildProcess and through a
 // bare pipe to the same scripted peer program.
 
+#include "BenchProcess.h"
 #include "BenchRatios.h"
 
 #include "process/ChildProcess.h"
@@ -25,96 +26,15 @@ const char* const kScript =
     "on big16\n  repeat 1048576 0123456789abcde\\n\nend\n"
     "on big64\n  repeat 4194304 0123456789abcde\\n\nend\n";
 
-class CScript {
-public:
-    CScript()
-    {
-        char pattern[] = "/tmp/trel-bench-XXXXXX";
-        if (!::mkdtemp(pattern))
-            throw std::runtime_error("no scratch folder");
-        folder_ = pattern;
-        path_ = folder_ + "/script.txt";
-        std::ofstream(path_) << kScript;
-    }
-    ~CScript()
-    {
-        ::unlink(path_.c_str());
-        ::rmdir(folder_.c_str());
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string folder_;
-    std::string path_;
-};
-
-const CScript& script()
+const NHdl::bench::CScratchScript& script()
 {
-    static CScript s;
+    static NHdl::bench::CScratchScript s(kScript);
     return s;
 }
 
-// The same peer on two plain blocking pipes, read with read(2) only.
-class CRawPeer {
-public:
-    CRawPeer()
-    {
-        int in[2], out[2];
-        if (::pipe(in) != 0 || ::pipe(out) != 0)
-            throw std::runtime_error("no pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            ::close(in[0]); ::close(in[1]); ::close(out[0]); ::close(out[1]);
-            ::execl(SCRIPTED_PEER, SCRIPTED_PEER, script().path().c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        toPeer_ = in[1];
-        fromPeer_ = out[0];
-        readUntilPrompt();
-    }
-    ~CRawPeer()
-    {
-        ::close(toPeer_);
-        ::close(fromPeer_);
-        int status;
-        ::waitpid(pid_, &status, 0);
-    }
+using NHdl::bench::CRawPeer;
 
-    void send(const std::string& text)
-    {
-        if (::write(toPeer_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-            throw std::runtime_error("short write");
-    }
-
-    std::string readUntilPrompt()
-    {
-        std::string reply;
-        char buffer[65536];
-        while (reply.size() < 2 || reply.compare(reply.size() - 2, 2, "> ") != 0) {
-            ssize_t n = ::read(fromPeer_, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            reply.append(buffer, static_cast<std::size_t>(n));
-        }
-        return reply;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int toPeer_ = -1;
-    int fromPeer_ = -1;
-};
-
-void startChild(NHdl::CChildProcess& child)
-{
-    if (!child.start(SCRIPTED_PEER, "\"" + script().path() + "\"", std::string()))
-        throw std::runtime_error("peer did not start");
-    child.readUntil("> ");
-}
+void startChild(NHdl::CChildProcess& child) { NHdl::bench::startPeer(child, script().path()); }
 
 void BM_RoundTrip_ChildProcess(benchmark::State& state)
 {
@@ -129,11 +49,9 @@ BENCHMARK(BM_RoundTrip_ChildProcess)->UseRealTime();
 
 void BM_RoundTrip_RawPipe(benchmark::State& state)
 {
-    CRawPeer peer;
-    for (auto _ : state) {
-        peer.send("ping\n");
-        benchmark::DoNotOptimize(peer.readUntilPrompt());
-    }
+    CRawPeer peer(script().path(), "> ");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(peer.exchange("ping\n"));
 }
 BENCHMARK(BM_RoundTrip_RawPipe)->UseRealTime();
 
@@ -161,12 +79,10 @@ BENCHMARK(BM_LargeReply_ChildProcess)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark:
 void BM_LargeReply_RawPipe(benchmark::State& state)
 {
     const int mib = static_cast<int>(state.range(0));
-    CRawPeer peer;
+    CRawPeer peer(script().path(), "> ");
     std::size_t size = 0;
-    for (auto _ : state) {
-        peer.send(bigCommand(mib));
-        size = peer.readUntilPrompt().size();
-    }
+    for (auto _ : state)
+        size = peer.exchange(bigCommand(mib)).size();
     if (size != static_cast<std::size_t>(mib) * 1024 * 1024 + 2)
         state.SkipWithError("reply of the wrong size");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * mib * 1024 * 1024);

@@ -5,12 +5,12 @@
 // it is below the reply limit) and of a 600 MB one (cut at the limit),
 // beside a plain pipe read into a string.
 
+#include "BenchProcess.h"
 #include "BenchRatios.h"
 
 #include "host/MessageLoop.h"
 #include "process/ChildProcess.h"
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,41 +31,13 @@ const char* const kScript =
     "on flood600\n  repeat 9375000 0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcde\\n\nend\n"
     "on silent\n  pause 500\n  print done\\n\nend\n";
 
-class CScript {
-public:
-    CScript()
-    {
-        char pattern[] = "/tmp/trel-bench-flood-XXXXXX";
-        if (!::mkdtemp(pattern))
-            throw std::runtime_error("no scratch folder");
-        folder_ = pattern;
-        path_ = folder_ + "/script.txt";
-        std::ofstream(path_) << kScript;
-    }
-    ~CScript()
-    {
-        ::unlink(path_.c_str());
-        ::rmdir(folder_.c_str());
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string folder_;
-    std::string path_;
-};
-
-const CScript& script()
+const NHdl::bench::CScratchScript& script()
 {
-    static CScript s;
+    static NHdl::bench::CScratchScript s(kScript);
     return s;
 }
 
-void startChild(NHdl::CChildProcess& child)
-{
-    if (!child.start(SCRIPTED_PEER, "\"" + script().path() + "\"", std::string()))
-        throw std::runtime_error("peer did not start");
-    child.readUntil("> ");
-}
+void startChild(NHdl::CChildProcess& child) { NHdl::bench::startPeer(child, script().path()); }
 
 // A host work item that comes back every round and keeps the longest time
 // between two of its runs.
@@ -129,64 +101,25 @@ void BM_HostGap(benchmark::State& state)
     state.counters["served_per_flood"] = static_cast<double>(served) / static_cast<double>(state.iterations());
 }
 
-long residentKiB()
-{
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
-}
+using NHdl::bench::maxResidentKiB;
+using NHdl::bench::peakGrowthKiB;
+using NHdl::bench::residentKiB;
 
-long maxResidentKiB()
-{
-    struct rusage usage;
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-// Runs `read` in a child process of its own, so that its peak resident
-// size is its own, and returns how far the peak rose above the resident
-// size just before the read, in KiB; -1 when it failed.
+// The growth of the peak while `read` runs, in KiB; -1 when it failed.
 template <typename Read>
-long peakGrowthKiB(Read read)
+long peakOf(Read read)
 {
-    int result[2];
-    if (::pipe(result) != 0)
-        return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(result[0]);
-        long growth = -1;
-        try {
-            const long before = residentKiB();
-            if (read())
-                growth = maxResidentKiB() - before;
-        } catch (...) {
-        }
-        ssize_t ignored = ::write(result[1], &growth, sizeof growth);
-        (void)ignored;
-        ::_exit(0);
-    }
-    ::close(result[1]);
-    long growth = -1;
-    if (::read(result[0], &growth, sizeof growth) != static_cast<ssize_t>(sizeof growth))
-        growth = -1;
-    ::close(result[0]);
-    int status;
-    ::waitpid(pid, &status, 0);
-    return growth;
+    return peakGrowthKiB([&]() -> long {
+        const long before = residentKiB();
+        return read() ? maxResidentKiB() - before : -1;
+    });
 }
 
 void reportPeak(benchmark::State& state, long growthKiB, double replyMiB)
 {
-    if (growthKiB < 0) {
-        state.SkipWithError("the measuring process failed");
-        return;
-    }
-    state.counters["peak_MiB"] = static_cast<double>(growthKiB) / 1024.0;
-    state.counters["peak_per_reply"] = static_cast<double>(growthKiB) / 1024.0 / replyMiB;
-    state.counters["peak_per_limit"] =
-        static_cast<double>(growthKiB) / 1024.0 / (static_cast<double>(NHdl::CChildProcess::kReplyLimit) / kMiB);
+    if (NHdl::bench::reportPeak(state, growthKiB, replyMiB))
+        state.counters["peak_per_limit"] =
+            static_cast<double>(growthKiB) / 1024.0 / (static_cast<double>(NHdl::CChildProcess::kReplyLimit) / kMiB);
 }
 
 void BM_FloodPeak_ChildProcess(benchmark::State& state)
@@ -194,7 +127,7 @@ void BM_FloodPeak_ChildProcess(benchmark::State& state)
     const int megabytes = static_cast<int>(state.range(0));
     long growth = -1;
     for (auto _ : state) {
-        growth = peakGrowthKiB([&]() {
+        growth = peakOf([&]() {
             NHdl::CChildProcess child("");
             startChild(child);
             child.write(megabytes == 200 ? "flood200\n" : "flood600\n");
@@ -211,40 +144,9 @@ void BM_FloodPeak_RawPipe(benchmark::State& state)
 {
     long growth = -1;
     for (auto _ : state) {
-        growth = peakGrowthKiB([&]() {
-            int in[2], out[2];
-            if (::pipe(in) != 0 || ::pipe(out) != 0)
-                return false;
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                ::dup2(in[0], 0);
-                ::dup2(out[1], 1);
-                ::close(in[0]); ::close(in[1]); ::close(out[0]); ::close(out[1]);
-                ::execl(SCRIPTED_PEER, SCRIPTED_PEER, script().path().c_str(), static_cast<char*>(nullptr));
-                ::_exit(127);
-            }
-            ::close(in[0]);
-            ::close(out[1]);
-            auto readUntilPrompt = [&]() {
-                std::string reply;
-                char buffer[65536];
-                while (reply.size() < 2 || reply.compare(reply.size() - 2, 2, "> ") != 0) {
-                    const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-                    if (n <= 0)
-                        break;
-                    reply.append(buffer, static_cast<std::size_t>(n));
-                }
-                return reply;
-            };
-            readUntilPrompt();
-            const std::string command = "flood200\n";
-            bool ok = ::write(in[1], command.data(), command.size()) == static_cast<ssize_t>(command.size());
-            ok = ok && readUntilPrompt().size() >= 200u * 1000 * 1000;
-            ::close(in[1]);
-            ::close(out[0]);
-            int status;
-            ::waitpid(pid, &status, 0);
-            return ok;
+        growth = peakOf([&]() {
+            NHdl::bench::CRawPeer peer(script().path(), "> ");
+            return peer.exchange("flood200\n").size() >= 200u * 1000 * 1000;
         });
     }
     reportPeak(state, growth, 200e6 / kMiB);

@@ -74,6 +74,15 @@ private:
     ITrel& trel_;
 };
 
+void registerListener(ITrel& trel, CReactingListener& listener, bool remove)
+{
+    const boost::shared_ptr<IEventsManager> events = trel.getEventsManager();
+    events->registerSimulationTimeChanged(&listener, remove);
+    events->registerSimulationStarted(&listener, remove);
+    events->registerCurrentTimeChanged(&listener, remove);
+    events->registerSimulatorChanged(&listener, remove);
+}
+
 // Every operation of the root and of the managers it hands out, and of the
 // objects they return, with arguments a host would give. The ones that end
 // or replace the simulator come last, so that the others meet it alive.
@@ -167,13 +176,7 @@ std::vector<SHostCall> hostCalls(const std::string& source, const SSimulatorSett
         {"toggleBreakpoint", [=](ITrel& t) { t.getBreakpointsManager()->toggleBreakpoint(place); }},
         {"toggleBreakpointEnabled", [=](ITrel& t) { t.getBreakpointsManager()->toggleBreakpointEnabled(place); }},
         {"processEvents", [](ITrel& t) { t.getEventsManager()->processEvents(); }},
-        {"registerListeners",
-         [&listener](ITrel& t) {
-             t.getEventsManager()->registerSimulationTimeChanged(&listener, false);
-             t.getEventsManager()->registerSimulationStarted(&listener, false);
-             t.getEventsManager()->registerCurrentTimeChanged(&listener, false);
-             t.getEventsManager()->registerSimulatorChanged(&listener, false);
-         }},
+        {"registerListeners", [&listener](ITrel& t) { registerListener(t, listener, false); }},
         {"compileFile", [=](ITrel& t) { t.getCompilationManager()->compileFile(file); }},
         {"libraryExists", [](ITrel& t) { t.getLibrariesManager()->libraryExists("work"); }},
         {"createLibrary", [](ITrel& t) { t.getLibrariesManager()->createLibrary("lib2"); }},
@@ -227,13 +230,7 @@ std::vector<SHostCall> hostCalls(const std::string& source, const SSimulatorSett
              k->kickHdlFileStateChanged(file);
          }},
         {"projectChanged", [](ITrel& t) { t.getKickEventManager()->projectChanged(); }},
-        {"unregisterListeners",
-         [&listener](ITrel& t) {
-             t.getEventsManager()->registerSimulationTimeChanged(&listener, true);
-             t.getEventsManager()->registerSimulationStarted(&listener, true);
-             t.getEventsManager()->registerCurrentTimeChanged(&listener, true);
-             t.getEventsManager()->registerSimulatorChanged(&listener, true);
-         }},
+        {"unregisterListeners", [&listener](ITrel& t) { registerListener(t, listener, true); }},
         {"initialize", [=](ITrel& t) { t.getSimulationManager()->initialize(design); }},
         {"applySettings", [=](ITrel& t) { t.getSimulatorProcessManager()->applySettings(settings); }},
         {"finish", [](ITrel& t) { t.getSimulationManager()->finish(); }},
@@ -301,12 +298,8 @@ TEST_F(HostReentry, EveryHostOperationDuringEveryWaitFreesNothingUnderIt)
         trel.getSimulationManager()->close();
         ASSERT_TRUE(trel.getSimulationManager()->initialize(design));
         trel.getSimulatorProcessManager()->setMessagePumpSuspended(false);
-        for (bool remove : {true, false}) {
-            trel.getEventsManager()->registerSimulationTimeChanged(&listener, remove);
-            trel.getEventsManager()->registerSimulationStarted(&listener, remove);
-            trel.getEventsManager()->registerCurrentTimeChanged(&listener, remove);
-            trel.getEventsManager()->registerSimulatorChanged(&listener, remove);
-        }
+        registerListener(trel, listener, true);
+        registerListener(trel, listener, false);
         if (trel.getWatchManager()->getWatches().empty())
             trel.getWatchManager()->insertWatch(0, "/top/count1");
 
@@ -355,10 +348,7 @@ TEST_F(HostReentry, EveryHostOperationDuringEveryWaitFreesNothingUnderIt)
 
     // The root is whole afterwards: a new simulation loads.
     kvr::MessageLoop::clear();
-    trel.getEventsManager()->registerSimulationTimeChanged(&listener, true);
-    trel.getEventsManager()->registerSimulationStarted(&listener, true);
-    trel.getEventsManager()->registerCurrentTimeChanged(&listener, true);
-    trel.getEventsManager()->registerSimulatorChanged(&listener, true);
+    registerListener(trel, listener, true);
     trel.getSimulationManager()->close();
     ASSERT_TRUE(trel.getSimulationManager()->initialize(design));
     EXPECT_EQ("top", trel.getSimulationManager()->getTopInstanceName());

@@ -9,6 +9,7 @@
 #include "backends/shell/NamedEvent.h"
 #include "host/MessageLoop.h"
 #include "process/ChildProcess.h"
+#include "tests/support/RecurringWork.h"
 
 #include <gtest/gtest.h>
 
@@ -352,38 +353,7 @@ TEST_P(SimulatorFaults, PromptTextInTheMiddleOfARunIsOutput)
     }
 }
 
-// Host work that comes back every dispatch round of a wait, counted; at
-// given rounds it acts.
-class CRecurringWork {
-public:
-    CRecurringWork() { post(); }
-    ~CRecurringWork() { stop(); }
-    void at(int round, std::function<void()> act) { acts_.push_back(std::make_pair(round, act)); }
-    void stop()
-    {
-        stopped_ = true;
-        kvr::MessageLoop::clear();
-    }
-    int served() const { return served_; }
-
-private:
-    void post()
-    {
-        kvr::MessageLoop::post([this]() {
-            if (stopped_)
-                return;
-            ++served_;
-            for (const auto& act : acts_) {
-                if (act.first == served_)
-                    act.second();
-            }
-            post();
-        });
-    }
-    std::vector<std::pair<int, std::function<void()> > > acts_;
-    int served_ = 0;
-    bool stopped_ = false;
-};
+using support::CRecurringWork;
 
 TEST_P(SimulatorFaults, StopsReadingWhileALongCommandIsWritten)
 {

@@ -4,6 +4,7 @@
 
 #include "host/MessageLoop.h"
 #include "process/ChildProcess.h"
+#include "tests/support/RecurringWork.h"
 
 #include <gtest/gtest.h>
 
@@ -13,40 +14,11 @@
 
 using NHdl::CChildProcess;
 using NHdl::EReplyEnd;
+using NHdl::support::CRecurringWork;
 using processtest::CPeerFiles;
 using processtest::peerProgram;
 
 namespace {
-
-// Host work that comes back every dispatch round until told to stop: it
-// counts the rounds it was served in and acts once, at the round given.
-class CRecurringWork {
-public:
-    CRecurringWork(int actAt, std::function<void()> act) : actAt_(actAt), act_(act) { post(); }
-    ~CRecurringWork() { stop(); }
-    void stop()
-    {
-        stopped_ = true;
-        kvr::MessageLoop::clear();
-    }
-    int served() const { return served_; }
-
-private:
-    void post()
-    {
-        kvr::MessageLoop::post([this]() {
-            if (stopped_)
-                return;
-            if (++served_ == actAt_ && act_)
-                act_();
-            post();
-        });
-    }
-    int actAt_;
-    std::function<void()> act_;
-    int served_ = 0;
-    bool stopped_ = false;
-};
 
 class ChildProcessTest : public ::testing::Test {
 protected:
@@ -440,7 +412,8 @@ TEST_F(ChildProcessTest, WriteToAProgramThatStopsReadingServesTheHostUntilBreakO
         bool busy = false;
         bool restarted = true;
         bool interrupted = false;
-        CRecurringWork work(5, [&]() {
+        CRecurringWork work;
+        work.at(5, [&]() {
             busy = child.isBusy();
             if (c.byBreak) {
                 // Where no interrupt can reach the program (no window to
@@ -485,7 +458,8 @@ TEST_F(ChildProcessTest, HostWorkGoesOnWhileOutputKeepsComing)
     int idles = 0;
     kvr::MessageLoop::setIdleHook([&]() { ++idles; });
     bool interrupted = false;
-    CRecurringWork work(3, [&]() {
+    CRecurringWork work;
+    work.at(3, [&]() {
         interrupted = child.sendInterrupt();
         if (!interrupted)
             child.terminate();

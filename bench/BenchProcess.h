@@ -1,0 +1,173 @@
+#pragma once
+// What several benchmarks need around the scripted peer: its script in a
+// scratch folder, the peer on a plain pipe as a baseline, and the peak memory of a piece of work measured in a
+// child process of its own. POSIX only.
+
+#include "process/ChildProcess.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace NHdl {
+namespace bench {
+
+// A script for the scripted peer, in a scratch folder of its own for as
+// long as the object lives.
+class CScratchScript {
+public:
+    explicit CScratchScript(const std::string& text)
+    {
+        char pattern[] = "/tmp/trel-bench-XXXXXX";
+        if (!::mkdtemp(pattern))
+            throw std::runtime_error("no scratch folder");
+        folder_ = pattern;
+        path_ = folder_ + "/script.txt";
+        std::ofstream(path_) << text;
+    }
+    ~CScratchScript()
+    {
+        ::unlink(path_.c_str());
+        ::rmdir(folder_.c_str());
+    }
+    CScratchScript(const CScratchScript&) = delete;
+    CScratchScript& operator=(const CScratchScript&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string folder_;
+    std::string path_;
+};
+
+// The scripted peer (SCRIPTED_PEER, which the benchmark defines) on two
+// plain blocking pipes, read with read(2) only: the baseline of a reader.
+class CRawPeer {
+public:
+    CRawPeer(const std::string& script, const std::string& prompt)
+        : prompt_(prompt)
+    {
+        int in[2], out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0)
+            throw std::runtime_error("no pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            ::close(in[0]);
+            ::close(in[1]);
+            ::close(out[0]);
+            ::close(out[1]);
+            ::execl(SCRIPTED_PEER, SCRIPTED_PEER, script.c_str(), "-", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        toPeer_ = in[1];
+        fromPeer_ = out[0];
+        exchange("");
+    }
+    ~CRawPeer()
+    {
+        ::close(toPeer_);
+        ::close(fromPeer_);
+        int status;
+        ::waitpid(pid_, &status, 0);
+    }
+
+    std::string exchange(const std::string& command)
+    {
+        if (!command.empty() && ::write(toPeer_, command.data(), command.size()) != static_cast<ssize_t>(command.size()))
+            throw std::runtime_error("short write");
+        std::string reply;
+        char buffer[65536];
+        while (reply.size() < prompt_.size() || reply.compare(reply.size() - prompt_.size(), prompt_.size(), prompt_) != 0) {
+            const ssize_t n = ::read(fromPeer_, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            reply.append(buffer, static_cast<std::size_t>(n));
+        }
+        return reply;
+    }
+
+private:
+    std::string prompt_;
+    pid_t pid_ = -1;
+    int toPeer_ = -1;
+    int fromPeer_ = -1;
+};
+
+// Starts the scripted peer on the script as the child's program and reads
+// its first prompt.
+inline void startPeer(CChildProcess& child, const std::string& script)
+{
+    if (!child.start(SCRIPTED_PEER, "\"" + script + "\"", std::string()))
+        throw std::runtime_error("peer did not start");
+    child.readUntil("> ");
+}
+
+inline long residentKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+inline long maxResidentKiB()
+{
+    struct rusage usage;
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Runs `read` in a child process of its own, so that its peak resident
+// size is its own, and returns what `read` returned: how far the peak rose
+// above the resident size just before the read, in KiB, or -1.
+template <typename Read>
+long peakGrowthKiB(Read read)
+{
+    int result[2];
+    if (::pipe(result) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(result[0]);
+        long growth = -1;
+        try {
+            growth = read();
+        } catch (...) {
+        }
+        ssize_t ignored = ::write(result[1], &growth, sizeof growth);
+        (void)ignored;
+        ::_exit(0);
+    }
+    ::close(result[1]);
+    long growth = -1;
+    if (::read(result[0], &growth, sizeof growth) != static_cast<ssize_t>(sizeof growth))
+        growth = -1;
+    ::close(result[0]);
+    int status;
+    ::waitpid(pid, &status, 0);
+    return growth;
+}
+
+// The peak as counters: in MiB, and over the reply size in MiB.
+inline bool reportPeak(benchmark::State& state, long growthKiB, double replyMiB)
+{
+    if (growthKiB < 0) {
+        state.SkipWithError("the measuring process failed");
+        return false;
+    }
+    state.counters["peak_MiB"] = static_cast<double>(growthKiB) / 1024.0;
+    state.counters["peak_per_reply"] = static_cast<double>(growthKiB) / 1024.0 / replyMiB;
+    return true;
+}
+
+} // namespace bench
+} // namespace NHdl
