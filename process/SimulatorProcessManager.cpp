@@ -103,8 +103,10 @@ void CSimulatorProcessManager::applySettings(const SSimulatorSettings& settings)
     // back end and would go on in freed memory. Nothing changes; the host
     // applies the settings again once the simulator has answered.
     if (m_current && m_current->isBusy(false)) {
-        if (boost::shared_ptr<ITrelOutput> output = m_accessor ? m_accessor->getOutput() : boost::shared_ptr<ITrelOutput>())
-            output->writeError(kStatusPane, "Simulator settings not applied: the simulator is busy; apply them again when it has answered");
+        boost::shared_ptr<ITrelOutput> output = m_accessor ? m_accessor->getOutput() : boost::shared_ptr<ITrelOutput>();
+        if (output)
+            output->writeError(kStatusPane, "Simulator settings not applied: the simulator is busy; "
+                                            "apply them again when it has answered");
         return;
     }
     kvr::Logging::ClearFacility("HDL Simulation", false);
