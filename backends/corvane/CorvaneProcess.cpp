@@ -109,7 +109,9 @@ void CCorvaneProcess::writeRefusal(const std::string& reply)
 
 bool CCorvaneProcess::queryAccepted(const std::string& command, std::string& reply)
 {
-    if (!query(command, reply))
+    // A reply that did not come whole to the prompt holds no acceptance
+    // either (readReply gives nothing to read then).
+    if (!query(command, reply) || reply.empty())
         return false;
     if (corvane::refusalLines(reply).empty())
         return true;
@@ -123,7 +125,8 @@ bool CCorvaneProcess::executeAccepted(const std::string& text)
         return false;
     // Echoed as it came (the user sees the refusal there), so nothing more
     // is written for it.
-    return corvane::refusalLines(readReply(echoReplies_)).empty();
+    const std::string reply = readReply(echoReplies_);
+    return !reply.empty() && corvane::refusalLines(reply).empty();
 }
 
 bool CCorvaneProcess::composed(const corvane::CConsoleCommand& command)

@@ -102,13 +102,16 @@ TEST_P(SimulatorFaults, DiesInTheMiddleOfAReply)
         // Half a directory is no directory.
         {"directory", "pwd", d.directoryLine(kDirectory).substr(0, 7),
          [](ISimulatorProcess& p) { return p.getWorkingDirectory().empty(); }},
+        // Nor is half an answer an acceptance.
+        {"breakpoint removal", d.backEnd == EBackEnd::corvane ? "bd 1" : "delete 1", "Breakpoint",
+         [](ISimulatorProcess& p) { return !p.deleteBreakpoint(1); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int startsBefore = peer_.starts();
         ISimulatorProcess& process = make(d.script(d.on(c.command, print(c.half) + "  pause 30\n  exit 1\n")));
-        if (c.command == "pwd")
-            process.getLibraryMappings(); // the program runs, so pwd is asked
+        if (c.command != d.libraryCommand)
+            process.getLibraryMappings(); // the program runs, so the command is sent
         accessor_.output->lines.clear();
         EXPECT_TRUE(c.noValue(process));
         EXPECT_EQ(std::vector<std::string>(1, "error: The simulator ended before it answered"), accessor_.output->lines);
