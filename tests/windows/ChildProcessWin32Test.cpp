@@ -226,9 +226,9 @@ TEST_F(ChildProcessWin32Test, AProgramInAFolderWithBlanksStartsItselfNotTheFirst
     CChildProcess child("");
     ASSERT_TRUE(child.start((inner / "scriptedpeer.exe").string(), scratch.script("on x\n  print y\nend\n"),
                             std::string()));
-    EXPECT_EQ("> ", child.readUntil("> "));
+    EXPECT_EQ("> ", child.readUntil("> ").text);
     child.write("x\n");
-    EXPECT_EQ("y> ", child.readUntil("> "));
+    EXPECT_EQ("y> ", child.readUntil("> ").text);
     child.terminate();
 }
 
