@@ -268,6 +268,9 @@ struct Simulation::Impl {
 
     // --- kernel (SimulationKernel.cpp) ---
     RunEnd runKernel();
+    // Drops the queue's first times while they hold only cancelled
+    // transactions or timeouts of waits that ended before.
+    void dropCancelled();
     void startProcess(ProcessInst& p);
     void resumeProcess(ProcessInst& p);
     void suspendOn(ProcessInst& p, const std::vector<Net*>& nets, const Expr* cond, Time timeout);

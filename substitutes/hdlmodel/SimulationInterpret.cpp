@@ -1004,11 +1004,13 @@ Value Simulation::Impl::evalAttribute(const Expr& e, ProcessInst& p)
     if (a == "last_value")
         return net ? net->lastValue : value;
     if (a == "image" || a == "to_string") {
-        if (e.args.empty())
-            return Value::string(formatValue(value));
-        Value v = eval(*e.args[0], p, type);
+        Value v = e.args.empty() ? value : eval(*e.args[0], p, type);
         if (type && type->kind == TypeKind::Enum && v.kind == Value::Kind::Enum)
             v.type = type;
+        // The image of a character literal keeps its apostrophes: '0', as
+        // the literals of enumeration types declared in the design do.
+        if (a == "image" && v.kind == Value::Kind::Logic)
+            return Value::string("'" + formatValue(v) + "'");
         return Value::string(formatValue(v));
     }
     if (a == "pos" && !e.args.empty())

@@ -67,6 +67,45 @@ void Simulation::Impl::resumeProcess(ProcessInst& p)
     runProcess(p, 1);
 }
 
+namespace {
+
+// A transaction an assignment removed (inertial delay) leaves its time in
+// the queue; a time with none of its nets' transactions left is no event.
+bool transactionAt(const Net& n, Time t)
+{
+    for (const Transaction& x : n.drivers)
+        if (x.time == t)
+            return true;
+    for (const NetSource& src : n.sources)
+        for (const Transaction& x : src.waveform)
+            if (x.time == t)
+                return true;
+    return false;
+}
+
+bool liveTransactions(const std::pair<const Time, std::vector<Net*>>& at)
+{
+    return std::any_of(at.second.begin(), at.second.end(), [&](const Net* n) { return transactionAt(*n, at.first); });
+}
+
+// A wait that ended before its timeout leaves the timeout behind.
+bool liveTimeouts(const std::pair<const Time, std::vector<std::pair<ProcessInst*, std::uint64_t>>>& at)
+{
+    return std::any_of(at.second.begin(), at.second.end(), [](const std::pair<ProcessInst*, std::uint64_t>& t) {
+        return t.first->waitSeq == t.second && t.first->state == ProcessInst::State::Waiting;
+    });
+}
+
+} // namespace
+
+void Simulation::Impl::dropCancelled()
+{
+    while (!txQueue.empty() && !liveTransactions(*txQueue.begin()))
+        txQueue.erase(txQueue.begin());
+    while (!timeouts.empty() && !liveTimeouts(*timeouts.begin()))
+        timeouts.erase(timeouts.begin());
+}
+
 RunEnd Simulation::Impl::runKernel()
 {
     if (!initialized) {
@@ -87,6 +126,7 @@ RunEnd Simulation::Impl::runKernel()
             sim.ended_ = true;
             return RunEnd::Finished;
         }
+        dropCancelled(); // time moves on to live events only
         const Time now = sim.now_;
         const bool pendingNow = !immediateNets.empty() || (!txQueue.empty() && txQueue.begin()->first <= now)
             || (!timeouts.empty() && timeouts.begin()->first <= now);
@@ -226,10 +266,17 @@ Time Simulation::nextEventTime() const
     if (!impl_->initialized || !impl_->immediateNets.empty())
         return now_;
     Time next = -1;
-    if (!impl_->txQueue.empty())
-        next = impl_->txQueue.begin()->first;
-    if (!impl_->timeouts.empty() && (next < 0 || impl_->timeouts.begin()->first < next))
-        next = impl_->timeouts.begin()->first;
+    for (const auto& at : impl_->txQueue)
+        if (liveTransactions(at)) {
+            next = at.first;
+            break;
+        }
+    for (const auto& at : impl_->timeouts)
+        if (liveTimeouts(at)) {
+            if (next < 0 || at.first < next)
+                next = at.first;
+            break;
+        }
     return next;
 }
 

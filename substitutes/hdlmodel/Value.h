@@ -13,7 +13,8 @@
 //    of the target;
 //  - time: 64-bit femtoseconds;
 //  - enumeration types: the position of the literal;
-//  - string: only in report/assert messages and bit-string literals;
+//  - string: report and assert messages, bit-string literals and the
+//    lines of textio;
 //  - arrays (type t is array (a to b) of elem, or (natural range <>)
 //    constrained at the object): an integer index range kept in the type
 //    and one element value per index, leftmost first. examine/value print

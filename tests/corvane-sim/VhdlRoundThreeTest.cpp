@@ -131,6 +131,48 @@ end architecture;
     }
 }
 
+// A zero-delay assignment removes the transactions projected after it
+// (and a wait that ends early its timeout): time does not move on to them,
+// and a run to the end stops at the last event.
+TEST(VhdlDelay, ARunToTheEndStopsAtTheLastEventNotAtACancelledOne)
+{
+    struct Case {
+        const char* name;
+        const char* architecture;
+        Time end;
+        const char* clk;
+    };
+    const std::vector<Case> cases = {
+        {"clock stopped by a constant",
+         "  signal clk : std_logic := '0';\n  signal stop : boolean := false;\nbegin\n"
+         "  clk <= not clk after 5 ns when not stop else '0';\n"
+         "  process begin wait for 23 ns; stop <= true; wait; end process;\n",
+         23 * kNs, "0"},
+        {"toggle cancelled by the signal itself",
+         "  signal clk : std_logic := '0';\nbegin\n"
+         "  process begin clk <= '1' after 10 ns; wait for 4 ns; clk <= clk; wait; end process;\n",
+         4 * kNs, "0"},
+        {"wait woken before its timeout",
+         "  signal clk : std_logic := '0';\nbegin\n"
+         "  clk <= '1' after 5 ns;\n"
+         "  process begin wait on clk for 100 ns; wait; end process;\n",
+         5 * kNs, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ran r;
+        const std::string design = std::string("library ieee; use ieee.std_logic_1164.all;\nentity cn is end entity;\n"
+                                               "architecture sim of cn is\n")
+            + c.architecture + "end architecture;\n";
+        ASSERT_TRUE(r.start("cn.vhd", design, "cn")) << r.errors;
+        r.run(kForever);
+        EXPECT_EQ(r.end, RunEnd::NoMoreEvents);
+        EXPECT_EQ(formatTime(r.sim->now()), formatTime(c.end));
+        EXPECT_EQ(r.sim->nextEventTime(), -1);
+        EXPECT_EQ(valueOf(*r.sim, "/cn/clk"), c.clk);
+    }
+}
+
 // ------------------------------------------------------------ textio
 
 // Each case writes one line to the output; the lines come in order.
@@ -504,14 +546,25 @@ TEST(VhdlAttributes, ScalarAttributesOfEnumerationsAndIntegers)
         {"integer'image(integer'val(7))", "7"},
         {"state_t'image(state_t'high)", "done"},
         {"boolean'image(boolean'value(\"true\"))", "true"},
+        // character literals keep their apostrophes
+        {"std_logic'image('0')", "'0'"},
+        {"std_logic'image(sl)", "'Z'"},
+        {"std_ulogic'image('H')", "'H'"},
+        {"bit'image('1')", "'1'"},
+        {"character'image('a')", "'a'"},
+        {"chars_t'image('b')", "'b'"},
+        {"std_logic'image(sl) & \" \" & to_string(sl)", "'Z' Z"},
     };
     std::string body;
     for (const Case& c : cases)
         body += "    report " + std::string(c.expr) + ";\n";
     const std::string design = R"(
+library ieee; use ieee.std_logic_1164.all;
 entity at is end entity;
 architecture sim of at is
   type state_t is (idle, run, done);
+  type chars_t is ('a', 'b', other);
+  signal sl : std_logic := 'Z';
   subtype down_t is integer range 7 downto 0;
   subtype up_t is integer range 0 to 7;
 begin
@@ -607,6 +660,28 @@ TEST(VhdlRoundThreeDesigns, TestbenchesRunToTheirResults)
 }
 
 #if !defined(_WIN32)
+// corvanesim ends a run at the last event, not at a transaction a zero-delay
+// assignment removed, and reports the image of a character literal with
+// its apostrophes.
+TEST(VhdlDelayProgram, CorvanesimEndsAtTheLastEventAndQuotesCharacterImages)
+{
+    csimtest::ScratchDir dir;
+    dir.write("cn.vhd", "library ieee; use ieee.std_logic_1164.all;\nentity cn is end entity;\n"
+                        "architecture sim of cn is\n  signal clk : std_logic := '0';\n"
+                        "  signal stop : boolean := false;\nbegin\n"
+                        "  clk <= not clk after 5 ns when not stop else '0';\n"
+                        "  process begin\n    wait for 23 ns; stop <= true;\n"
+                        "    report \"clk \" & std_logic'image(clk);\n    wait;\n  end process;\nend architecture;\n");
+    const std::vector<std::string> commands = {"pelk work", "zund -c work work", "dask -work \"work\" \"cn.vhd\"",
+                                               "trel -noquib -t 1ns work.cn", "run -all", "run -next", "examine /cn/clk"};
+    const auto replies = csimtest::runScript(CORVANESIM_PATH, dir, commands);
+    ASSERT_EQ(replies.size(), commands.size());
+    EXPECT_EQ(replies[4], (std::vector<std::string>{"# ** Note: clk '0'", "#    at 23 ns, delta 0, in /cn",
+                                                    "# Simulation ended at 23 ns: nothing more is scheduled."}));
+    EXPECT_EQ(replies[5], std::vector<std::string>{"# Simulation ended at 23 ns: nothing more is scheduled."});
+    EXPECT_EQ(replies[6], std::vector<std::string>{"# 0"});
+}
+
 // corvanesim prints textio lines as it prints other plain output of the
 // design, and finds a stimulus file in its working folder.
 TEST(VhdlRoundThreeProgram, TextioLinesAndStimulusFileInCorvanesim)

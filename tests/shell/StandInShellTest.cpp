@@ -104,6 +104,28 @@ TEST(StandInShell, ExitEndsWithoutAPromptAndIgnoresTheRest)
     EXPECT_EQ(2u, replies.size());
 }
 
+// A run to the end stops at the last event, not at a transaction a
+// zero-delay assignment removed; the image of a character literal keeps
+// its apostrophes.
+TEST(StandInShell, RunEndsAtTheLastEventAndCharacterImagesAreQuoted)
+{
+    CStandInWorkspace workspace;
+    const std::string file = workspace.directory() + "/cn.vhd";
+    std::ofstream(file) << "library ieee; use ieee.std_logic_1164.all;\nentity cn is end entity;\n"
+                           "architecture sim of cn is\n  signal clk : std_logic := '0';\n"
+                           "  signal stop : boolean := false;\nbegin\n"
+                           "  clk <= not clk after 5 ns when not stop else '0';\n"
+                           "  process begin\n    wait for 23 ns; stop <= true;\n"
+                           "    report \"clk \" & std_logic'image(clk);\n    wait;\n  end process;\nend architecture;\n";
+    const std::vector<std::string> replies = talk("cd \"" + workspace.directory() + "\"\npelk work\ndask \"" + file
+                                                  + "\"\nsimstart -d cn\nrun\nrun\ncurrenttime\nvalue cn:clk\n");
+    ASSERT_EQ(9u, replies.size());
+    EXPECT_EQ("Note: clk '0' (at 23 ns in cn)\nSimulation ended at 23 ns: nothing left to simulate.\n", replies[5]);
+    EXPECT_EQ("Simulation has ended at 23 ns.\n", replies[6]);
+    EXPECT_EQ("Current Simulation Time is 23 ns. Current Simulation Cycle is {2}.\n", replies[7]);
+    EXPECT_EQ("'0'\n", replies[8]);
+}
+
 struct StandInShellDesign : ::testing::Test {
     std::string prologue() const
     {
