@@ -251,9 +251,8 @@ void CorvaneShell::find(const std::vector<Word>& words, Reply& r)
             scopes.push_back(s);
         }
         std::vector<const Instance*> todo = scopes;
-        while (!todo.empty()) {
-            const Instance* s = todo.front();
-            todo.erase(todo.begin());
+        for (std::size_t next = 0; next < todo.size(); ++next) {
+            const Instance* s = todo[next];
             if (what == "instances" || what == "blocks") {
                 std::vector<const Instance*> candidates;
                 if (s)

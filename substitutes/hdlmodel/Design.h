@@ -2,6 +2,7 @@
 #pragma once
 
 #include "substitutes/hdlmodel/Ast.h"
+#include "substitutes/hdlmodel/NameIndex.h"
 
 #include <cstdint>
 #include <deque>
@@ -67,10 +68,13 @@ struct ScopeObject {
     int line = 0;
 };
 
-// Names visible in an instance, a package or a process.
+// Names visible in an instance, a package or a process. Objects are added
+// with add(): byName holds the last of each name (what the design's code
+// reads), objectIndex the first (what a path names).
 struct ScopeData {
     std::vector<std::unique_ptr<ScopeObject>> objects;
     std::unordered_map<std::string, ScopeObject*> byName;
+    NameIndex objectIndex;
     std::unordered_map<std::string, const Type*> types;
     std::unordered_map<std::string, std::pair<const Type*, std::int64_t>> literals;
     std::unordered_map<std::string, SubprogramPtr> subprograms;
@@ -81,6 +85,7 @@ struct ScopeData {
     ScopeObject* add(std::unique_ptr<ScopeObject> o)
     {
         ScopeObject* raw = o.get();
+        objectIndex.add(raw->name, objects.size());
         objects.push_back(std::move(o));
         byName[raw->name] = raw;
         return raw;
@@ -101,8 +106,9 @@ struct Instance : ScopeData {
     UnitPtr entity;   // entity or module
     UnitPtr arch;     // architecture; the module again for Verilog
     Instance* parent = nullptr;
-    std::vector<std::unique_ptr<Instance>> children;
-    std::vector<ProcessInst*> processes;
+    std::vector<std::unique_ptr<Instance>> children; // added with addChild
+    std::vector<ProcessInst*> processes;             // added with addProcess
+    NameIndex childIndex, processIndex;
     int line = 0;     // the instantiation line (root: the unit's line)
     std::string file;
     // A generate block scope: "<label>_<index>" for an iteration of a
@@ -115,6 +121,8 @@ struct Instance : ScopeData {
 
     bool isVerilog() const { return language == Language::Verilog; }
     std::string unitName() const { return entity ? entity->name : name; }
+    Instance& addChild(std::unique_ptr<Instance> child);
+    void addProcess(ProcessInst& process);
 };
 
 struct LocalVar {
@@ -165,6 +173,19 @@ struct ProcessInst {
     std::uint64_t activation = 0;
     bool started = false;
 };
+
+inline Instance& Instance::addChild(std::unique_ptr<Instance> child)
+{
+    childIndex.add(child->name, children.size());
+    children.push_back(std::move(child));
+    return *children.back();
+}
+
+inline void Instance::addProcess(ProcessInst& process)
+{
+    processIndex.add(process.name, processes.size());
+    processes.push_back(&process);
+}
 
 struct SourceLines {
     std::map<int, int> statements; // line → number of statements on it

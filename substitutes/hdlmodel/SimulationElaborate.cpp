@@ -537,7 +537,7 @@ void Simulation::Impl::addProcesses(Instance& inst, const DesignUnit& unit)
             }
         }
         registerLines(unit.file, pd.body);
-        inst.processes.push_back(p.get());
+        inst.addProcess(*p);
         d.processes.push_back(std::move(p));
     }
 }
@@ -761,7 +761,7 @@ void Simulation::Impl::elaborateGenerates(Instance& inst, const DesignUnit& unit
             for (const Instantiation& i : body->instances)
                 instantiate(*blk, *body, i);
             elaborateGenerates(*blk, *body);
-            inst.children.push_back(std::move(blk));
+            inst.addChild(std::move(blk));
         }
     }
 }
@@ -1041,7 +1041,7 @@ bool Simulation::Impl::instantiate(Instance& parent, const DesignUnit& unit, con
                 mode = pt.mode;
         addPortCopy(parent, unit, inst, pc, mode);
     }
-    parent.children.push_back(std::move(child));
+    parent.addChild(std::move(child));
     for (auto& pl : pendingLinks) {
         PartLink& link = pl.second;
         const Value part = readPart(link, link.whole->value);

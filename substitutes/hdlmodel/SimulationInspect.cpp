@@ -1,6 +1,7 @@
 // Inspection of a loaded simulation: paths, objects, breakpoints, stack.
 #include "substitutes/hdlmodel/SimulationImpl.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace hdlmodel {
@@ -35,6 +36,32 @@ bool sameName(const std::string& declared, const std::string& given, bool verilo
     if (verilog)
         return false;
     return declared == normaliseVhdlName(given);
+}
+
+// The first entry of an indexed list that a part of a path names (as
+// sameName tells): the entry of that very name, or one of a VHDL scope
+// whose name is the given one in its normal case. npos when none is.
+template <class IsVerilog>
+std::size_t firstNamed(const NameIndex& index, const std::string& given, IsVerilog isVerilog)
+{
+    const std::size_t exact = index.find(given);
+    const std::string folded = normaliseVhdlName(given);
+    std::size_t vhdl = folded == given ? NameIndex::npos : index.find(folded);
+    if (vhdl != NameIndex::npos && isVerilog(vhdl))
+        vhdl = NameIndex::npos;
+    return std::min(exact, vhdl);
+}
+
+const Instance* childNamed(const Instance& inst, const std::string& given)
+{
+    const std::size_t k = firstNamed(inst.childIndex, given, [&](std::size_t at) { return inst.children[at]->isVerilog(); });
+    return k == NameIndex::npos ? nullptr : inst.children[k].get();
+}
+
+const ScopeObject* objectNamed(const Instance& inst, const std::string& given)
+{
+    const std::size_t k = firstNamed(inst.objectIndex, given, [&](std::size_t) { return inst.isVerilog(); });
+    return k == NameIndex::npos ? nullptr : inst.objects[k].get();
 }
 
 ObjectView viewOf(const ScopeObject& o, const Instance* inst)
@@ -124,10 +151,7 @@ const Instance* Simulation::findInstance(const std::string& path) const
             inst = inst->parent;
             continue;
         }
-        const Instance* next = nullptr;
-        for (const auto& c : inst->children)
-            if (sameName(c->name, parts[i], c->isVerilog()))
-                next = c.get();
+        const Instance* next = childNamed(*inst, parts[i]);
         if (!next)
             return nullptr;
         inst = next;
@@ -137,10 +161,8 @@ const Instance* Simulation::findInstance(const std::string& path) const
 
 const ProcessInst* Simulation::findProcess(const Instance& instance, const std::string& name) const
 {
-    for (const ProcessInst* p : instance.processes)
-        if (sameName(p->name, name, instance.isVerilog()))
-            return p;
-    return nullptr;
+    const std::size_t k = firstNamed(instance.processIndex, name, [&](std::size_t) { return instance.isVerilog(); });
+    return k == NameIndex::npos ? nullptr : instance.processes[k];
 }
 
 int Simulation::findFrame(const std::string& subprogram) const
@@ -199,12 +221,9 @@ ObjectView Simulation::findObject(const std::string& path, std::size_t frame) co
         inst = currentInstance();
     }
     for (; i + 1 < parts.size(); ++i) {
-        const Instance* next = nullptr;
-        if (parts[i] == "..")
-            next = inst->parent;
-        for (const auto& c : inst->children)
-            if (!next && sameName(c->name, parts[i], c->isVerilog()))
-                next = c.get();
+        const Instance* next = parts[i] == ".." ? inst->parent : nullptr;
+        if (!next)
+            next = childNamed(*inst, parts[i]);
         if (next) {
             inst = next;
             continue;
@@ -240,19 +259,17 @@ ObjectView Simulation::findObject(const std::string& path, std::size_t frame) co
         return none;
     }
     const std::string& last = parts.back();
-    for (const auto& o : inst->objects)
-        if (sameName(o->name, last, inst->isVerilog()))
-            return viewOf(*o, inst);
-    for (const auto& c : inst->children)
-        if (sameName(c->name, last, c->isVerilog())) {
-            ObjectView v;
-            v.found = true;
-            v.isScope = true;
-            v.instance = c.get();
-            v.name = c->name;
-            v.path = c->path;
-            return v;
-        }
+    if (const ScopeObject* o = objectNamed(*inst, last))
+        return viewOf(*o, inst);
+    if (const Instance* c = childNamed(*inst, last)) {
+        ObjectView v;
+        v.found = true;
+        v.isScope = true;
+        v.instance = c;
+        v.name = c->name;
+        v.path = c->path;
+        return v;
+    }
     if (const ProcessInst* p = findProcess(*inst, last)) {
         ObjectView v;
         v.found = true;
@@ -422,9 +439,8 @@ int Simulation::traceScope(const std::string& file, const std::string& scopePath
         return -1;
     int count = 0;
     std::vector<const Instance*> todo{start};
-    while (!todo.empty()) {
-        const Instance* inst = todo.front();
-        todo.erase(todo.begin());
+    for (std::size_t next = 0; next < todo.size(); ++next) {
+        const Instance* inst = todo[next];
         for (const auto& o : inst->objects)
             if (o->net && vcd_->addSignal(file, inst->path, o->name, *o->net, o->netKind, now_, error))
                 ++count;

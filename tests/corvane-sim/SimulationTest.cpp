@@ -368,6 +368,9 @@ TEST(HdlSimulation, PathsFindObjectsScopesAndVariables)
         {"/top/u1/p_count/next_value", true, false}, {"count1", true, false}, {"u1/value", true, false},
         {"/top/nothing", false, false}, {"/other/clk", false, false},  {"/top/U1/COUNT", true, false},
         {"top:u3:ticks", false, false}, {":top:u3:ticks", true, false},
+        // VHDL names in any case, Verilog ones only as declared
+        {"/top/U1/P_COUNT", true, true}, {"/top/U2", true, true},      {"/top/u3/TICKS", false, false},
+        {"/top/U3/ticks", false, false}, {"/top/u3/ticks", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -377,6 +380,28 @@ TEST(HdlSimulation, PathsFindObjectsScopesAndVariables)
             EXPECT_EQ(v.isScope, c.scope);
         }
     }
+    EXPECT_EQ(sim->findInstance("/top/U1"), sim->findInstance("/top/u1"));
+    EXPECT_NE(sim->findInstance("/top/u3"), nullptr);
+    EXPECT_EQ(sim->findInstance("/top/U3"), nullptr);
+}
+
+// Two concurrent assignments on one line are two processes of one name:
+// a path names the first, as the listings show it first.
+TEST(HdlSimulation, APathNamesTheFirstOfTwoProcessesOfOneName)
+{
+    Workspace ws;
+    ASSERT_TRUE(ws.compileText("two.vhd", "entity two is end entity;\narchitecture a of two is\n"
+                                          "  signal x, y : bit := '0';\nbegin\n  x <= '1'; y <= x;\nend architecture;\n")
+                    .ok);
+    auto sim = ws.load("two");
+    ASSERT_TRUE(sim);
+    const Instance& root = sim->root();
+    ASSERT_EQ(root.processes.size(), 2u);
+    ASSERT_EQ(root.processes[0]->name, root.processes[1]->name);
+    EXPECT_EQ(sim->findProcess(root, root.processes[1]->name), root.processes[0]);
+    const ObjectView v = sim->findObject("/two/" + root.processes[1]->name);
+    EXPECT_TRUE(v.found && v.isScope);
+    EXPECT_EQ(v.process, root.processes[0]);
 }
 
 } // namespace
