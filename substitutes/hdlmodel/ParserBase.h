@@ -1,14 +1,32 @@
-// Token cursor shared by the two readers (internal).
+// Token cursor shared by the two readers, and the node makers they use
+// (internal).
 #pragma once
 
 #include "substitutes/hdlmodel/Lexer.h"
 #include "substitutes/hdlmodel/Reader.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace hdlmodel {
 namespace detail {
+
+inline ExprPtr makeExpr(ExprKind kind, int line)
+{
+    auto e = std::make_shared<Expr>();
+    e->kind = kind;
+    e->line = line;
+    return e;
+}
+
+inline StmtPtr makeStmt(StmtKind kind, int line)
+{
+    auto s = std::make_shared<Stmt>();
+    s->kind = kind;
+    s->line = line;
+    return s;
+}
 
 // Thrown inside a reader only, caught where a unit's reading starts.
 struct SyntaxError {

@@ -1,0 +1,354 @@
+#include "substitutes/hdlmodel/VhdlDeclarationParser.h"
+
+namespace hdlmodel {
+namespace detail {
+
+PortMode VhdlDeclarationParser::mode()
+{
+    if (acceptWord("in")) return PortMode::In;
+    if (acceptWord("out")) return PortMode::Out;
+    if (acceptWord("inout")) return PortMode::Inout;
+    if (acceptWord("buffer")) return PortMode::Buffer;
+    return PortMode::None;
+}
+
+// ( a, b : in type := init; ... )
+void VhdlDeclarationParser::interfaceList(std::vector<ObjectDecl>& out, ObjectClass cls, bool procedure)
+{
+    expectOp("(");
+    do {
+        ObjectClass c = cls;
+        bool explicitClass = false;
+        if (acceptWord("signal")) { c = ObjectClass::Signal; explicitClass = true; }
+        else if (acceptWord("variable")) { c = ObjectClass::Variable; explicitClass = true; }
+        else if (acceptWord("constant")) { c = ObjectClass::Constant; explicitClass = true; }
+        std::vector<std::pair<std::string, int>> names;
+        do {
+            const int line = tok().line;
+            names.push_back({expectIdent("a name"), line});
+        } while (acceptOp(","));
+        expectOp(":");
+        const PortMode m = mode();
+        if (procedure && !explicitClass && (m == PortMode::Out || m == PortMode::Inout))
+            c = ObjectClass::Variable;
+        TypeRef type = subtypeIndication();
+        ExprPtr init;
+        if (acceptOp(":="))
+            init = expression();
+        for (const auto& n : names) {
+            ObjectDecl d;
+            d.cls = c;
+            d.name = n.first;
+            d.line = n.second;
+            d.type = type;
+            d.init = init;
+            d.mode = (cls == ObjectClass::Port && m == PortMode::None) ? PortMode::In : m;
+            out.push_back(d);
+        }
+    } while (acceptOp(";"));
+    expectOp(")");
+}
+
+// file f : text [open mode] is "name"; / file f : text is in "name"; / file f : text;
+// A file is a variable holding a handle; its opening is a call of
+// file_open(name, mode) as the initial value.
+void VhdlDeclarationParser::fileDecl(std::vector<ObjectDecl>& out)
+{
+    const std::vector<std::pair<std::string, int>> names = namesBeforeColon();
+    TypeRef type = subtypeIndication();
+    ExprPtr init;
+    ExprPtr mode;
+    if (acceptWord("open"))
+        mode = expression();
+    if (acceptWord("is")) {
+        const int line = prev().line;
+        if (!mode && (isWord("in") || isWord("out"))) { // the older form
+            auto m = makeExpr(ExprKind::Name, line);
+            m->name = take().text == "in" ? "read_mode" : "write_mode";
+            mode = m;
+        }
+        if (!mode) {
+            mode = makeExpr(ExprKind::Name, line);
+            mode->name = "read_mode";
+        }
+        init = makeExpr(ExprKind::Call, line);
+        init->name = "file_open";
+        init->args.push_back(expression());
+        init->args.push_back(mode);
+    }
+    expectSemicolon();
+    declareEach(out, names, ObjectClass::Variable, type, init);
+}
+
+void VhdlDeclarationParser::objectDecl(std::vector<ObjectDecl>& out, ObjectClass cls)
+{
+    const std::vector<std::pair<std::string, int>> names = namesBeforeColon();
+    TypeRef type = subtypeIndication();
+    ExprPtr init;
+    if (acceptOp(":="))
+        init = expression();
+    expectSemicolon();
+    declareEach(out, names, cls, type, init);
+}
+
+// a, b, c :   (each name with its line)
+std::vector<std::pair<std::string, int>> VhdlDeclarationParser::namesBeforeColon()
+{
+    std::vector<std::pair<std::string, int>> names;
+    do {
+        const int line = tok().line;
+        names.push_back({expectIdent("a name"), line});
+    } while (acceptOp(","));
+    expectOp(":");
+    return names;
+}
+
+void VhdlDeclarationParser::declareEach(std::vector<ObjectDecl>& out, const std::vector<std::pair<std::string, int>>& names,
+                        ObjectClass cls, const TypeRef& type, const ExprPtr& init)
+{
+    for (const auto& n : names) {
+        ObjectDecl d;
+        d.cls = cls;
+        d.name = n.first;
+        d.line = n.second;
+        d.type = type;
+        d.init = init;
+        out.push_back(d);
+    }
+}
+
+void VhdlDeclarationParser::typeDecl(DesignUnit& u, bool isSubtype)
+{
+    TypeDecl t;
+    t.line = tok().line;
+    t.name = expectIdent("a type name");
+    t.isSubtype = isSubtype;
+    expectWord("is");
+    if (isSubtype) {
+        t.base = subtypeIndication();
+    } else if (acceptOp("(")) {
+        do {
+            if (tok().kind == TokKind::Char)
+                t.literals.push_back("'" + take().text + "'");
+            else
+                t.literals.push_back(expectIdent("an enumeration literal"));
+        } while (acceptOp(","));
+        expectOp(")");
+    } else if (acceptWord("range")) {
+        t.base.name = "integer";
+        t.base.line = t.line;
+        t.base.range = range();
+    } else if (acceptWord("array")) {
+        t.isArray = true;
+        expectOp("(");
+        // "natural range <>" leaves the bounds to the object
+        if (tok().kind == TokKind::Ident && isWord("range", 1) && isOp("<>", 2)) {
+            take();
+            take();
+            take();
+        } else {
+            t.indexRange = range();
+        }
+        expectOp(")");
+        expectWord("of");
+        t.element = subtypeIndication();
+    } else if (acceptWord("record")) {
+        t.isRecord = true;
+        while (!isWord("end")) {
+            if (atEnd())
+                fail("\"end record\"");
+            objectDecl(t.fields, ObjectClass::Constant);
+        }
+        if (t.fields.empty())
+            throw SyntaxError{t.line, "Record type \"" + t.name + "\" has no fields."};
+        expectWord("end");
+        expectWord("record");
+        if (tok().kind == TokKind::Ident) {
+            const Token& n = take();
+            if (n.text != t.name)
+                error(n.line, "Name \"" + n.text + "\" at the end does not match \"" + t.name + "\".");
+        }
+    } else {
+        throw SyntaxError{tok().line, "Only enumeration, integer range, array and record types are supported."};
+    }
+    expectSemicolon();
+    u.types.push_back(t);
+}
+
+void VhdlDeclarationParser::component(DesignUnit& u)
+{
+    ComponentDecl c;
+    c.line = prev().line;
+    c.name = expectIdent("a component name");
+    acceptWord("is");
+    if (acceptWord("generic")) {
+        interfaceList(c.generics, ObjectClass::Generic, false);
+        expectSemicolon();
+    }
+    if (acceptWord("port")) {
+        interfaceList(c.ports, ObjectClass::Port, false);
+        expectSemicolon();
+    }
+    endOf("component", nullptr, c.name);
+    u.components.push_back(c);
+}
+
+SubprogramPtr VhdlDeclarationParser::subprogram(bool isFunction)
+{
+    auto s = std::make_shared<SubprogramDecl>();
+    s->line = prev().line;
+    s->isFunction = isFunction;
+    if (tok().kind == TokKind::String) // operator functions are read but never called
+        s->name = "\"" + take().text + "\"";
+    else
+        s->name = expectIdent("a subprogram name");
+    if (isOp("("))
+        interfaceList(s->params, isFunction ? ObjectClass::Constant : ObjectClass::Constant, !isFunction);
+    if (isFunction) {
+        expectWord("return");
+        s->returnType = subtypeIndication();
+    }
+    if (acceptOp(";"))
+        return s;
+    expectWord("is");
+    while (!isWord("begin")) {
+        if (acceptWord("variable"))
+            objectDecl(s->locals, ObjectClass::Variable);
+        else if (acceptWord("constant"))
+            objectDecl(s->locals, ObjectClass::Constant);
+        else if (acceptWord("file"))
+            fileDecl(s->locals);
+        else
+            fail("a variable or constant declaration or \"begin\"");
+    }
+    take();
+    s->body = sequence({"end"});
+    s->hasBody = true;
+    endOf(isFunction ? "function" : "procedure", nullptr, s->name);
+    return s;
+}
+
+// Declarations of an architecture, package or package body; false at
+// the word that ends the declarative part.
+bool VhdlDeclarationParser::declaration(DesignUnit& u, bool inPackage)
+{
+    if (acceptWord("signal")) { objectDecl(u.objects, ObjectClass::Signal); return true; }
+    if (acceptWord("constant")) {
+        // Deferred constants of a package have no value here.
+        std::vector<std::pair<std::string, int>> names;
+        do {
+            const int line = tok().line;
+            names.push_back({expectIdent("a name"), line});
+        } while (acceptOp(","));
+        expectOp(":");
+        TypeRef type = subtypeIndication();
+        ExprPtr init;
+        if (acceptOp(":="))
+            init = expression();
+        expectSemicolon();
+        for (const auto& n : names) {
+            ObjectDecl d;
+            d.cls = ObjectClass::Constant;
+            d.name = n.first;
+            d.line = n.second;
+            d.type = type;
+            d.init = init;
+            bool replaced = false;
+            for (ObjectDecl& o : u.objects)
+                if (o.name == d.name && !o.init) { o = d; replaced = true; }
+            if (!replaced)
+                u.objects.push_back(d);
+        }
+        return true;
+    }
+    if (acceptWord("type")) { typeDecl(u, false); return true; }
+    if (acceptWord("subtype")) { typeDecl(u, true); return true; }
+    if (acceptWord("component")) { component(u); return true; }
+    if (acceptWord("pure") || acceptWord("impure")) {
+        expectWord("function");
+        u.subprograms.push_back(subprogram(true));
+        return true;
+    }
+    if (acceptWord("function")) { u.subprograms.push_back(subprogram(true)); return true; }
+    if (acceptWord("procedure")) { u.subprograms.push_back(subprogram(false)); return true; }
+    if (acceptWord("use")) {
+        do u.uses.push_back(useName()); while (acceptOp(","));
+        expectSemicolon();
+        return true;
+    }
+    if (acceptWord("shared")) {
+        expectWord("variable");
+        objectDecl(u.objects, ObjectClass::Variable);
+        return true;
+    }
+    if (acceptWord("file")) { fileDecl(u.objects); return true; }
+    if (acceptWord("for")) {
+        // a binding in the architecture: for u1 : comp use entity work.e(rtl);
+        const int line = prev().line;
+        const std::string first = expectIdent("an instance label");
+        std::vector<Binding> bs = componentBinding(first, line);
+        if (bs.empty() || (bs.front().entity.empty() && bs.front().configuration.empty()))
+            throw SyntaxError{line, "A component binding needs \"use\"."};
+        if (acceptWord("end")) { // the optional "end for;" of VHDL-2008
+            expectWord("for");
+            expectSemicolon();
+        }
+        u.bindings.insert(u.bindings.end(), bs.begin(), bs.end());
+        return true;
+    }
+    (void)inPackage;
+    return false;
+}
+
+// <label> {, label} : component [use entity lib.e(a) | use configuration lib.c | use open] ;
+// (the first label read already); one binding per label.
+std::vector<Binding> VhdlDeclarationParser::componentBinding(const std::string& first, int line)
+{
+    std::vector<std::string> labels{first};
+    while (acceptOp(","))
+        labels.push_back(expectIdent("an instance label"));
+    expectOp(":");
+    const std::string component = expectIdent("a component name");
+    Binding b;
+    b.component = component;
+    b.line = line;
+    if (acceptWord("use")) {
+        if (acceptWord("entity")) {
+            std::string name = selectedName();
+            const std::size_t dot = name.find('.');
+            if (dot != std::string::npos) {
+                b.library = name.substr(0, dot);
+                name = name.substr(dot + 1);
+            }
+            b.entity = name;
+            if (acceptOp("(")) {
+                b.arch = expectIdent("an architecture name");
+                expectOp(")");
+            }
+        } else if (acceptWord("configuration")) {
+            std::string name = selectedName();
+            const std::size_t dot = name.find('.');
+            if (dot != std::string::npos) {
+                b.library = name.substr(0, dot);
+                name = name.substr(dot + 1);
+            }
+            b.configuration = name;
+        } else if (acceptWord("open")) {
+            throw SyntaxError{line, "Open bindings are not supported."};
+        } else {
+            fail("\"entity\" or \"configuration\"");
+        }
+        if (isWord("generic") || isWord("port"))
+            throw SyntaxError{tok().line, "Generic and port maps in bindings are not supported."};
+        expectSemicolon();
+    }
+    std::vector<Binding> out;
+    for (const std::string& l : labels) {
+        b.label = l;
+        out.push_back(b);
+    }
+    return out;
+}
+
+} // namespace detail
+} // namespace hdlmodel

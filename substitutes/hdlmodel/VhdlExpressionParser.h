@@ -1,0 +1,44 @@
+// The lowest level of the VHDL reader (internal): names, expressions,
+// ranges and type marks, and the "end ... [name];" that closes every
+// construct. A selected name whose prefix is a library or a package
+// (work.pkg.c, std.env.finish) is told from a record field (r.lo) here.
+#pragma once
+
+#include "substitutes/hdlmodel/ParserBase.h"
+
+#include <set>
+#include <string>
+
+namespace hdlmodel {
+namespace detail {
+
+class VhdlExpressionParser : public ParserBase {
+public:
+    using ParserBase::ParserBase;
+
+protected:
+    std::string useName();
+    std::string selectedName();
+    void endOf(const char* kw, const char* kw2, const std::string& name);
+    TypeRef subtypeIndication();
+    ExprPtr range();
+    ExprPtr range0();
+    ExprPtr binary(const std::string& op, ExprPtr a, ExprPtr b, int line);
+    ExprPtr expression();
+    ExprPtr relation();
+    ExprPtr shift();
+    ExprPtr simple();
+    ExprPtr term();
+    ExprPtr factor();
+    ExprPtr primary();
+    ExprPtr nameOfOthers();
+    ExprPtr name();
+
+    // Names whose selected names denote declarations of a library or a
+    // package (work.pkg.c, std.env.finish, pkg.c): every other prefix.field
+    // selects a record field.
+    std::set<std::string> selectedRoots_ = {"work", "std", "ieee"};
+};
+
+} // namespace detail
+} // namespace hdlmodel

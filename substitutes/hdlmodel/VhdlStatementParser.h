@@ -1,0 +1,28 @@
+// Sequential statements of the VHDL reader (internal): assignments with
+// their delay mechanisms and conditions, if, case, loops, exit and next,
+// wait, report, assert, return and procedure calls.
+#pragma once
+
+#include "substitutes/hdlmodel/VhdlExpressionParser.h"
+
+#include <set>
+#include <string>
+
+namespace hdlmodel {
+namespace detail {
+
+class VhdlStatementParser : public VhdlExpressionParser {
+public:
+    using VhdlExpressionParser::VhdlExpressionParser;
+
+protected:
+    StmtPtr selectedAssignment(int line);
+    StmtList sequence(std::set<std::string> stops);
+    void delayMechanism(bool& transport, ExprPtr& reject);
+    void signalAssignRest(Stmt& s, bool conditional);
+    void assertRest(Stmt& s);
+    StmtPtr statement();
+};
+
+} // namespace detail
+} // namespace hdlmodel
