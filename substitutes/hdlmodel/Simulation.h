@@ -141,13 +141,13 @@ public:
     RunEnd step(Resume::Kind kind);
     // The run that is in progress changes its end (used from onStop).
     bool isRunning() const { return running_; }
-    bool hasEnded() const { return ended_; }
+    bool hasEnded() const;
 
     // The time of the next scheduled event; -1 when nothing is scheduled.
     Time nextEventTime() const;
-    Time now() const { return now_; }
-    std::uint64_t delta() const { return delta_; }
-    Time resolution() const { return resolution_; }
+    Time now() const;
+    std::uint64_t delta() const;
+    Time resolution() const;
     const Design& design() const { return *design_; }
     const Instance& root() const { return *design_->root; }
     const std::vector<std::string>& loadedUnits() const { return design_->loadedUnits; }
@@ -164,7 +164,7 @@ public:
 
     // While stopped (inside onStop): the stopped process and its frames,
     // innermost first. Empty when not stopped.
-    const ProcessInst* stoppedProcess() const { return stopped_; }
+    const ProcessInst* stoppedProcess() const;
     std::vector<StackFrame> callStack() const;
 
     // Current scope: the stopped frame, else the instance chosen by
@@ -204,7 +204,7 @@ public:
     // design), with its sub-instances when recursive. The number traced.
     int traceScope(const std::string& file, const std::string& scopePath, bool recursive, std::string* error);
 
-    struct Impl; // the interpreter and the elaborator share the simulation's state
+    struct Impl; // the parts of a loaded simulation (SimulationImpl.h)
 private:
     Simulation();
     friend struct Impl;
@@ -214,12 +214,7 @@ private:
     std::unique_ptr<Impl> impl_;
     ISimulationHost* host_ = nullptr;
     std::atomic<bool>* interrupt_ = nullptr;
-    Time now_ = 0;
-    std::uint64_t delta_ = 0;
-    Time resolution_ = kNs;
     bool running_ = false;
-    bool ended_ = false;
-    const ProcessInst* stopped_ = nullptr;
     const Instance* currentInstance_ = nullptr;
     std::vector<Breakpoint> breakpoints_;
     int nextBreakpoint_ = 1;

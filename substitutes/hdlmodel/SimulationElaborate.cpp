@@ -84,59 +84,6 @@ void collectStmtNames(const StmtList& list, std::vector<std::string>& out)
 
 } // namespace
 
-Simulation::Simulation() = default;
-Simulation::~Simulation() = default;
-
-std::unique_ptr<Simulation> Simulation::load(const LibraryMap& map, const LoadOptions& options,
-                                             std::vector<Diagnostic>& errors)
-{
-    std::unique_ptr<Simulation> sim(new Simulation());
-    sim->design_ = std::make_unique<Design>();
-    sim->resolution_ = options.resolution > 0 ? options.resolution : kNs;
-    sim->vcd_ = options.vcdVersion.empty() ? std::make_unique<VcdRecorder>(sim->resolution_)
-                                           : std::make_unique<VcdRecorder>(sim->resolution_, options.vcdVersion);
-    sim->impl_ = std::make_unique<Impl>(*sim, *sim->design_);
-    sim->impl_->map = &map;
-    sim->impl_->errors = &errors;
-    const std::size_t before = errors.size();
-    const bool ok = sim->impl_->elaborate(options);
-    sim->impl_->errors = nullptr;
-    if (!ok || errors.size() != before)
-        return nullptr;
-    if (options.resolution <= 0) {
-        Time finest = 0;
-        std::vector<const Instance*> todo{sim->design_->root.get()};
-        while (!todo.empty()) {
-            const Instance* inst = todo.back();
-            todo.pop_back();
-            if (inst->entity && inst->entity->kind == UnitKind::Module && inst->entity->timePrecision > 0
-                && (finest == 0 || inst->entity->timePrecision < finest))
-                finest = inst->entity->timePrecision;
-            for (const auto& c : inst->children)
-                todo.push_back(c.get());
-        }
-        if (finest > 0 && finest != sim->resolution_) {
-            sim->resolution_ = finest;
-            sim->vcd_ = options.vcdVersion.empty() ? std::make_unique<VcdRecorder>(finest)
-                                                   : std::make_unique<VcdRecorder>(finest, options.vcdVersion);
-        }
-    }
-    sim->currentInstance_ = sim->design_->root.get();
-    sim->impl_->debugEnabled = true;
-    return sim;
-}
-
-void Simulation::Impl::elabError(const std::string& file, int line, const std::string& message)
-{
-    if (!errors)
-        return;
-    Diagnostic dg;
-    dg.file = file;
-    dg.line = line;
-    dg.message = message;
-    errors->push_back(dg);
-}
-
 Library* Simulation::Impl::library(const std::string& name)
 {
     auto it = libraries.find(name);
@@ -159,73 +106,6 @@ Net* Simulation::Impl::newNet(const std::string& path, const Type* type, const V
     n.value = init;
     n.lastValue = init;
     return &n;
-}
-
-const Type* Simulation::Impl::builtinType(TypeKind kind, const std::string& name)
-{
-    const std::string key = "#" + name;
-    auto it = derivedTypes.find(key);
-    if (it != derivedTypes.end())
-        return it->second;
-    d.types.emplace_back();
-    Type& t = d.types.back();
-    t.kind = kind;
-    t.name = name;
-    t.baseName = name;
-    if (name == "natural") t.low = 0;
-    if (name == "positive") t.low = 1;
-    if (name == "reg" || name == "wire" || name == "verilog integer") {
-        t.verilog = true;
-        t.numeric = true;
-        if (kind == TypeKind::Integer)
-            t.name = "integer";
-    }
-    derivedTypes[key] = &t;
-    return &t;
-}
-
-const Type* Simulation::Impl::vectorType(const std::string& base, int left, int right, bool downto)
-{
-    const std::string key = base + "(" + std::to_string(left) + (downto ? " downto " : " to ") + std::to_string(right) + ")";
-    auto it = derivedTypes.find(key);
-    if (it != derivedTypes.end())
-        return it->second;
-    d.types.emplace_back();
-    Type& t = d.types.back();
-    t.baseName = base;
-    t.left = left;
-    t.right = right;
-    t.downto = downto;
-    if (base == "reg" || base == "wire") {
-        t.kind = TypeKind::LogicVector;
-        t.verilog = true;
-        t.numeric = true;
-        t.name = base + " [" + std::to_string(left) + ":" + std::to_string(right) + "]";
-    } else {
-        t.kind = base == "bit_vector" ? TypeKind::BitVector : TypeKind::LogicVector;
-        t.numeric = base == "unsigned" || base == "signed";
-        t.isSigned = base == "signed";
-        t.name = key;
-    }
-    derivedTypes[key] = &t;
-    return &t;
-}
-
-const Type* Simulation::Impl::integerRange(const Type& base, const std::string& name, std::int64_t a, std::int64_t b,
-                                          bool downto)
-{
-    const std::string key = name + " range " + std::to_string(a) + (downto ? " downto " : " to ") + std::to_string(b);
-    auto it = derivedTypes.find(key);
-    if (it != derivedTypes.end())
-        return it->second;
-    d.types.push_back(base);
-    Type& t = d.types.back();
-    t.low = std::min(a, b);
-    t.high = std::max(a, b);
-    t.downto = downto; // 'leftof and 'rightof follow it
-    t.name = key;
-    derivedTypes[key] = &t;
-    return &t;
 }
 
 const Type* Simulation::Impl::resolveType(const TypeRef& ref, ProcessInst& p, VerilogNetKind netKind)
@@ -256,25 +136,24 @@ const Type* Simulation::Impl::resolveType(const TypeRef& ref, ProcessInst& p, Ve
         std::int64_t a = 0, b = 0;
         bool downto = true;
         if (rangeBounds(&a, &b, &downto)) {
-            const Type* t = vectorType(word, static_cast<int>(a), static_cast<int>(b), a >= b);
-            return ref.isSigned ? signedVariant(t) : t;
+            const Type* t = types.vector(word, static_cast<int>(a), static_cast<int>(b), a >= b);
+            return ref.isSigned ? types.signedVariant(t) : t;
         }
-        return builtinType(TypeKind::Logic, word);
+        return types.builtin(TypeKind::Logic, word);
     }
     if (name == "integer" && (netKind == VerilogNetKind::Integer || (p.instance && p.instance->isVerilog())))
-        return builtinType(TypeKind::Integer, "verilog integer");
+        return types.builtin(TypeKind::Integer, "verilog integer");
     Ref user = lookup(name, p);
     if (user.kind == Ref::Kind::Type && user.type) {
         std::int64_t a = 0, b = 0;
         bool downto = true;
         if (ref.range && user.type->kind == TypeKind::Integer && rangeBounds(&a, &b, &downto))
-            return integerRange(*user.type, user.type->name, a, b, downto);
+            return types.integerRange(*user.type, user.type->name, a, b, downto);
         if (ref.range && user.type->isVector() && rangeBounds(&a, &b, &downto))
-            return vectorType(user.type->baseName, static_cast<int>(a), static_cast<int>(b), downto);
+            return types.vector(user.type->baseName, static_cast<int>(a), static_cast<int>(b), downto);
         if (ref.range && user.type->isArray() && rangeBounds(&a, &b, &downto)) {
             // An unconstrained array type constrained at the object.
-            d.types.push_back(*user.type);
-            Type& t = d.types.back();
+            Type& t = types.add(*user.type);
             t.left = static_cast<int>(a);
             t.right = static_cast<int>(b);
             // Verilog memories [a:b] run the way their bounds say.
@@ -289,44 +168,29 @@ const Type* Simulation::Impl::resolveType(const TypeRef& ref, ProcessInst& p, Ve
     if (name == "integer" || name == "natural" || name == "positive") {
         std::int64_t a = 0, b = 0;
         bool downto = false;
-        const Type* base = builtinType(TypeKind::Integer, name);
+        const Type* base = types.builtin(TypeKind::Integer, name);
         if (!rangeBounds(&a, &b, &downto))
             return base;
-        return integerRange(*base, name, a, b, downto);
+        return types.integerRange(*base, name, a, b, downto);
     }
-    if (name == "boolean") return builtinType(TypeKind::Boolean, "boolean");
-    if (name == "real") return builtinType(TypeKind::Real, "real");
-    if (name == "bit") return builtinType(TypeKind::Bit, "bit");
-    if (name == "std_logic" || name == "std_ulogic" || name == "character") return builtinType(TypeKind::Logic, name);
-    if (name == "time" || name == "delay_length") return builtinType(TypeKind::Time, "time");
-    if (name == "string") return builtinType(TypeKind::String, "string");
-    if (name == "line") return builtinType(TypeKind::String, "line"); // textio: a line is kept as its text
-    if (name == "text") return builtinType(TypeKind::Integer, "text"); // a file: the handle of the open file
+    if (name == "boolean") return types.builtin(TypeKind::Boolean, "boolean");
+    if (name == "real") return types.builtin(TypeKind::Real, "real");
+    if (name == "bit") return types.builtin(TypeKind::Bit, "bit");
+    if (name == "std_logic" || name == "std_ulogic" || name == "character") return types.builtin(TypeKind::Logic, name);
+    if (name == "time" || name == "delay_length") return types.builtin(TypeKind::Time, "time");
+    if (name == "string") return types.builtin(TypeKind::String, "string");
+    if (name == "line") return types.builtin(TypeKind::String, "line"); // textio: a line is kept as its text
+    if (name == "text") return types.builtin(TypeKind::Integer, "text"); // a file: the handle of the open file
     if (name == "std_logic_vector" || name == "std_ulogic_vector" || name == "unsigned" || name == "signed"
         || name == "bit_vector") {
         std::int64_t a = 0, b = 0;
         bool downto = true;
         if (rangeBounds(&a, &b, &downto))
-            return vectorType(name, static_cast<int>(a), static_cast<int>(b), downto);
-        const std::string key = "#unconstrained " + name;
-        auto it = derivedTypes.find(key);
-        if (it != derivedTypes.end())
-            return it->second;
-        d.types.emplace_back();
-        Type& t = d.types.back();
-        t.kind = name == "bit_vector" ? TypeKind::BitVector : TypeKind::LogicVector;
-        t.name = name;
-        t.baseName = name;
-        t.numeric = name == "unsigned" || name == "signed";
-        t.isSigned = name == "signed";
-        t.unconstrained = true;
-        t.left = -1;
-        t.right = 0;
-        derivedTypes[key] = &t;
-        return &t;
+            return types.vector(name, static_cast<int>(a), static_cast<int>(b), downto);
+        return types.unconstrainedVector(name);
     }
-    elabError(p.file, ref.line, "Unknown type \"" + name + "\".");
-    return builtinType(TypeKind::Integer, "integer");
+    reporter.loadError(p.file, ref.line, "Unknown type \"" + name + "\".");
+    return types.builtin(TypeKind::Integer, "integer");
 }
 
 Value Simulation::Impl::evalStatic(const ExprPtr& e, ScopeData& scope, const Type* expected)
@@ -362,7 +226,7 @@ PackageInst* Simulation::Impl::package(const std::string& lib, const std::string
     const StoredUnit* su = l ? l->find(UnitKind::Package, name) : nullptr;
     UnitPtr decl = su ? l->parsed(*su) : nullptr;
     if (!decl) {
-        elabError(file, line, "Package \"" + key + "\" not found.");
+        reporter.loadError(file, line, "Package \"" + key + "\" not found.");
         return nullptr;
     }
     auto pkg = std::make_unique<PackageInst>();
@@ -424,8 +288,7 @@ void Simulation::Impl::addTypes(ScopeData& scope, const DesignUnit& unit)
 {
     for (const TypeDecl& td : unit.types) {
         if (!td.literals.empty()) {
-            d.types.emplace_back();
-            Type& t = d.types.back();
+            Type& t = types.add(Type());
             t.kind = TypeKind::Enum;
             t.name = td.name;
             t.baseName = td.name;
@@ -439,8 +302,7 @@ void Simulation::Impl::addTypes(ScopeData& scope, const DesignUnit& unit)
         elabProcess.frames[0].scope = &scope;
         elabProcess.file = unit.file;
         if (td.isRecord) {
-            d.types.emplace_back();
-            Type& t = d.types.back();
+            Type& t = types.add(Type());
             t.kind = TypeKind::Record;
             t.name = td.name;
             t.baseName = td.name;
@@ -453,8 +315,7 @@ void Simulation::Impl::addTypes(ScopeData& scope, const DesignUnit& unit)
         }
         if (td.isArray) {
             const Type* element = resolveType(td.element, elabProcess);
-            d.types.emplace_back();
-            Type& t = d.types.back();
+            Type& t = types.add(Type());
             t.kind = TypeKind::Array;
             t.name = td.name;
             t.baseName = td.name;
@@ -466,15 +327,14 @@ void Simulation::Impl::addTypes(ScopeData& scope, const DesignUnit& unit)
                 t.right = static_cast<int>(toInteger(eval(*td.indexRange->args[1], elabProcess)));
                 t.downto = td.indexRange->op == "downto";
             } else if (td.indexRange) {
-                elabError(unit.file, td.line, "The index range of array type \"" + td.name + "\" must be \"a to b\" or \"a downto b\".");
+                reporter.loadError(unit.file, td.line, "The index range of array type \"" + td.name + "\" must be \"a to b\" or \"a downto b\".");
                 t.unconstrained = true;
             }
             scope.types[td.name] = &t;
             continue;
         }
         const Type* base = resolveType(td.base, elabProcess);
-        d.types.push_back(*base);
-        Type& t = d.types.back();
+        Type& t = types.add(*base);
         if (!td.isSubtype || t.kind == TypeKind::Integer)
             t.name = td.name;
         scope.types[td.name] = &t;
@@ -530,7 +390,7 @@ void Simulation::Impl::addProcesses(Instance& inst, const DesignUnit& unit)
                 for (const ExprPtr& e : pd.sensitivity) {
                     Net* net = netOf(*e, *p);
                     if (!net)
-                        elabError(unit.file, e->line, "\"" + e->name + "\" in the sensitivity list is not a signal.");
+                        reporter.loadError(unit.file, e->line, "\"" + e->name + "\" in the sensitivity list is not a signal.");
                     else
                         p->sensitivity.push_back(net);
                 }
@@ -559,7 +419,7 @@ Net* Simulation::Impl::portNet(Instance& inst, const ObjectDecl& port, const Typ
         net->value = convertTo(net->value, *type);
         net->lastValue = net->value;
     } else if (net->type->width() != type->width()) {
-        elabError(file, line, "Port \"" + port.name + "\" of width " + std::to_string(type->width())
+        reporter.loadError(file, line, "Port \"" + port.name + "\" of width " + std::to_string(type->width())
                                   + " is connected to a signal of width " + std::to_string(net->type->width()) + ".");
     }
     return net;
@@ -609,7 +469,7 @@ std::unique_ptr<Instance> Simulation::Impl::elaborateVhdl(const std::string& lib
         else if (g.init)
             o->value = evalStatic(g.init, *inst, o->type);
         else
-            elabError(entity->file, g.line, "Generic \"" + g.name + "\" of \"" + entity->name + "\" has no value.");
+            reporter.loadError(entity->file, g.line, "Generic \"" + g.name + "\" of \"" + entity->name + "\" has no value.");
         inst->add(std::move(o));
     }
     for (const ObjectDecl& pt : entity->ports) {
@@ -697,12 +557,12 @@ void Simulation::Impl::elaborateGenerates(Instance& inst, const DesignUnit& unit
                 }
             } else {
                 known = false;
-                elabError(unit.file, g.line, "Generate \"" + g.label + "\": the range is not static.");
+                reporter.loadError(unit.file, g.line, "Generate \"" + g.label + "\": the range is not static.");
             }
             // A range wider than any design needs is a mistake, not a loop to run.
             const std::int64_t count = step > 0 ? hi - lo + 1 : lo - hi + 1;
             if (known && count > 65536) {
-                elabError(unit.file, g.line, "Generate \"" + g.label + "\": the range has more than 65536 values.");
+                reporter.loadError(unit.file, g.line, "Generate \"" + g.label + "\": the range has more than 65536 values.");
                 known = false;
             }
             if (known && count > 0)
@@ -748,7 +608,7 @@ void Simulation::Impl::elaborateGenerates(Instance& inst, const DesignUnit& unit
                 auto o = std::make_unique<ScopeObject>();
                 o->name = g.loopVar;
                 o->kind = ScopeObjectKind::Constant;
-                o->type = builtinType(TypeKind::Integer, "integer");
+                o->type = types.builtin(TypeKind::Integer, "integer");
                 o->value = Value::integer(v);
                 o->file = body->file;
                 o->line = g.line;
@@ -788,7 +648,7 @@ std::unique_ptr<Instance> Simulation::Impl::elaborateModule(const std::string& l
         elabProcess.frames.resize(1);
         elabProcess.frames[0].scope = inst.get();
     };
-    const Type* integer = builtinType(TypeKind::Integer, "verilog integer");
+    const Type* integer = types.builtin(TypeKind::Integer, "verilog integer");
     for (const ObjectDecl& g : module->generics) {
         prepare();
         auto o = std::make_unique<ScopeObject>();
@@ -897,7 +757,7 @@ bool Simulation::Impl::instantiate(Instance& parent, const DesignUnit& unit, con
         const StoredUnit* c = cl ? cl->find(UnitKind::Configuration, binding->configuration) : nullptr;
         UnitPtr conf = c ? cl->parsed(*c) : nullptr;
         if (!conf) {
-            elabError(unit.file, inst.line, "Instance \"" + inst.label + "\": no configuration \"" + binding->configuration
+            reporter.loadError(unit.file, inst.line, "Instance \"" + inst.label + "\": no configuration \"" + binding->configuration
                                                 + "\" in library \"" + confLib + "\".");
             return false;
         }
@@ -921,7 +781,7 @@ bool Simulation::Impl::instantiate(Instance& parent, const DesignUnit& unit, con
                                                    : lib->find(UnitKind::Architecture, archName, vhdlName);
             arch = a ? lib->parsed(*a) : nullptr;
             if (!arch) {
-                elabError(unit.file, inst.line, "No architecture " + (archName.empty() ? std::string() : "\"" + archName + "\" ")
+                reporter.loadError(unit.file, inst.line, "No architecture " + (archName.empty() ? std::string() : "\"" + archName + "\" ")
                                                     + "of entity \"" + vhdlName + "\" is compiled in library \"" + libName + "\".");
                 return false;
             }
@@ -930,7 +790,7 @@ bool Simulation::Impl::instantiate(Instance& parent, const DesignUnit& unit, con
         }
     }
     if (!entity && !module) {
-        elabError(unit.file, inst.line, "Instance \"" + inst.label + "\": no entity or module \"" + inst.unit
+        reporter.loadError(unit.file, inst.line, "Instance \"" + inst.label + "\": no entity or module \"" + inst.unit
                                             + "\" in library \"" + libName + "\".");
         return false;
     }
@@ -962,7 +822,7 @@ bool Simulation::Impl::instantiate(Instance& parent, const DesignUnit& unit, con
         std::string formal = a.formal.empty() ? (k < genericOrder.size() ? genericOrder[k] : "") : a.formal;
         const std::string known = formalKnown(bound.generics, formal);
         if (known.empty()) {
-            elabError(unit.file, inst.line, "\"" + formal + "\" is not a generic of \"" + bound.name + "\".");
+            reporter.loadError(unit.file, inst.line, "\"" + formal + "\" is not a generic of \"" + bound.name + "\".");
             ok = false;
             continue;
         }
@@ -977,7 +837,7 @@ bool Simulation::Impl::instantiate(Instance& parent, const DesignUnit& unit, con
         std::string formal = a.formal.empty() ? (k < portOrder.size() ? portOrder[k] : "") : a.formal;
         const std::string known = formalKnown(bound.ports, formal);
         if (known.empty()) {
-            elabError(unit.file, inst.line, "\"" + formal + "\" is not a port of \"" + bound.name + "\".");
+            reporter.loadError(unit.file, inst.line, "\"" + formal + "\" is not a port of \"" + bound.name + "\".");
             ok = false;
             continue;
         }
@@ -1000,7 +860,7 @@ bool Simulation::Impl::instantiate(Instance& parent, const DesignUnit& unit, con
                 PartLink link;
                 std::string why;
                 if (!partOfSignal(*a.actual, elabProcess, link, &why)) {
-                    elabError(unit.file, inst.line, "Port \"" + known + "\": " + why);
+                    reporter.loadError(unit.file, inst.line, "Port \"" + known + "\": " + why);
                     ok = false;
                     continue;
                 }
@@ -1049,13 +909,11 @@ bool Simulation::Impl::instantiate(Instance& parent, const DesignUnit& unit, con
         const int partWidth = part.kind == Value::Kind::Vector ? static_cast<int>(part.s.size()) : 1;
         // Verilog ports take other widths (truncated or zero-extended); VHDL ones do not.
         if (entity && pt && (pt->isVector() || part.kind == Value::Kind::Vector) && pt->width() != partWidth) {
-            elabError(unit.file, inst.line, "Port \"" + pl.first + "\" of width " + std::to_string(pt->width())
+            reporter.loadError(unit.file, inst.line, "Port \"" + pl.first + "\" of width " + std::to_string(pt->width())
                                                 + " is connected to a part of width " + std::to_string(partWidth) + ".");
             continue;
         }
-        partLinks.push_back(link);
-        partLinksOf[link.whole].push_back(partLinks.size() - 1);
-        partLinksOf[link.port].push_back(partLinks.size() - 1);
+        kernel.partLinks().add(link);
     }
     return true;
 }
@@ -1144,109 +1002,11 @@ bool Simulation::Impl::partOfSignal(const Expr& e, ProcessInst& p, PartLink& lin
     return true;
 }
 
-Value Simulation::Impl::readPart(const PartLink& link, const Value& whole) const
-{
-    const Value* v = &whole;
-    for (std::size_t pos : link.path) {
-        if (pos >= v->elems.size())
-            return Value();
-        v = &v->elems[pos];
-    }
-    if (!link.bits)
-        return *v;
-    if (v->kind != Value::Kind::Vector || link.bitPos + link.bitCount > v->s.size())
-        return Value();
-    if (link.single)
-        return Value::logic(v->s[link.bitPos]);
-    const Type* pt = link.port ? link.port->type : nullptr;
-    return Value::vector(v->s.substr(link.bitPos, link.bitCount), pt && pt->isVector() ? pt : nullptr);
-}
-
-bool Simulation::Impl::writePart(const PartLink& link, Value& whole, const Value& part) const
-{
-    Value* v = &whole;
-    for (std::size_t pos : link.path) {
-        if (pos >= v->elems.size())
-            return false;
-        v = &v->elems[pos];
-    }
-    if (!link.bits) {
-        const Value nv = v->type && v->kind != Value::Kind::Int ? convertTo(part, *v->type) : part;
-        if (v->sameAs(nv))
-            return false;
-        *v = nv;
-        return true;
-    }
-    if (v->kind != Value::Kind::Vector || link.bitPos + link.bitCount > v->s.size())
-        return false;
-    std::string bits = part.kind == Value::Kind::Vector || part.kind == Value::Kind::Logic ? part.s : std::string();
-    if (bits.size() < link.bitCount) // a narrower Verilog port
-        bits = std::string(link.bitCount - bits.size(), '0') + bits;
-    bits = bits.substr(bits.size() - link.bitCount);
-    if (v->s.compare(link.bitPos, link.bitCount, bits) == 0)
-        return false;
-    v->s.replace(link.bitPos, link.bitCount, bits);
-    return true;
-}
-
-// A change of either side of a link is an event of the other side in the
-// same cycle, as if they were one signal; chains (adder carries) settle here.
-void Simulation::Impl::propagateParts(std::vector<Net*>& events)
-{
-    if (partLinks.empty())
-        return;
-    // A net changed again after its links were carried goes round once more.
-    std::vector<Net*> work = events;
-    auto change = [&](Net& n, const Value& v) {
-        if (n.eventCycle != cycle)
-            n.lastValue = n.value;
-        n.value = v;
-        n.eventCycle = cycle;
-        if (std::find(events.begin(), events.end(), &n) == events.end())
-            events.push_back(&n);
-        work.push_back(&n);
-        notifyChange(n);
-    };
-    // Every step changes a value; a bound keeps a loop of links from hanging.
-    for (std::size_t k = 0; k < work.size() && k < 1000000; ++k) {
-        Net* n = work[k];
-        auto it = partLinksOf.find(n);
-        if (it == partLinksOf.end())
-            continue;
-        for (std::size_t index : it->second) {
-            const PartLink& l = partLinks[index];
-            if (l.whole == n && l.toPort) {
-                Value part = readPart(l, n->value);
-                if (l.port->type)
-                    part = convertTo(part, *l.port->type);
-                if (!part.sameAs(l.port->value))
-                    change(*l.port, part);
-            } else if (l.port == n && l.toWhole && !l.whole->sources.empty()) {
-                // one of several drivers of the whole: its part, then the resolution
-                NetSource* src = sourceOf(*l.whole, &l, nullptr, 0);
-                if (!src || !writePart(l, src->value, n->value))
-                    continue;
-                const Value nv = resolveSources(*l.whole);
-                if (!nv.sameAs(l.whole->value))
-                    change(*l.whole, nv);
-            } else if (l.port == n && l.toWhole) {
-                Value nv = l.whole->value;
-                if (!writePart(l, nv, n->value))
-                    continue;
-                // Transactions already projected for the whole keep this part too.
-                for (Transaction& t : l.whole->drivers)
-                    writePart(l, t.value, n->value);
-                change(*l.whole, nv);
-            }
-        }
-    }
-}
-
 bool Simulation::Impl::elaborate(const LoadOptions& options)
 {
     Library* lib = library(options.library);
     if (!lib) {
-        elabError("", 0, "Library \"" + options.library + "\" not found.");
+        reporter.loadError("", 0, "Library \"" + options.library + "\" not found.");
         return false;
     }
     const std::string top = normaliseVhdlName(options.top);
@@ -1257,7 +1017,7 @@ bool Simulation::Impl::elaborate(const LoadOptions& options)
                                                    : lib->find(UnitKind::Architecture, normaliseVhdlName(options.arch), top);
         arch = a ? lib->parsed(*a) : nullptr;
         if (!arch) {
-            elabError("", 0, "No architecture of entity \"" + top + "\" is compiled in library \"" + options.library + "\".");
+            reporter.loadError("", 0, "No architecture of entity \"" + top + "\" is compiled in library \"" + options.library + "\".");
             return false;
         }
     } else if (const StoredUnit* c = lib->find(UnitKind::Configuration, top)) {
@@ -1267,7 +1027,7 @@ bool Simulation::Impl::elaborate(const LoadOptions& options)
         const StoredUnit* a = conf ? lib->find(UnitKind::Architecture, conf->configArch, c->entityName) : nullptr;
         arch = a ? lib->parsed(*a) : nullptr;
         if (!entity || !arch) {
-            elabError("", 0, "Configuration \"" + top + "\" names a unit that is not compiled.");
+            reporter.loadError("", 0, "Configuration \"" + top + "\" names a unit that is not compiled.");
             return false;
         }
         configUnits.push_back(conf);
@@ -1276,7 +1036,7 @@ bool Simulation::Impl::elaborate(const LoadOptions& options)
         module = lib->parsed(*m);
     }
     if (!entity && !module) {
-        elabError("", 0, "Design unit \"" + options.library + "." + options.top + "\" not found.");
+        reporter.loadError("", 0, "Design unit \"" + options.library + "." + options.top + "\" not found.");
         return false;
     }
     if (entity && !arch)
@@ -1309,7 +1069,7 @@ void Simulation::Impl::addPortCopy(Instance& parent, const DesignUnit& unit, con
         net->lastValue = net->value;
     }
     if (mode == PortMode::Inout) {
-        elabError(unit.file, inst.line, "Port \"" + pc.port + "\": an inout port takes a signal or a part of one.");
+        reporter.loadError(unit.file, inst.line, "Port \"" + pc.port + "\": an inout port takes a signal or a part of one.");
         return;
     }
     portCopyScopes.emplace_back();

@@ -1,8 +1,13 @@
-// State and helpers shared by the elaborator, the interpreter and the
-// kernel of Simulation (internal).
+// The parts of a loaded simulation (internal): the kernel, the messages to
+// the host, the types, the stops; the interpreter and the elaborator
+// still share the rest.
 #pragma once
 
-#include "substitutes/hdlmodel/Simulation.h"
+#include "substitutes/hdlmodel/Kernel.h"
+#include "substitutes/hdlmodel/PartLinks.h"
+#include "substitutes/hdlmodel/Reporter.h"
+#include "substitutes/hdlmodel/StepControl.h"
+#include "substitutes/hdlmodel/TypeTable.h"
 #include "substitutes/hdlmodel/Vcd.h"
 
 #include <deque>
@@ -28,20 +33,6 @@ struct Ref {
     std::string subFile;
 };
 
-// A port whose actual is an element, a slice or a field of a signal: the
-// port has a net of its own, kept equal to that part within the cycle in
-// which either side changes (in: whole to port, out: port to whole, inout:
-// both ways).
-struct PartLink {
-    Net* whole = nullptr;
-    Net* port = nullptr;
-    std::vector<std::size_t> path; // element or field positions, outermost first
-    bool bits = false;             // then the elements bitPos.. of a vector
-    bool single = false;           // one element of the vector, not a slice
-    std::size_t bitPos = 0, bitCount = 0;
-    bool toPort = false, toWhole = false;
-};
-
 // A module port connected to an expression.
 struct PortCopy {
     std::string port;
@@ -49,41 +40,32 @@ struct PortCopy {
     Net* net = nullptr;
 };
 
-struct Simulation::Impl {
+struct Simulation::Impl : Kernel::Processes {
     Simulation& sim;
     Design& d;
+    Kernel kernel;
+    Reporter reporter;
+    TypeTable types;
+    StepControl steps;
     const LibraryMap* map = nullptr;
-    std::vector<Diagnostic>* errors = nullptr;
     std::map<std::string, std::unique_ptr<Library>> libraries;
-
-    std::uint64_t cycle = 0;
-    std::map<Time, std::vector<Net*>> txQueue;
-    std::map<Time, std::vector<std::pair<ProcessInst*, std::uint64_t>>> timeouts;
-    std::vector<Net*> immediateNets;
-    bool initialized = false;
-    bool finished = false;
-    bool aborted = false;
-    Time limit = 0;
-    bool debugEnabled = false;
-
-    Resume::Kind stepKind = Resume::Kind::Continue;
-    const ProcessInst* stepProc = nullptr;
-    std::size_t stepDepth = 0;
-    std::uint64_t stepActivation = 0;
-    const ProcessInst* suppressProc = nullptr;
-    int suppressLine = 0;
-    std::uint64_t suppressActivation = 0;
     std::uint64_t statementsThisActivation = 0;
-    std::set<std::string> reportedRuntimeErrors;
-
-    std::vector<PartLink> partLinks;
-    std::map<const Net*, std::vector<std::size_t>> partLinksOf; // both nets of a link → its index
 
     Value lastReturn;        // the value of the function that returned last
     ProcessInst elabProcess; // evaluates generics, constants and initial values
-    std::map<std::string, const Type*> derivedTypes;
 
-    Impl(Simulation& s, Design& design) : sim(s), d(design) {}
+    Impl(Simulation& s, Design& design)
+        : sim(s), d(design), reporter(kernel, s.host_), types(design.types),
+          steps(kernel, s.host_, s.interrupt_, s.breakpoints_)
+    {
+    }
+
+    // --- what the kernel asks of the processes ---
+    void start(ProcessInst& p) override { startProcess(p); }
+    void resume(ProcessInst& p) override { resumeProcess(p); }
+    bool conditionHolds(ProcessInst& p) override;
+    bool endOfStepPending() const override { return !strobes.empty() || monitorStmt; }
+    void endOfStep() override { endOfTimeStep(); }
 
     // --- elaboration (SimulationElaborate.cpp) ---
     bool elaborate(const LoadOptions& options);
@@ -112,23 +94,15 @@ struct Simulation::Impl {
     void elaborateGenerates(Instance& inst, const DesignUnit& unit);
     // Port actuals that select a part of a signal (partial port maps).
     bool partOfSignal(const Expr& actual, ProcessInst& p, PartLink& link, std::string* error);
-    Value readPart(const PartLink& link, const Value& whole) const;
-    bool writePart(const PartLink& link, Value& whole, const Value& part) const;
-    // Within one cycle, carries the events of linked nets to their partners.
-    void propagateParts(std::vector<Net*>& events);
     void addProcesses(Instance& inst, const DesignUnit& unit);
     void registerLines(const std::string& file, const StmtList& list);
     Net* newNet(const std::string& path, const Type* type, const Value& init);
     Net* portNet(Instance& inst, const ObjectDecl& port, const Type* type, const std::map<std::string, Net*>& ports,
                  int line, const std::string& file);
-    void elabError(const std::string& file, int line, const std::string& message);
     Value evalStatic(const ExprPtr& e, ScopeData& scope, const Type* expected);
 
     // --- types ---
     const Type* resolveType(const TypeRef& ref, ProcessInst& p, VerilogNetKind netKind = VerilogNetKind::None);
-    const Type* vectorType(const std::string& base, int left, int right, bool downto);
-    const Type* builtinType(TypeKind kind, const std::string& name);
-    const Type* integerRange(const Type& base, const std::string& name, std::int64_t a, std::int64_t b, bool downto);
 
     // --- interpreter (SimulationInterpret.cpp) ---
     Ref lookup(const std::string& name, ProcessInst& p);
@@ -160,39 +134,22 @@ struct Simulation::Impl {
     Value* locatePart(const Expr& e, ProcessInst& p, const Type* type, Value& base, const Type** partType);
     Net* netOf(const Expr& e, ProcessInst& p);
     void collectNets(const Expr& e, ProcessInst& p, std::vector<Net*>& out);
-    void runtimeError(ProcessInst& p, int line, const std::string& message);
-    void report(ProcessInst& p, Severity severity, const std::string& text, int line);
     std::string displayText(const Stmt& s, ProcessInst& p);
 
     ExecStatus runProcess(ProcessInst& p, std::size_t minDepth);
     ExecStatus execute(const Stmt& s, ProcessInst& p);
     void assignSignal(const Stmt& s, ProcessInst& p);
     void assignVariable(const Expr& target, const Value& value, ProcessInst& p);
-    // reject > 0: inertial delay; the pending transactions less than reject
-    // before the first new one go, but for those just before it that hold its value.
-    void schedule(Net& net, const std::vector<Transaction>& transactions, ProcessInst* owner = nullptr,
-                  Time reject = 0);
-    void setImmediate(Net& net, const Value& value);
-    Value projected(const Net& net, Time at, const void* owner = nullptr) const;
     void popFrame(ProcessInst& p);
-    bool checkpoint(ProcessInst& p, const Stmt& s);
 
     // --- several drivers (SimulationResolve.cpp) ---
     // After elaboration: the drivers of every net, sources where several
     // drive one, an error for overlapping drivers of an unresolved type.
     void findDrivers();
-    // The source of owner on a net with several (made when a new driver
-    // shows up while running); null for a net with one driver.
-    NetSource* sourceOf(Net& net, const void* owner, ProcessInst* p, int line);
-    // Takes the transactions due now into the sources; out: the resolved value.
-    void updateSources(Net& net, Value& out);
-    Value resolveSources(const Net& net) const;
 
     // --- Verilog expressions (SimulationVerilog.cpp) ---
     bool verilogScope(const ProcessInst& p) const;
     Value evalVerilog(const Expr& e, ProcessInst& p, const Type* expected);
-    const Type* verilogVector(int width, bool isSigned);
-    const Type* signedVariant(const Type* t);
     // %t: a time in the units of the process's module, printed in the
     // simulation's resolution, right-aligned in 20 columns unless a width is given.
     std::string verilogTimeText(const Value& v, ProcessInst& p, std::size_t width);
@@ -238,8 +195,6 @@ struct Simulation::Impl {
     bool disableFork(const std::string& label, ProcessInst& p, ExecStatus* status);
     void killForkChildren(ProcessInst& parent);
     LocalVar* forkLocal(const std::string& name, ProcessInst& p);
-    // $stop: the next statement stops as an interrupt does.
-    bool stopRequested = false;
     // $readmemh / $readmemb
     void readMemory(const Stmt& s, ProcessInst& p);
     // $stop, $readmemh/$readmemb and $timeformat: false for another task
@@ -266,19 +221,9 @@ struct Simulation::Impl {
     // of a declared file; false when e is none of them.
     bool textioFunction(const Expr& e, ProcessInst& p, Value& out);
 
-    // --- kernel (SimulationKernel.cpp) ---
-    RunEnd runKernel();
-    // Drops the queue's first times while they hold only cancelled
-    // transactions or timeouts of waits that ended before.
-    void dropCancelled();
+    // --- processes (SimulationInterpret.cpp) ---
     void startProcess(ProcessInst& p);
     void resumeProcess(ProcessInst& p);
-    void suspendOn(ProcessInst& p, const std::vector<Net*>& nets, const Expr* cond, Time timeout);
-    void clearWait(ProcessInst& p);
-    Time roundDelay(Time delay) const;
-    void notifyChange(Net& net);
 };
-
-Value stdLogicAnd(const Value& a, const Value& b);
 
 } // namespace hdlmodel

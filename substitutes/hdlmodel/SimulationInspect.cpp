@@ -1,5 +1,7 @@
 // Inspection of a loaded simulation: paths, objects, breakpoints, stack.
-#include "substitutes/hdlmodel/SimulationImpl.h"
+#include "substitutes/hdlmodel/Simulation.h"
+
+#include "substitutes/hdlmodel/Vcd.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -167,11 +169,11 @@ const ProcessInst* Simulation::findProcess(const Instance& instance, const std::
 
 int Simulation::findFrame(const std::string& subprogram) const
 {
-    if (!stopped_)
+    if (!stoppedProcess())
         return -1;
-    for (std::size_t k = 0; k < stopped_->frames.size(); ++k) {
-        const Frame* f = frameAt(stopped_, k);
-        if (f->sub && sameName(f->sub->name, subprogram, stopped_->instance->isVerilog()))
+    for (std::size_t k = 0; k < stoppedProcess()->frames.size(); ++k) {
+        const Frame* f = frameAt(stoppedProcess(), k);
+        if (f->sub && sameName(f->sub->name, subprogram, stoppedProcess()->instance->isVerilog()))
             return static_cast<int>(k);
     }
     return -1;
@@ -179,8 +181,8 @@ int Simulation::findFrame(const std::string& subprogram) const
 
 std::vector<ObjectView> Simulation::frameObjects(std::size_t frame) const
 {
-    const Frame* f = frameAt(stopped_, frame);
-    return f ? localsOf(*f, stopped_) : std::vector<ObjectView>();
+    const Frame* f = frameAt(stoppedProcess(), frame);
+    return f ? localsOf(*f, stoppedProcess()) : std::vector<ObjectView>();
 }
 
 ObjectView Simulation::findObject(const std::string& path) const { return findObject(path, 0); }
@@ -188,7 +190,7 @@ ObjectView Simulation::findObject(const std::string& path) const { return findOb
 ObjectView Simulation::findObject(const std::string& path, std::size_t frame) const
 {
     ObjectView none;
-    if (frame > 0 && !frameAt(stopped_, frame))
+    if (frame > 0 && !frameAt(stoppedProcess(), frame))
         return none;
     std::vector<std::string> parts = splitPath(path);
     while (!parts.empty() && parts.back().empty())
@@ -213,9 +215,9 @@ ObjectView Simulation::findObject(const std::string& path, std::size_t frame) co
         }
     } else {
         // A bare name is first a local of the stopped frame or process.
-        if (parts.size() == 1 && frameAt(stopped_, frame)) {
-            for (const ObjectView& v : localsOf(*frameAt(stopped_, frame), stopped_))
-                if (sameName(v.name, parts[0], stopped_->instance->isVerilog()))
+        if (parts.size() == 1 && frameAt(stoppedProcess(), frame)) {
+            for (const ObjectView& v : localsOf(*frameAt(stoppedProcess(), frame), stoppedProcess()))
+                if (sameName(v.name, parts[0], stoppedProcess()->instance->isVerilog()))
                     return v;
         }
         inst = currentInstance();
@@ -235,11 +237,11 @@ ObjectView Simulation::findObject(const std::string& path, std::size_t frame) co
                     return v;
         }
         // Below the stopped process: a subprogram frame, or a local of it.
-        const int k = p && p == stopped_ ? findFrame(parts[i + 1]) : -1;
+        const int k = p && p == stoppedProcess() ? findFrame(parts[i + 1]) : -1;
         if (k < 0)
             return none;
         if (i + 2 == parts.size()) {
-            const Frame& f = *frameAt(stopped_, static_cast<std::size_t>(k));
+            const Frame& f = *frameAt(stoppedProcess(), static_cast<std::size_t>(k));
             ObjectView v;
             v.found = true;
             v.isScope = true;
@@ -302,15 +304,15 @@ std::vector<ObjectView> Simulation::processObjects(const ProcessInst& p) const
 
 std::vector<ObjectView> Simulation::currentFrameObjects() const
 {
-    if (!stopped_ || stopped_->frames.empty())
+    if (!stoppedProcess() || stoppedProcess()->frames.empty())
         return {};
-    return localsOf(stopped_->frames.back(), stopped_);
+    return localsOf(stoppedProcess()->frames.back(), stoppedProcess());
 }
 
 const Instance* Simulation::currentInstance() const
 {
-    if (stopped_)
-        return stopped_->instance;
+    if (stoppedProcess())
+        return stoppedProcess()->instance;
     return currentInstance_ ? currentInstance_ : design_->root.get();
 }
 
@@ -326,15 +328,15 @@ bool Simulation::setCurrentInstance(const std::string& path)
 std::vector<StackFrame> Simulation::callStack() const
 {
     std::vector<StackFrame> out;
-    if (!stopped_)
+    if (!stoppedProcess())
         return out;
-    for (std::size_t k = stopped_->frames.size(); k > 0; --k) {
-        const Frame& f = stopped_->frames[k - 1];
+    for (std::size_t k = stoppedProcess()->frames.size(); k > 0; --k) {
+        const Frame& f = stoppedProcess()->frames[k - 1];
         StackFrame s;
         s.file = f.file;
         s.line = f.current ? f.current->line : 0;
         s.kind = f.sub ? (f.sub->isFunction ? "Function" : "Procedure") : "Process";
-        s.name = f.sub ? f.sub->name : stopped_->name;
+        s.name = f.sub ? f.sub->name : stoppedProcess()->name;
         s.address = reinterpret_cast<std::uintptr_t>(f.current);
         out.push_back(s);
     }
@@ -425,7 +427,7 @@ bool Simulation::traceObject(const std::string& file, const std::string& path, s
         *error = "No signal named \"" + path + "\".";
         return false;
     }
-    return vcd_->addSignal(file, v.instance->path, v.name, *it->second->net, it->second->netKind, now_, error);
+    return vcd_->addSignal(file, v.instance->path, v.name, *it->second->net, it->second->netKind, now(), error);
 }
 
 int Simulation::traceScope(const std::string& file, const std::string& scopePath, bool recursive, std::string* error)
@@ -435,14 +437,14 @@ int Simulation::traceScope(const std::string& file, const std::string& scopePath
         *error = "No scope named \"" + scopePath + "\".";
         return -1;
     }
-    if (!vcd_->openFile(file, now_, error))
+    if (!vcd_->openFile(file, now(), error))
         return -1;
     int count = 0;
     std::vector<const Instance*> todo{start};
     for (std::size_t next = 0; next < todo.size(); ++next) {
         const Instance* inst = todo[next];
         for (const auto& o : inst->objects)
-            if (o->net && vcd_->addSignal(file, inst->path, o->name, *o->net, o->netKind, now_, error))
+            if (o->net && vcd_->addSignal(file, inst->path, o->name, *o->net, o->netKind, now(), error))
                 ++count;
         if (recursive)
             for (const auto& c : inst->children)

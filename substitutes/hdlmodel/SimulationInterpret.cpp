@@ -130,50 +130,7 @@ Value widenedTo(const Value& v, std::size_t width)
     return Value::vector(std::string(width - v.s.size(), '0') + v.s);
 }
 
-Time asTime(const Value& v, Time resolution)
-{
-    if (v.kind == Value::Kind::Time)
-        return v.i;
-    return toInteger(v) * resolution;
-}
-
 } // namespace
-
-Value stdLogicAnd(const Value& a, const Value& b)
-{
-    if (a.s.empty() || b.s.empty())
-        return Value::logic('X');
-    return Value::logic(logicOp("and", a.s[0], b.s[0]));
-}
-
-void Simulation::Impl::runtimeError(ProcessInst& p, int line, const std::string& message)
-{
-    const std::string key = p.file + ":" + std::to_string(line) + ":" + message;
-    if (!reportedRuntimeErrors.insert(key).second)
-        return;
-    if (errors) { // during elaboration the message is a load error
-        elabError(p.file, line, message);
-        return;
-    }
-    report(p, Severity::Error, message, line);
-}
-
-void Simulation::Impl::report(ProcessInst& p, Severity severity, const std::string& text, int line)
-{
-    if (severity == Severity::Failure)
-        finished = true;
-    if (!sim.host_)
-        return;
-    ReportMessage m;
-    m.severity = severity;
-    m.text = text;
-    m.time = sim.now_;
-    m.delta = sim.delta_;
-    m.instancePath = p.instance ? p.instance->path : "";
-    m.file = p.frames.empty() ? p.file : p.frames.back().file;
-    m.line = line;
-    sim.host_->onMessage(m);
-}
 
 Ref Simulation::Impl::lookup(const std::string& name, ProcessInst& p)
 {
@@ -289,13 +246,13 @@ Value Simulation::Impl::indexValue(const Value& base, const Type* type, const Va
             const std::int64_t i = toInteger(index);
             if (i >= 1 && i <= static_cast<std::int64_t>(base.s.size())) {
                 Value c = Value::logic(base.s[static_cast<std::size_t>(i - 1)]);
-                c.type = builtinType(TypeKind::Logic, "character");
+                c.type = types.builtin(TypeKind::Logic, "character");
                 return c;
             }
-            runtimeError(p, where.line, "Index " + std::to_string(i) + " is out of the range of \"" + where.name + "\".");
+            reporter.runtimeError(p, where.line, "Index " + std::to_string(i) + " is out of the range of \"" + where.name + "\".");
             return Value::logic(' ');
         }
-        runtimeError(p, where.line, "\"" + where.name + "\" cannot be indexed.");
+        reporter.runtimeError(p, where.line, "\"" + where.name + "\" cannot be indexed.");
         return Value::logic('X');
     }
     bool ok = true;
@@ -304,7 +261,7 @@ Value Simulation::Impl::indexValue(const Value& base, const Type* type, const Va
     if (!ok || !elementRange(type, base, i, &pos)) {
         if (type && type->verilog)
             return Value::logic('X');
-        runtimeError(p, where.line, "Index " + formatValue(index) + " is out of the range of \"" + where.name + "\".");
+        reporter.runtimeError(p, where.line, "Index " + formatValue(index) + " is out of the range of \"" + where.name + "\".");
         return Value::logic('X');
     }
     return Value::logic(base.s[pos]);
@@ -317,7 +274,7 @@ Value Simulation::Impl::sliceValue(const Value& base, const Type* type, std::int
         return xVector(static_cast<std::size_t>(std::llabs(a - b) + 1), nullptr);
     const std::size_t lo = std::min(pa, pb), n = (pa > pb ? pa - pb : pb - pa) + 1;
     const std::string base2 = type && !type->baseName.empty() ? type->baseName : "std_logic_vector";
-    return Value::vector(base.s.substr(lo, n), vectorType(base2, static_cast<int>(a), static_cast<int>(b), a >= b));
+    return Value::vector(base.s.substr(lo, n), types.vector(base2, static_cast<int>(a), static_cast<int>(b), a >= b));
 }
 
 bool Simulation::Impl::arrayPosition(const Type* type, const Value& base, std::int64_t index, std::size_t* pos)
@@ -355,7 +312,7 @@ Value Simulation::Impl::arrayAggregate(const Expr& e, ProcessInst& p, const Type
             const Value probe = Value::array(elems, type.unconstrained ? nullptr : &type);
             for (std::int64_t i = std::min(a, b); i <= std::max(a, b); ++i) {
                 if (!arrayPosition(&type, probe, i, &pos) || pos >= n) {
-                    runtimeError(p, e.line, "An aggregate choice is out of the range of " + type.name + ".");
+                    reporter.runtimeError(p, e.line, "An aggregate choice is out of the range of " + type.name + ".");
                     return Value();
                 }
                 elems[pos] = eval(*e.args[k], p, elemType);
@@ -366,14 +323,14 @@ Value Simulation::Impl::arrayAggregate(const Expr& e, ProcessInst& p, const Type
         if (choice) {
             Value probe = Value::array(elems, type.unconstrained ? nullptr : &type);
             if (!arrayPosition(&type, probe, toInteger(eval(*choice, p)), &pos)) {
-                runtimeError(p, e.line, "An aggregate choice is out of the range of " + type.name + ".");
+                reporter.runtimeError(p, e.line, "An aggregate choice is out of the range of " + type.name + ".");
                 return Value();
             }
         } else {
             ++positional;
         }
         if (pos >= n) {
-            runtimeError(p, e.line, "The aggregate has more elements than " + type.name + ".");
+            reporter.runtimeError(p, e.line, "The aggregate has more elements than " + type.name + ".");
             return Value();
         }
         elems[pos] = eval(*e.args[k], p, elemType);
@@ -383,7 +340,7 @@ Value Simulation::Impl::arrayAggregate(const Expr& e, ProcessInst& p, const Type
         if (set[k])
             continue;
         if (!othersValue) {
-            runtimeError(p, e.line, "The aggregate leaves elements of " + type.name + " without a value.");
+            reporter.runtimeError(p, e.line, "The aggregate leaves elements of " + type.name + " without a value.");
             return Value();
         }
         elems[k] = eval(*othersValue, p, elemType);
@@ -412,7 +369,7 @@ Value Simulation::Impl::namedVectorAggregate(const Expr& e, ProcessInst& p, cons
             const std::string v = bitsOf(eval(*e.args[k], p));
             for (std::int64_t i = std::min(a, b); i <= std::max(a, b); ++i) {
                 if (!elementRange(&type, probe, i, &pos)) {
-                    runtimeError(p, e.line, "An aggregate choice is out of the range of the vector.");
+                    reporter.runtimeError(p, e.line, "An aggregate choice is out of the range of the vector.");
                     return Value();
                 }
                 bits[pos] = v.empty() ? 'X' : v.back();
@@ -420,7 +377,7 @@ Value Simulation::Impl::namedVectorAggregate(const Expr& e, ProcessInst& p, cons
             continue;
         }
         if (choice && !elementRange(&type, probe, toInteger(eval(*choice, p)), &pos)) {
-            runtimeError(p, e.line, "An aggregate choice is out of the range of the vector.");
+            reporter.runtimeError(p, e.line, "An aggregate choice is out of the range of the vector.");
             return Value();
         }
         if (!choice)
@@ -491,12 +448,12 @@ Value Simulation::Impl::evalField(const Expr& e, ProcessInst& p)
     }
     const Value base = eval(*e.prefix, p);
     if (base.kind != Value::Kind::Record || !base.type) {
-        runtimeError(p, e.line, "\"" + e.name + "\" is not a record; it has no field \"" + e.op + "\".");
+        reporter.runtimeError(p, e.line, "\"" + e.name + "\" is not a record; it has no field \"" + e.op + "\".");
         return Value();
     }
     const int k = base.type->fieldIndex(e.op);
     if (k < 0 || static_cast<std::size_t>(k) >= base.elems.size()) {
-        runtimeError(p, e.line, "Record type " + base.type->name + " has no field \"" + e.op + "\".");
+        reporter.runtimeError(p, e.line, "Record type " + base.type->name + " has no field \"" + e.op + "\".");
         return Value();
     }
     return base.elems[static_cast<std::size_t>(k)];
@@ -520,7 +477,7 @@ Value Simulation::Impl::recordAggregate(const Expr& e, ProcessInst& p, const Typ
         if (choice) {
             const int f = choice->kind == ExprKind::Name ? type.fieldIndex(choice->name) : -1;
             if (f < 0) {
-                runtimeError(p, e.line, "Record type " + type.name + " has no field \""
+                reporter.runtimeError(p, e.line, "Record type " + type.name + " has no field \""
                                             + (choice->kind == ExprKind::Name ? choice->name : std::string("?")) + "\".");
                 return Value();
             }
@@ -529,7 +486,7 @@ Value Simulation::Impl::recordAggregate(const Expr& e, ProcessInst& p, const Typ
             ++positional;
         }
         if (pos >= n) {
-            runtimeError(p, e.line, "The aggregate has more elements than record type " + type.name + " has fields.");
+            reporter.runtimeError(p, e.line, "The aggregate has more elements than record type " + type.name + " has fields.");
             return Value();
         }
         fields[pos] = eval(*e.args[k], p, type.fieldTypes[pos]);
@@ -539,7 +496,7 @@ Value Simulation::Impl::recordAggregate(const Expr& e, ProcessInst& p, const Typ
         if (set[k])
             continue;
         if (!othersValue) {
-            runtimeError(p, e.line, "The aggregate leaves field \"" + type.fieldNames[k] + "\" of " + type.name
+            reporter.runtimeError(p, e.line, "The aggregate leaves field \"" + type.fieldNames[k] + "\" of " + type.name
                                         + " without a value.");
             return Value();
         }
@@ -588,7 +545,7 @@ Value* Simulation::Impl::locatePart(const Expr& e, ProcessInst& p, const Type* t
 
 Value Simulation::Impl::eval(const Expr& e, ProcessInst& p, const Type* expected)
 {
-    if (aborted)
+    if (kernel.aborted())
         return Value();
     if ((e.kind == ExprKind::Unary || e.kind == ExprKind::Binary || e.kind == ExprKind::Conditional
          || (e.kind == ExprKind::SystemCall && (e.name == "$signed" || e.name == "$unsigned")))
@@ -638,7 +595,7 @@ Value Simulation::Impl::eval(const Expr& e, ProcessInst& p, const Type* expected
         } else if (p.instance && p.instance->isVerilog() && isComparison(e.op)) {
             // A sum compared with a wider operand is taken at that width (a + b > 15).
             const std::size_t w = std::max(verilogWidth(a), verilogWidth(b));
-            const Type* wide = w > 0 ? vectorType("reg", static_cast<int>(w) - 1, 0, true) : nullptr;
+            const Type* wide = w > 0 ? types.vector("reg", static_cast<int>(w) - 1, 0, true) : nullptr;
             if (wide && a.kind == Value::Kind::Vector && a.s.size() < w && isSized(*e.args[0]))
                 a = eval(*e.args[0], p, wide);
             if (wide && b.kind == Value::Kind::Vector && b.s.size() < w && isSized(*e.args[1]))
@@ -647,7 +604,7 @@ Value Simulation::Impl::eval(const Expr& e, ProcessInst& p, const Type* expected
         return evalBinary(e.op, a, b, e, p);
     }
     case ExprKind::Range:
-        runtimeError(p, e.line, "A range is not a value.");
+        reporter.runtimeError(p, e.line, "A range is not a value.");
         return Value();
     case ExprKind::Field:
         return evalField(e, p);
@@ -658,7 +615,7 @@ Value Simulation::Impl::eval(const Expr& e, ProcessInst& p, const Type* expected
             return recordAggregate(e, p, *expected);
         if (!e.choices.empty()) {
             if (!expected || !expected->isVector() || expected->unconstrained) {
-                runtimeError(p, e.line, "The width of the aggregate is not known here.");
+                reporter.runtimeError(p, e.line, "The width of the aggregate is not known here.");
                 return Value();
             }
             return namedVectorAggregate(e, p, *expected);
@@ -666,7 +623,7 @@ Value Simulation::Impl::eval(const Expr& e, ProcessInst& p, const Type* expected
         if (e.others) {
             const Value elem = eval(*e.args[0], p);
             if (!expected || !expected->isVector() || expected->unconstrained) {
-                runtimeError(p, e.line, "The width of (others => ...) is not known here.");
+                reporter.runtimeError(p, e.line, "The width of (others => ...) is not known here.");
                 return Value();
             }
             const char c = elem.kind == Value::Kind::Logic && !elem.s.empty() ? elem.s[0] : 'X';
@@ -697,7 +654,7 @@ Value Simulation::Impl::eval(const Expr& e, ProcessInst& p, const Type* expected
         Net* n = netOf(*e.args[0], p);
         if (!n)
             return Value::boolean(false);
-        if (n->eventCycle != cycle)
+        if (n->eventCycle != kernel.cycle())
             return Value::boolean(false);
         const std::string nowBits = bitsOf(n->value), oldBits = bitsOf(n->lastValue);
         const char now = nowBits.empty() ? 'X' : normaliseBit(nowBits.back());
@@ -717,7 +674,7 @@ Value Simulation::Impl::eval(const Expr& e, ProcessInst& p, const Type* expected
             base = r.local->net ? r.local->net->value : r.local->value;
             type = r.local->type;
         } else {
-            runtimeError(p, e.line, "Unknown identifier \"" + e.name + "\".");
+            reporter.runtimeError(p, e.line, "Unknown identifier \"" + e.name + "\".");
             return Value::logic('X');
         }
         if (e.args.size() == 2)
@@ -729,8 +686,8 @@ Value Simulation::Impl::eval(const Expr& e, ProcessInst& p, const Type* expected
             // in the module's time unit: $realtime with its fraction, $time rounded
             const Time unit = p.instance && p.instance->entity && p.instance->entity->timeUnit > 0 ? p.instance->entity->timeUnit : kNs;
             if (e.name == "$realtime")
-                return Value::real(static_cast<double>(sim.now_) / static_cast<double>(unit));
-            return Value::integer((sim.now_ + unit / 2) / unit);
+                return Value::real(static_cast<double>(kernel.now()) / static_cast<double>(unit));
+            return Value::integer((kernel.now() + unit / 2) / unit);
         }
         if (e.name == "$random" || e.name == "$urandom")
             return Value::integer(verilogRandom(e, p));
@@ -772,11 +729,11 @@ Value Simulation::Impl::evalName(const Expr& e, ProcessInst& p, const Type* expe
     }
     if (e.name == "true") return Value::boolean(true);
     if (e.name == "false") return Value::boolean(false);
-    if (e.name == "now") return Value::time(sim.now_);
+    if (e.name == "now") return Value::time(kernel.now());
     if (e.name == "math_pi") return Value::real(3.14159265358979323846);
     if (e.name == "realmax") return Value::real(1.7976931348623157e308);
     (void)expected;
-    runtimeError(p, e.line, "Unknown identifier \"" + e.name + "\".");
+    reporter.runtimeError(p, e.line, "Unknown identifier \"" + e.name + "\".");
     return Value();
 }
 
@@ -808,13 +765,13 @@ Value Simulation::Impl::evalCall(const Expr& e, ProcessInst& p, const Type* expe
         }
         if (base.kind == Value::Kind::Array) {
             if (e.args.size() != 1 || e.args[0]->kind == ExprKind::Range) {
-                runtimeError(p, e.line, "\"" + e.name + "\" takes one index.");
+                reporter.runtimeError(p, e.line, "\"" + e.name + "\" takes one index.");
                 return Value();
             }
             const Value index = eval(*e.args[0], p);
             std::size_t pos = 0;
             if (!arrayPosition(type, base, toInteger(index), &pos)) {
-                runtimeError(p, e.line, "Index " + formatValue(index) + " is out of the range of \"" + e.name + "\".");
+                reporter.runtimeError(p, e.line, "Index " + formatValue(index) + " is out of the range of \"" + e.name + "\".");
                 return Value();
             }
             return base.elems[pos];
@@ -825,12 +782,12 @@ Value Simulation::Impl::evalCall(const Expr& e, ProcessInst& p, const Type* expe
         }
         if (e.args.size() == 1)
             return indexValue(base, type, eval(*e.args[0], p), e, p);
-        runtimeError(p, e.line, "\"" + e.name + "\" takes one index.");
+        reporter.runtimeError(p, e.line, "\"" + e.name + "\" takes one index.");
         return Value();
     }
     if (r.kind == Ref::Kind::Subprogram) {
         if (!r.sub->isFunction) {
-            runtimeError(p, e.line, "Procedure \"" + e.name + "\" is used as a function.");
+            reporter.runtimeError(p, e.line, "Procedure \"" + e.name + "\" is used as a function.");
             return Value();
         }
         return callFunction(r.sub, r.subScope, r.subFile, e, p);
@@ -838,7 +795,7 @@ Value Simulation::Impl::evalCall(const Expr& e, ProcessInst& p, const Type* expe
     if (r.kind == Ref::Kind::Type && e.args.size() == 1) {
         const Value v = eval(*e.args[0], p, r.type);
         if (r.type->isVector() && v.kind == Value::Kind::Vector && r.type->unconstrained)
-            return Value::vector(v.s, vectorType(r.type->baseName, static_cast<int>(v.s.size()) - 1, 0, true));
+            return Value::vector(v.s, types.vector(r.type->baseName, static_cast<int>(v.s.size()) - 1, 0, true));
         return convertTo(v, *r.type);
     }
     const std::string& n = e.name;
@@ -847,7 +804,7 @@ Value Simulation::Impl::evalCall(const Expr& e, ProcessInst& p, const Type* expe
         if (e.args.empty())
             return Value::boolean(false);
         Net* net = netOf(*e.args[0], p);
-        if (!net || net->eventCycle != cycle)
+        if (!net || net->eventCycle != kernel.cycle())
             return Value::boolean(false);
         const char now = normaliseBit(bitsOf(net->value).empty() ? 'X' : bitsOf(net->value)[0]);
         const char old = normaliseBit(bitsOf(net->lastValue).empty() ? 'X' : bitsOf(net->lastValue)[0]);
@@ -857,18 +814,18 @@ Value Simulation::Impl::evalCall(const Expr& e, ProcessInst& p, const Type* expe
         const std::int64_t v = toInteger(arg(0));
         const std::int64_t w = toInteger(arg(1));
         if (w <= 0 || w > 4096) {
-            runtimeError(p, e.line, "Bad width in " + n + ".");
+            reporter.runtimeError(p, e.line, "Bad width in " + n + ".");
             return Value();
         }
         const std::string base = n == "to_signed" ? "signed" : n == "to_unsigned" ? "unsigned" : "std_logic_vector";
-        return Value::vector(integerToBits(v, static_cast<int>(w)), vectorType(base, static_cast<int>(w) - 1, 0, true));
+        return Value::vector(integerToBits(v, static_cast<int>(w)), types.vector(base, static_cast<int>(w) - 1, 0, true));
     }
     if (n == "to_integer" || n == "conv_integer" || n == "integer" || n == "natural" || n == "positive") {
         const Value v = arg(0);
         bool ok = true;
         const std::int64_t i = toInteger(v, &ok);
         if (!ok)
-            report(p, Severity::Warning, "The value of " + n + "(" + formatValue(v) + ") has metavalues; 0 is used.", e.line);
+            reporter.report(p, Severity::Warning, "The value of " + n + "(" + formatValue(v) + ") has metavalues; 0 is used.", e.line);
         return Value::integer(i);
     }
     if (n == "std_logic_vector" || n == "std_ulogic_vector" || n == "unsigned" || n == "signed" || n == "bit_vector"
@@ -877,7 +834,7 @@ Value Simulation::Impl::evalCall(const Expr& e, ProcessInst& p, const Type* expe
         if (v.kind == Value::Kind::Int && expected && expected->isVector())
             v = convertTo(v, *expected);
         if (v.kind != Value::Kind::Vector) {
-            runtimeError(p, e.line, n + " needs a vector.");
+            reporter.runtimeError(p, e.line, n + " needs a vector.");
             return Value();
         }
         std::string bits = v.s;
@@ -889,18 +846,18 @@ Value Simulation::Impl::evalCall(const Expr& e, ProcessInst& p, const Type* expe
         const int left = vt && vt->isVector() && !vt->unconstrained ? vt->left : static_cast<int>(bits.size()) - 1;
         const int right = vt && vt->isVector() && !vt->unconstrained ? vt->right : 0;
         const bool downto = vt && vt->isVector() && !vt->unconstrained ? vt->downto : true;
-        return Value::vector(bits, vectorType(n == "to_01" && vt ? vt->baseName : base, left, right, downto));
+        return Value::vector(bits, types.vector(n == "to_01" && vt ? vt->baseName : base, left, right, downto));
     }
     if (n == "resize") {
         const Value v = arg(0);
         const std::int64_t w = toInteger(arg(1));
         if (v.kind != Value::Kind::Vector || w <= 0 || w > 4096) {
-            runtimeError(p, e.line, "Bad arguments of resize.");
+            reporter.runtimeError(p, e.line, "Bad arguments of resize.");
             return Value();
         }
         const bool isSigned = v.type && v.type->isSigned;
         const std::string bits = padLeft(v.s, static_cast<std::size_t>(w), isSigned && !v.s.empty() ? v.s[0] : '0');
-        return Value::vector(bits, vectorType(v.type ? v.type->baseName : "unsigned", static_cast<int>(w) - 1, 0, true));
+        return Value::vector(bits, types.vector(v.type ? v.type->baseName : "unsigned", static_cast<int>(w) - 1, 0, true));
     }
     if (n == "shift_left" || n == "shift_right") {
         const Value v = arg(0);
@@ -954,7 +911,7 @@ Value Simulation::Impl::evalCall(const Expr& e, ProcessInst& p, const Type* expe
         if (textioFunction(e, p, text))
             return text;
     }
-    runtimeError(p, e.line, "Unknown function \"" + n + "\".");
+    reporter.runtimeError(p, e.line, "Unknown function \"" + n + "\".");
     return Value();
 }
 
@@ -980,17 +937,17 @@ Value Simulation::Impl::evalAttribute(const Expr& e, ProcessInst& p)
             } else {
                 const std::string& tn = e.prefix->name;
                 if (tn == "integer" || tn == "natural" || tn == "positive")
-                    type = builtinType(TypeKind::Integer, tn);
+                    type = types.builtin(TypeKind::Integer, tn);
                 else if (tn == "time")
-                    type = builtinType(TypeKind::Time, "time");
+                    type = types.builtin(TypeKind::Time, "time");
                 else if (tn == "boolean")
-                    type = builtinType(TypeKind::Boolean, "boolean");
+                    type = types.builtin(TypeKind::Boolean, "boolean");
                 else if (tn == "real")
-                    type = builtinType(TypeKind::Real, "real");
+                    type = types.builtin(TypeKind::Real, "real");
                 else if (tn == "std_logic" || tn == "std_ulogic" || tn == "bit" || tn == "character")
-                    type = builtinType(TypeKind::Logic, tn);
+                    type = types.builtin(TypeKind::Logic, tn);
                 else {
-                    runtimeError(p, e.line, "Unknown identifier \"" + tn + "\".");
+                    reporter.runtimeError(p, e.line, "Unknown identifier \"" + tn + "\".");
                     return Value();
                 }
             }
@@ -1000,7 +957,7 @@ Value Simulation::Impl::evalAttribute(const Expr& e, ProcessInst& p)
         }
     }
     if (a == "event")
-        return Value::boolean(net && net->eventCycle == cycle);
+        return Value::boolean(net && net->eventCycle == kernel.cycle());
     if (a == "last_value")
         return net ? net->lastValue : value;
     if (a == "image" || a == "to_string") {
@@ -1032,7 +989,7 @@ Value Simulation::Impl::evalAttribute(const Expr& e, ProcessInst& p)
             step = -step;
         const std::int64_t pos = (isEnum ? v.i : toInteger(v)) + step;
         if (pos < low || pos > high) {
-            runtimeError(p, e.line, "Attribute '" + a + " of " + formatValue(v) + " is out of the range of the type.");
+            reporter.runtimeError(p, e.line, "Attribute '" + a + " of " + formatValue(v) + " is out of the range of the type.");
             return v;
         }
         return isEnum ? Value::enumeration(pos, type) : Value::integer(pos);
@@ -1058,7 +1015,7 @@ Value Simulation::Impl::evalAttribute(const Expr& e, ProcessInst& p)
         } else if (type->kind == TypeKind::Boolean && (text == "true" || text == "false" || text == "TRUE" || text == "FALSE")) {
             return Value::boolean(text == "true" || text == "TRUE");
         }
-        runtimeError(p, e.line, "\"" + text + "\" is not a value of the type for 'value.");
+        reporter.runtimeError(p, e.line, "\"" + text + "\" is not a value of the type for 'value.");
         return Value();
     }
     if (type && type->isArray()) {
@@ -1088,7 +1045,7 @@ Value Simulation::Impl::evalAttribute(const Expr& e, ProcessInst& p)
         if (a == "high") return Value::integer(std::max(left, right));
         return Value::integer(std::min(left, right));
     }
-    runtimeError(p, e.line, "Attribute '" + a + " is not supported here.");
+    reporter.runtimeError(p, e.line, "Attribute '" + a + " is not supported here.");
     return Value();
 }
 
@@ -1141,7 +1098,7 @@ Value Simulation::Impl::evalUnary(const std::string& op, const Value& a, const E
             r = logicNot(r);
         return Value::logic(normaliseBit(r));
     }
-    runtimeError(p, where.line, "Operator " + op + " cannot be applied to " + formatValue(a) + ".");
+    reporter.runtimeError(p, where.line, "Operator " + op + " cannot be applied to " + formatValue(a) + ".");
     return Value();
 }
 
@@ -1181,7 +1138,7 @@ Value Simulation::Impl::evalBinary(const std::string& op, const Value& a0, const
         }
         std::string x = bitsOf(a), y = bitsOf(b);
         if (x.empty() || y.empty()) {
-            runtimeError(p, where.line, "Operator " + op + " needs logic values.");
+            reporter.runtimeError(p, where.line, "Operator " + op + " needs logic values.");
             return Value();
         }
         const std::size_t w = std::max(x.size(), y.size());
@@ -1239,12 +1196,12 @@ Value Simulation::Impl::evalBinary(const std::string& op, const Value& a0, const
         if (op == "**") return Value::real(std::pow(x, y));
         if (op == "/") {
             if (y == 0) {
-                runtimeError(p, where.line, "Division by zero.");
+                reporter.runtimeError(p, where.line, "Division by zero.");
                 return Value::real(0);
             }
             return Value::real(x / y);
         }
-        runtimeError(p, where.line, "Operator " + op + " cannot be applied to reals.");
+        reporter.runtimeError(p, where.line, "Operator " + op + " cannot be applied to reals.");
         return Value();
     }
     if (op == "<" || op == "<=" || op == ">" || op == ">=") {
@@ -1265,7 +1222,7 @@ Value Simulation::Impl::evalBinary(const std::string& op, const Value& a0, const
             if (op == "*") return Value::time(x * y);
             if (op == "/" && b.kind == Value::Kind::Time) return Value::integer(y ? x / y : 0);
             if (op == "/") return Value::time(y ? x / y : 0);
-            runtimeError(p, where.line, "Operator " + op + " cannot be applied to times.");
+            reporter.runtimeError(p, where.line, "Operator " + op + " cannot be applied to times.");
             return Value();
         }
         const bool vec = isVectorish(a) || isVectorish(b);
@@ -1290,7 +1247,7 @@ Value Simulation::Impl::evalBinary(const std::string& op, const Value& a0, const
         else if (op == "*") r = x * y;
         else if (op == "/" || op == "mod" || op == "rem" || op == "%") {
             if (y == 0) {
-                runtimeError(p, where.line, "Division by zero.");
+                reporter.runtimeError(p, where.line, "Division by zero.");
                 return vec ? xVector(width, type) : Value::integer(0);
             }
             if (op == "/") r = x / y;
@@ -1308,7 +1265,7 @@ Value Simulation::Impl::evalBinary(const std::string& op, const Value& a0, const
         }
         return Value::integer(r);
     }
-    runtimeError(p, where.line, "Operator " + op + " is not supported.");
+    reporter.runtimeError(p, where.line, "Operator " + op + " is not supported.");
     return Value();
 }
 
@@ -1319,7 +1276,7 @@ bool Simulation::Impl::bindParameters(const SubprogramDecl& sub, const std::vect
         const ObjectDecl& prm = sub.params[k];
         const ExprPtr actual = k < args.size() ? args[k] : prm.init;
         if (!actual) {
-            runtimeError(p, sub.line, "No value for parameter \"" + prm.name + "\" of \"" + sub.name + "\".");
+            reporter.runtimeError(p, sub.line, "No value for parameter \"" + prm.name + "\" of \"" + sub.name + "\".");
             return false;
         }
         LocalVar lv;
@@ -1332,7 +1289,7 @@ bool Simulation::Impl::bindParameters(const SubprogramDecl& sub, const std::vect
         if (prm.cls == ObjectClass::Signal) {
             lv.net = netOf(*actual, p);
             if (!lv.net) {
-                runtimeError(p, actual->line, "Parameter \"" + prm.name + "\" needs a signal.");
+                reporter.runtimeError(p, actual->line, "Parameter \"" + prm.name + "\" needs a signal.");
                 return false;
             }
             if (lv.type->unconstrained)
@@ -1351,7 +1308,7 @@ bool Simulation::Impl::bindParameters(const SubprogramDecl& sub, const std::vect
                 const Type* vt = lv.value.type;
                 lv.type = vt && vt->isVector() && !vt->unconstrained
                     ? vt
-                    : vectorType(lv.type->baseName, static_cast<int>(lv.value.s.size()) - 1, 0, true);
+                    : types.vector(lv.type->baseName, static_cast<int>(lv.value.s.size()) - 1, 0, true);
                 lv.value.type = lv.type;
             }
             if (out)
@@ -1367,7 +1324,7 @@ Value Simulation::Impl::callFunction(const SubprogramPtr& sub, ScopeData* scope,
                                      ProcessInst& p)
 {
     if (!sub->hasBody) {
-        runtimeError(p, call.line, "Function \"" + sub->name + "\" has no body (is the package body compiled?).");
+        reporter.runtimeError(p, call.line, "Function \"" + sub->name + "\" has no body (is the package body compiled?).");
         return Value();
     }
     Frame f;
@@ -1394,7 +1351,7 @@ Value Simulation::Impl::callFunction(const SubprogramPtr& sub, ScopeData* scope,
         while (p.frames.size() >= depth)
             p.frames.pop_back();
         if (st == ExecStatus::Suspended)
-            runtimeError(p, call.line, "Function \"" + sub->name + "\" contains a wait statement.");
+            reporter.runtimeError(p, call.line, "Function \"" + sub->name + "\" contains a wait statement.");
         return Value();
     }
     Value r = lastReturn;
@@ -1410,68 +1367,6 @@ void Simulation::Impl::popFrame(ProcessInst& p)
         auto it = f.locals.find(cb.first);
         if (it != f.locals.end() && cb.second)
             assignVariable(*cb.second, it->second.value, p);
-    }
-}
-
-Value Simulation::Impl::projected(const Net& net, Time at, const void* owner) const
-{
-    const Value* v = &net.value;
-    const std::vector<Transaction>* wave = &net.drivers;
-    if (owner && !net.sources.empty()) {
-        // a part assigned by one of several drivers keeps the rest of that driver's value
-        for (const NetSource& src : net.sources)
-            if (src.owner == owner) {
-                v = &src.value;
-                wave = &src.waveform;
-            }
-    }
-    for (const Transaction& t : *wave)
-        if (t.time <= at)
-            v = &t.value;
-    return *v;
-}
-
-void Simulation::Impl::schedule(Net& net, const std::vector<Transaction>& txs, ProcessInst* owner, Time reject)
-{
-    if (txs.empty())
-        return;
-    std::vector<Transaction>* wave = &net.drivers;
-    if (owner) {
-        const int line = owner->frames.empty() || !owner->frames.back().current ? 0 : owner->frames.back().current->line;
-        if (NetSource* src = sourceOf(net, owner, owner, line))
-            wave = &src->waveform;
-    }
-    const Time first = txs.front().time;
-    wave->erase(std::remove_if(wave->begin(), wave->end(), [&](const Transaction& t) { return t.time >= first; }),
-                wave->end());
-    if (reject > 0) {
-        std::size_t chain = wave->size(); // the run just before the new one that holds its value stays
-        while (chain > 0 && (*wave)[chain - 1].value.sameAs(txs.front().value))
-            --chain;
-        std::vector<Transaction> kept;
-        for (std::size_t k = 0; k < wave->size(); ++k)
-            if (k >= chain || (*wave)[k].time < first - reject)
-                kept.push_back((*wave)[k]);
-        *wave = std::move(kept);
-    }
-    for (const Transaction& t : txs) {
-        wave->push_back(t);
-        std::vector<Net*>& at = txQueue[t.time];
-        if (at.empty() || at.back() != &net)
-            at.push_back(&net);
-    }
-}
-
-void Simulation::Impl::setImmediate(Net& net, const Value& value)
-{
-    if (!net.immediatePending) {
-        net.immediatePending = true;
-        net.immediateOld = net.value;
-        immediateNets.push_back(&net);
-    }
-    if (!net.value.sameAs(value)) {
-        net.value = value;
-        notifyChange(net);
     }
 }
 
@@ -1594,7 +1489,7 @@ void assignConcat(Simulation::Impl& impl, const Stmt& s, ProcessInst& p, bool no
     for (const ExprPtr& part : target.args) {
         const int w = partWidth(impl, *part, p);
         if (w <= 0) {
-            impl.runtimeError(p, s.line, "\"" + part->name + "\" cannot be a part of the assignment target.");
+            impl.reporter.runtimeError(p, s.line, "\"" + part->name + "\" cannot be a part of the assignment target.");
             return;
         }
         widths.push_back(w);
@@ -1602,7 +1497,7 @@ void assignConcat(Simulation::Impl& impl, const Stmt& s, ProcessInst& p, bool no
     }
     if (total <= 0)
         return;
-    const Type* whole = impl.vectorType("reg", total - 1, 0, true);
+    const Type* whole = impl.types.vector("reg", total - 1, 0, true);
     auto bitsOfValue = [&](const Expr& e) {
         const Value v = convertTo(impl.eval(e, p, whole), *whole);
         return v.kind == Value::Kind::Vector ? padLeft(v.s, static_cast<std::size_t>(total), '0')
@@ -1653,7 +1548,7 @@ void Simulation::Impl::assignSignal(const Stmt& s, ProcessInst& p)
     Net* net = r.kind == Ref::Kind::Object ? r.object->net : r.kind == Ref::Kind::Local ? r.local->net : nullptr;
     const Type* type = r.kind == Ref::Kind::Object ? r.object->type : r.kind == Ref::Kind::Local ? r.local->type : nullptr;
     if (!net) {
-        runtimeError(p, s.line, "\"" + target.name + "\" is not a signal.");
+        reporter.runtimeError(p, s.line, "\"" + target.name + "\" is not a signal.");
         return;
     }
     if (!type)
@@ -1666,27 +1561,27 @@ void Simulation::Impl::assignSignal(const Stmt& s, ProcessInst& p)
         const Value v = eval(*w.value, p, part ? targetType(target, p, type) : type);
         Time delay = 0;
         if (w.delay)
-            delay = asTime(eval(*w.delay, p), sim.resolution_);
+            delay = kernel.delayOf(eval(*w.delay, p));
         if (delay < 0) {
-            runtimeError(p, s.line, "Negative delay.");
+            reporter.runtimeError(p, s.line, "Negative delay.");
             delay = 0;
         }
-        const Time at = sim.now_ + roundDelay(delay);
+        const Time at = kernel.now() + kernel.roundDelay(delay);
         if (txs.empty() && !s.transport && !(p.instance && p.instance->isVerilog())) {
-            reject = at - sim.now_;
+            reject = at - kernel.now();
             if (s.reject) {
-                const Time limit = roundDelay(asTime(eval(*s.reject, p), sim.resolution_));
+                const Time limit = kernel.roundDelay(kernel.delayOf(eval(*s.reject, p)));
                 if (limit < 0 || limit > reject)
-                    runtimeError(p, s.line, "The reject limit must lie between 0 and the first delay.");
+                    reporter.runtimeError(p, s.line, "The reject limit must lie between 0 and the first delay.");
                 else
                     reject = limit;
             }
         }
         Value nv;
         if (part) {
-            nv = txs.empty() ? projected(*net, at, &p) : txs.back().value;
+            nv = txs.empty() ? kernel.projected(*net, at, &p) : txs.back().value;
             if (!replacePart(*this, target, p, type, nv, v)) {
-                runtimeError(p, s.line, "Index out of the range of \"" + target.name + "\".");
+                reporter.runtimeError(p, s.line, "Index out of the range of \"" + target.name + "\".");
                 return;
             }
         } else {
@@ -1694,7 +1589,8 @@ void Simulation::Impl::assignSignal(const Stmt& s, ProcessInst& p)
         }
         txs.push_back(Transaction{at, nv});
     }
-    schedule(*net, txs, &p, reject);
+    if (kernel.schedule(*net, txs, &p, reject))
+        reporter.runtimeError(p, s.line, "Signal \"" + net->path + "\" of an unresolved type has several drivers.");
 }
 
 void Simulation::Impl::assignVariable(const Expr& target, const Value& value, ProcessInst& p)
@@ -1706,7 +1602,7 @@ void Simulation::Impl::assignVariable(const Expr& target, const Value& value, Pr
         LocalVar& lv = *r.local;
         if (part) {
             if (!replacePart(*this, target, p, lv.type, lv.value, value))
-                runtimeError(p, target.line, "Index out of the range of \"" + target.name + "\".");
+                reporter.runtimeError(p, target.line, "Index out of the range of \"" + target.name + "\".");
         } else {
             lv.value = lv.type ? convertTo(value, *lv.type) : value;
         }
@@ -1714,7 +1610,7 @@ void Simulation::Impl::assignVariable(const Expr& target, const Value& value, Pr
     }
     if (r.kind == Ref::Kind::Object && !r.object->net) {
         if (r.object->kind != ScopeObjectKind::Variable) {
-            runtimeError(p, target.line, "\"" + target.name + "\" cannot be assigned.");
+            reporter.runtimeError(p, target.line, "\"" + target.name + "\" cannot be assigned.");
             return;
         }
         if (part)
@@ -1725,20 +1621,20 @@ void Simulation::Impl::assignVariable(const Expr& target, const Value& value, Pr
     }
     Net* net = r.kind == Ref::Kind::Object ? r.object->net : r.kind == Ref::Kind::Local ? r.local->net : nullptr;
     if (!net) {
-        runtimeError(p, target.line, "Unknown identifier \"" + target.name + "\".");
+        reporter.runtimeError(p, target.line, "Unknown identifier \"" + target.name + "\".");
         return;
     }
     const Type* type = r.kind == Ref::Kind::Object ? r.object->type : net->type;
     Value nv = net->value;
     if (part) {
         if (!replacePart(*this, target, p, type, nv, value)) {
-            runtimeError(p, target.line, "Index out of the range of \"" + target.name + "\".");
+            reporter.runtimeError(p, target.line, "Index out of the range of \"" + target.name + "\".");
             return;
         }
     } else {
         nv = type ? convertTo(value, *type) : value;
     }
-    setImmediate(*net, nv);
+    kernel.setImmediate(*net, nv);
 }
 
 namespace {
@@ -1917,89 +1813,44 @@ std::string Simulation::Impl::displayText(const Stmt& s, ProcessInst& p)
     return out;
 }
 
-bool Simulation::Impl::checkpoint(ProcessInst& p, const Stmt& s)
+bool Simulation::Impl::conditionHolds(ProcessInst& p)
 {
-    Frame& f = p.frames.back();
-    f.current = &s;
-    if (!debugEnabled)
-        return true;
-    const int line = s.line;
-    bool stop = false;
-    StopReason reason = StopReason::Step;
-    int number = 0;
-    if ((sim.interrupt_ && sim.interrupt_->exchange(false)) || stopRequested) {
-        stop = true;
-        stopRequested = false;
-        reason = StopReason::Interrupt;
-    } else if (stepKind != Resume::Kind::Continue) {
-        const std::size_t depth = p.frames.size();
-        const bool elsewhere = &p != stepProc || p.activation != stepActivation;
-        if (stepKind == Resume::Kind::StepInto)
-            stop = true;
-        else if (stepKind == Resume::Kind::StepOver)
-            stop = elsewhere || depth <= stepDepth;
-        else
-            stop = elsewhere || depth < stepDepth;
-    }
-    if (!stop && !sim.breakpoints_.empty()) {
-        if (&p == suppressProc && line == suppressLine && p.activation == suppressActivation) {
-            // the statements after a stop on the same line do not stop again
-        } else {
-            if (&p == suppressProc)
-                suppressProc = nullptr;
-            for (Breakpoint& b : sim.breakpoints_)
-                if (b.enabled && b.line == line && b.file == f.file) {
-                    ++b.hits;
-                    stop = true;
-                    reason = StopReason::Breakpoint;
-                    number = b.number;
-                    break;
-                }
-        }
-    }
-    if (!stop)
-        return true;
-    stepKind = Resume::Kind::Continue;
-    suppressProc = &p;
-    suppressLine = line;
-    suppressActivation = p.activation;
-    StopEvent ev;
-    ev.reason = reason;
-    ev.file = f.file;
-    ev.line = line;
-    ev.breakpoint = number;
-    ev.process = &p;
-    sim.stopped_ = &p;
-    Resume r;
-    if (sim.host_)
-        r = sim.host_->onStop(ev);
-    sim.stopped_ = nullptr;
-    if (r.limit >= 0)
-        limit = r.limit;
-    switch (r.kind) {
-    case Resume::Kind::Abort:
-        aborted = true;
-        return false;
-    case Resume::Kind::StepInto:
-    case Resume::Kind::StepOver:
-    case Resume::Kind::StepOut:
-        stepKind = r.kind;
-        stepProc = &p;
-        stepDepth = p.frames.size();
-        stepActivation = p.activation;
-        break;
-    case Resume::Kind::Continue:
-        break;
-    }
-    return true;
+    const bool wasEnabled = steps.enabled();
+    steps.setEnabled(false); // a condition is tested, not stepped through
+    const bool go = toCondition(eval(*p.waitCond, p));
+    steps.setEnabled(wasEnabled);
+    return go;
+}
+
+void Simulation::Impl::startProcess(ProcessInst& p)
+{
+    p.started = true;
+    p.state = ProcessInst::State::Ready;
+    ++p.activation;
+    statementsThisActivation = 0;
+    p.frames.resize(1);
+    p.frames[0].cursors.clear();
+    p.frames[0].cursors.push_back(Cursor{&p.decl->body, 0, nullptr, 0, 0, 1});
+    runProcess(p, 1);
+}
+
+void Simulation::Impl::resumeProcess(ProcessInst& p)
+{
+    kernel.clearWait(p);
+    p.state = ProcessInst::State::Ready;
+    ++p.activation;
+    statementsThisActivation = 0;
+    if (p.frames.size() == 1 && p.frames[0].cursors.empty())
+        p.frames[0].cursors.push_back(Cursor{&p.decl->body, 0, nullptr, 0, 0, 1});
+    runProcess(p, 1);
 }
 
 ExecStatus Simulation::Impl::runProcess(ProcessInst& p, std::size_t minDepth)
 {
     while (true) {
-        if (aborted)
+        if (kernel.aborted())
             return ExecStatus::Aborted;
-        if (finished)
+        if (kernel.finished())
             return ExecStatus::Finished;
         if (p.frames.size() < minDepth)
             return ExecStatus::Returned;
@@ -2007,7 +1858,7 @@ ExecStatus Simulation::Impl::runProcess(ProcessInst& p, std::size_t minDepth)
         if (f.cursors.empty()) {
             if (f.sub) {
                 if (f.sub->isFunction) {
-                    runtimeError(p, f.sub->line, "Function \"" + f.sub->name + "\" ends without a return statement.");
+                    reporter.runtimeError(p, f.sub->line, "Function \"" + f.sub->name + "\" ends without a return statement.");
                     lastReturn = Value();
                 }
                 popFrame(p);
@@ -2020,7 +1871,7 @@ ExecStatus Simulation::Impl::runProcess(ProcessInst& p, std::size_t minDepth)
                 return ExecStatus::Done;
             }
             if (p.decl->hasSensitivity) {
-                suspendOn(p, p.sensitivity, nullptr, -1);
+                kernel.suspendOn(p, p.sensitivity, nullptr, -1);
                 return ExecStatus::Suspended;
             }
             f.cursors.push_back(Cursor{&p.decl->body, 0, nullptr, 0, 0, 1});
@@ -2061,11 +1912,11 @@ ExecStatus Simulation::Impl::runProcess(ProcessInst& p, std::size_t minDepth)
         }
         const Stmt& s = *(*c.list)[c.pc];
         ++c.pc;
-        if (s.kind != StmtKind::Block && !checkpoint(p, s))
+        if (s.kind != StmtKind::Block && !steps.checkpoint(p, s))
             return ExecStatus::Aborted;
         if (++statementsThisActivation > 20000000) {
-            runtimeError(p, s.line, "Process \"" + p.name + "\" runs without waiting; the simulation is stopped.");
-            finished = true;
+            reporter.runtimeError(p, s.line, "Process \"" + p.name + "\" runs without waiting; the simulation is stopped.");
+            kernel.finish();
             return ExecStatus::Finished;
         }
         const ExecStatus st = execute(s, p);
@@ -2114,7 +1965,7 @@ ExecStatus Simulation::Impl::execute(const Stmt& s, ProcessInst& p)
     case StmtKind::If: {
         for (std::size_t k = 0; k < s.conds.size(); ++k) {
             const Value c = eval(*s.conds[k], p);
-            if (aborted)
+            if (kernel.aborted())
                 return ExecStatus::Aborted;
             if (toCondition(c)) {
                 p.frames.back().cursors.push_back(Cursor{&s.branches[k], 0, nullptr, 0, 0, 1});
@@ -2182,7 +2033,7 @@ ExecStatus Simulation::Impl::execute(const Stmt& s, ProcessInst& p)
         LocalVar lv;
         lv.name = s.loopVar;
         lv.cls = ObjectClass::Constant;
-        lv.type = builtinType(TypeKind::Integer, "integer");
+        lv.type = types.builtin(TypeKind::Integer, "integer");
         lv.value = Value::integer(lo);
         lv.line = s.line;
         f.locals[s.loopVar] = lv;
@@ -2215,7 +2066,7 @@ ExecStatus Simulation::Impl::execute(const Stmt& s, ProcessInst& p)
         if (k == 0 && s.kind == StmtKind::Exit && !s.label.empty() && disableFork(s.label, p, &disabled))
             return disabled;
         if (k == 0) {
-            runtimeError(p, s.line, std::string(s.kind == StmtKind::Exit ? "exit" : "next") + " outside a loop.");
+            reporter.runtimeError(p, s.line, std::string(s.kind == StmtKind::Exit ? "exit" : "next") + " outside a loop.");
             break;
         }
         if (s.kind == StmtKind::Exit) {
@@ -2230,7 +2081,7 @@ ExecStatus Simulation::Impl::execute(const Stmt& s, ProcessInst& p)
     }
     case StmtKind::Wait: {
         if (p.frames.back().sub && p.frames.back().sub->isFunction) {
-            runtimeError(p, s.line, "A function cannot wait.");
+            reporter.runtimeError(p, s.line, "A function cannot wait.");
             return ExecStatus::Suspended;
         }
         std::vector<Net*> nets;
@@ -2242,24 +2093,24 @@ ExecStatus Simulation::Impl::execute(const Stmt& s, ProcessInst& p)
             collectNets(*s.cond, p, nets);
         Time timeout = -1;
         if (s.waitFor) {
-            Time t = asTime(eval(*s.waitFor, p), sim.resolution_);
-            timeout = sim.now_ + roundDelay(t < 0 ? 0 : t);
+            Time t = kernel.delayOf(eval(*s.waitFor, p));
+            timeout = kernel.now() + kernel.roundDelay(t < 0 ? 0 : t);
         }
-        suspendOn(p, nets, s.cond.get(), timeout);
+        kernel.suspendOn(p, nets, s.cond.get(), timeout);
         return ExecStatus::Suspended;
     }
     case StmtKind::Report: {
         const Value m = eval(*s.value, p);
-        report(p, severityOf(s.severity, Severity::Note), formatValue(m), s.line);
-        if (finished)
+        reporter.report(p, severityOf(s.severity, Severity::Note), formatValue(m), s.line);
+        if (kernel.finished())
             return ExecStatus::Finished;
         break;
     }
     case StmtKind::Assert: {
         if (!toCondition(eval(*s.cond, p))) {
             const std::string text = s.value ? formatValue(eval(*s.value, p)) : "Assertion violation.";
-            report(p, severityOf(s.severity, Severity::Error), text, s.line);
-            if (finished)
+            reporter.report(p, severityOf(s.severity, Severity::Error), text, s.line);
+            if (kernel.finished())
                 return ExecStatus::Finished;
         }
         break;
@@ -2267,7 +2118,7 @@ ExecStatus Simulation::Impl::execute(const Stmt& s, ProcessInst& p)
     case StmtKind::Return: {
         Frame& f = p.frames.back();
         if (!f.sub) {
-            runtimeError(p, s.line, "return outside a subprogram.");
+            reporter.runtimeError(p, s.line, "return outside a subprogram.");
             break;
         }
         if (f.sub->isFunction) {
@@ -2289,14 +2140,14 @@ ExecStatus Simulation::Impl::execute(const Stmt& s, ProcessInst& p)
             if (textioProcedure(s, p))
                 break;
             if (s.callee == "stop" || s.callee == "finish") {
-                finished = true;
+                kernel.finish();
                 return ExecStatus::Finished;
             }
-            runtimeError(p, s.line, "Unknown procedure \"" + s.callee + "\".");
+            reporter.runtimeError(p, s.line, "Unknown procedure \"" + s.callee + "\".");
             break;
         }
         if (r.sub->isFunction || !r.sub->hasBody) {
-            runtimeError(p, s.line, "\"" + s.callee + "\" cannot be called here.");
+            reporter.runtimeError(p, s.line, "\"" + s.callee + "\" cannot be called here.");
             break;
         }
         Frame f;
@@ -2323,28 +2174,17 @@ ExecStatus Simulation::Impl::execute(const Stmt& s, ProcessInst& p)
         p.frames.back().cursors.push_back(Cursor{&s.body, 0, nullptr, 0, 0, 1});
         break;
     case StmtKind::Finish:
-        finished = true;
+        kernel.finish();
         return ExecStatus::Finished;
     case StmtKind::Fork:
         return startFork(s, p);
     case StmtKind::Display:
         if (deferDisplay(s, p))
             break;
-        if (sim.host_) {
-            ReportMessage m;
-            m.severity = Severity::Note;
-            m.plain = true;
-            m.text = displayText(s, p);
-            m.time = sim.now_;
-            m.delta = sim.delta_;
-            m.instancePath = p.instance ? p.instance->path : "";
-            m.file = p.frames.back().file;
-            m.line = s.line;
-            sim.host_->onMessage(m);
-        }
+        reporter.plain(p, s.line, displayText(s, p));
         break;
     }
-    return aborted ? ExecStatus::Aborted : ExecStatus::Returned;
+    return kernel.aborted() ? ExecStatus::Aborted : ExecStatus::Returned;
 }
 
 } // namespace hdlmodel

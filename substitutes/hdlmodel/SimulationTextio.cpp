@@ -280,7 +280,7 @@ bool Simulation::Impl::textioFunction(const Expr& e, ProcessInst& p, Value& out)
         // a file that is not open has nothing more to read: a loop until its end ends
         if (it == textFiles.end() || it->second.writing || !it->second.stream) {
             if (it == textFiles.end())
-                runtimeError(p, e.line, "endfile of a file that is not open.");
+                reporter.runtimeError(p, e.line, "endfile of a file that is not open.");
             out = Value::boolean(true);
             return true;
         }
@@ -299,7 +299,7 @@ bool Simulation::Impl::textioFunction(const Expr& e, ProcessInst& p, Value& out)
                                          : std::ios::in;
         f.stream.reset(new std::fstream(path, m | std::ios::binary));
         if (!*f.stream) {
-            runtimeError(p, e.line, "Cannot open file \"" + path + "\".");
+            reporter.runtimeError(p, e.line, "Cannot open file \"" + path + "\".");
             out = Value::integer(0);
             return true;
         }
@@ -359,7 +359,7 @@ bool Simulation::Impl::textioProcedure(const Stmt& s, ProcessInst& p)
     if (n == "file_open") {
         // file_open(f, "name", mode)
         if (a.size() < 2) {
-            runtimeError(p, s.line, "file_open needs a file and a name.");
+            reporter.runtimeError(p, s.line, "file_open needs a file and a name.");
             return true;
         }
         Expr call;
@@ -381,7 +381,7 @@ bool Simulation::Impl::textioProcedure(const Stmt& s, ProcessInst& p)
         return true;
     }
     if (a.size() < 2) {
-        runtimeError(p, s.line, "\"" + n + "\" needs two arguments.");
+        reporter.runtimeError(p, s.line, "\"" + n + "\" needs two arguments.");
         return true;
     }
     if (n == "writeline") {
@@ -389,12 +389,12 @@ bool Simulation::Impl::textioProcedure(const Stmt& s, ProcessInst& p)
         TextFile* f = fileHandle(*a[0], &toOutput);
         const std::string text = eval(*a[1], p).s;
         if (toOutput) {
-            emitDisplay(s, p, text);
+            reporter.plain(p, s.line, text);
         } else if (f && f->writing && f->stream) {
             *f->stream << text << '\n';
             f->stream->flush();
         } else {
-            runtimeError(p, s.line, "writeline to a file that is not open for writing.");
+            reporter.runtimeError(p, s.line, "writeline to a file that is not open for writing.");
         }
         assignVariable(*a[1], Value::string(""), p);
         return true;
@@ -404,9 +404,9 @@ bool Simulation::Impl::textioProcedure(const Stmt& s, ProcessInst& p)
         TextFile* f = fileHandle(*a[0], &toOutput);
         std::string text;
         if (!f || f->writing || !f->stream) {
-            runtimeError(p, s.line, "readline from a file that is not open for reading.");
+            reporter.runtimeError(p, s.line, "readline from a file that is not open for reading.");
         } else if (!std::getline(*f->stream, text)) {
-            runtimeError(p, s.line, "readline past the end of file \"" + f->path + "\".");
+            reporter.runtimeError(p, s.line, "readline past the end of file \"" + f->path + "\".");
         }
         if (!text.empty() && text.back() == '\r')
             text.pop_back();
@@ -434,7 +434,7 @@ bool Simulation::Impl::textioProcedure(const Stmt& s, ProcessInst& p)
         if (a.size() > 2)
             assignVariable(*a[2], Value::boolean(ok), p);
         else if (!ok)
-            runtimeError(p, s.line, "\"" + n + "\" found no value of the type in the line \"" + line + "\".");
+            reporter.runtimeError(p, s.line, "\"" + n + "\" found no value of the type in the line \"" + line + "\".");
         return true;
     }
     // write(l, value [, justified [, field [, unit | digits]]])

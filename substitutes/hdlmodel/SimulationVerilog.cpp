@@ -315,7 +315,7 @@ public:
     // then sign-extended).
     std::string bits(const Expr& e, int w, bool sign)
     {
-        if (impl_.aborted)
+        if (impl_.kernel.aborted())
             return std::string(static_cast<std::size_t>(w), 'X');
         switch (e.kind) {
         case ExprKind::Unary:
@@ -584,40 +584,6 @@ bool Simulation::Impl::verilogScope(const ProcessInst& p) const
     return !p.frames.empty() && p.frames.back().scope && p.frames.back().scope->language == Language::Verilog;
 }
 
-const Type* Simulation::Impl::verilogVector(int width, bool isSigned)
-{
-    const Type* plain = vectorType("reg", width - 1, 0, true);
-    if (!isSigned)
-        return plain;
-    const std::string key = "#signed reg " + std::to_string(width);
-    auto it = derivedTypes.find(key);
-    if (it != derivedTypes.end())
-        return it->second;
-    d.types.push_back(*plain);
-    Type& t = d.types.back();
-    t.isSigned = true;
-    t.name = "reg signed [" + std::to_string(width - 1) + ":0]";
-    derivedTypes[key] = &t;
-    return &t;
-}
-
-const Type* Simulation::Impl::signedVariant(const Type* t)
-{
-    if (!t || !t->isVector() || t->isSigned)
-        return t;
-    const std::string key = "#signed " + t->name;
-    auto it = derivedTypes.find(key);
-    if (it != derivedTypes.end())
-        return it->second;
-    d.types.push_back(*t);
-    Type& s = d.types.back();
-    s.isSigned = true;
-    const std::size_t sp = s.name.find(' ');
-    s.name = sp == std::string::npos ? s.name + " signed" : s.name.substr(0, sp) + " signed" + s.name.substr(sp);
-    derivedTypes[key] = &s;
-    return &s;
-}
-
 Value Simulation::Impl::evalVerilog(const Expr& e, ProcessInst& p, const Type* expected)
 {
     VerilogExpr x(*this, p);
@@ -643,7 +609,7 @@ Value Simulation::Impl::evalVerilog(const Expr& e, ProcessInst& p, const Type* e
         return Value::integer(known(bits) ? static_cast<std::int32_t>(static_cast<std::uint32_t>(toU64(bits))) : 0);
     if (!expected && s.sign && w == 32 && known(bits))
         return Value::integer(static_cast<std::int32_t>(static_cast<std::uint32_t>(toU64(bits))));
-    return Value::vector(bits, verilogVector(w, s.sign));
+    return Value::vector(bits, types.verilogVector(w, s.sign));
 }
 
 } // namespace hdlmodel
@@ -653,7 +619,7 @@ namespace hdlmodel {
 std::string Simulation::Impl::verilogTimeText(const Value& v, ProcessInst& p, std::size_t width)
 {
     const Time unit = p.instance && p.instance->entity ? p.instance->entity->timeUnit : kNs;
-    const Time res = sim.resolution_ > 0 ? sim.resolution_ : kNs;
+    const Time res = kernel.resolution() > 0 ? kernel.resolution() : kNs;
     std::string text;
     if (timeFormatSet) {
         // $timeformat: in its units, with its decimals and suffix, in its width
@@ -690,22 +656,6 @@ std::string Simulation::Impl::verilogTimeText(const Value& v, ProcessInst& p, st
     return text.size() < pad ? std::string(pad - text.size(), ' ') + text : text;
 }
 
-void Simulation::Impl::emitDisplay(const Stmt& s, ProcessInst& p, const std::string& text)
-{
-    if (!sim.host_)
-        return;
-    ReportMessage m;
-    m.severity = Severity::Note;
-    m.plain = true;
-    m.text = text;
-    m.time = sim.now_;
-    m.delta = sim.delta_;
-    m.instancePath = p.instance ? p.instance->path : "";
-    m.file = p.frames.empty() ? p.file : p.frames.back().file;
-    m.line = s.line;
-    sim.host_->onMessage(m);
-}
-
 bool Simulation::Impl::deferDisplay(const Stmt& s, ProcessInst& p)
 {
     if (systemTask(s, p))
@@ -721,7 +671,7 @@ bool Simulation::Impl::deferDisplay(const Stmt& s, ProcessInst& p)
         while ((nl = writeBuffer.find('\n')) != std::string::npos) {
             const std::string line = writeBuffer.substr(0, nl);
             writeBuffer.erase(0, nl + 1);
-            emitDisplay(s, p, line);
+            reporter.plain(p, s.line, line);
         }
         return true;
     }
@@ -750,8 +700,8 @@ void Simulation::Impl::endOfTimeStep()
     const auto pending = std::move(strobes);
     strobes.clear();
     for (const auto& st : pending) {
-        emitDisplay(*st.first, *st.second, displayText(*st.first, *st.second));
-        if (aborted)
+        reporter.plain(*st.second, st.first->line, displayText(*st.first, *st.second));
+        if (kernel.aborted())
             return;
     }
     if (!monitorStmt || !monitorOn)
@@ -772,7 +722,7 @@ void Simulation::Impl::endOfTimeStep()
         return;
     monitorShown = true;
     monitorKey = key;
-    emitDisplay(*monitorStmt, *monitorProc, displayText(*monitorStmt, *monitorProc));
+    reporter.plain(*monitorProc, monitorStmt->line, displayText(*monitorStmt, *monitorProc));
 }
 
 } // namespace hdlmodel
@@ -811,7 +761,7 @@ void Simulation::Impl::flushWrite()
         return;
     const std::string line = std::move(writeBuffer);
     writeBuffer.clear();
-    emitDisplay(*writeStmt, *writeProc, line);
+    reporter.plain(*writeProc, writeStmt->line, line);
 }
 
 } // namespace hdlmodel
@@ -845,7 +795,7 @@ ExecStatus Simulation::Impl::startFork(const Stmt& s, ProcessInst& p)
         for (const auto& pooled : forkPool) {
             auto freed = forkFreedAt.find(pooled.get());
             if (pooled->state == ProcessInst::State::Done && !forkParentOf.count(pooled.get()) && freed != forkFreedAt.end()
-                && freed->second < cycle && pooled.get() != sim.stopped_) {
+                && freed->second < kernel.cycle() && pooled.get() != steps.stopped()) {
                 child = pooled.get();
                 forkFreedAt.erase(freed);
                 break;
@@ -872,7 +822,7 @@ ExecStatus Simulation::Impl::startFork(const Stmt& s, ProcessInst& p)
     }
     const std::vector<ProcessInst*> children = run.children;
     forks[&p] = std::move(run);
-    suspendOn(p, {}, nullptr, -1); // the parent waits at the join
+    kernel.suspendOn(p, {}, nullptr, -1); // the parent waits at the join
     for (ProcessInst* child : children) {
         auto it = forks.find(&p);
         if (it == forks.end() || it->second.serial != serial)
@@ -880,9 +830,9 @@ ExecStatus Simulation::Impl::startFork(const Stmt& s, ProcessInst& p)
         if (child->state == ProcessInst::State::Done)
             continue;
         startProcess(*child);
-        if (aborted)
+        if (kernel.aborted())
             return ExecStatus::Aborted;
-        if (finished)
+        if (kernel.finished())
             return ExecStatus::Finished;
     }
     if (p.state == ProcessInst::State::Done)
@@ -895,23 +845,10 @@ ExecStatus Simulation::Impl::startFork(const Stmt& s, ProcessInst& p)
         forks.erase(it);
     }
     // Every branch ended without waiting, or the fork was disabled: go on at once.
-    clearWait(p);
+    kernel.clearWait(p);
     p.state = ProcessInst::State::Ready;
     return ExecStatus::Returned;
 }
-
-namespace {
-
-// Wakes a parent waiting at its join in the next cycle of this time.
-void wakeAtJoin(Simulation::Impl& impl, ProcessInst& parent, Time now)
-{
-    if (parent.state != ProcessInst::State::Waiting)
-        return;
-    parent.timeout = now;
-    impl.timeouts[now].push_back({&parent, parent.waitSeq});
-}
-
-} // namespace
 
 void Simulation::Impl::forkChildDone(ProcessInst& child)
 {
@@ -920,7 +857,7 @@ void Simulation::Impl::forkChildDone(ProcessInst& child)
         return;
     ProcessInst* parent = pit->second;
     forkParentOf.erase(pit);
-    forkFreedAt[&child] = cycle;
+    forkFreedAt[&child] = kernel.cycle();
     auto it = forks.find(parent);
     if (it == forks.end())
         return;
@@ -929,7 +866,7 @@ void Simulation::Impl::forkChildDone(ProcessInst& child)
     if (it->second.running > 0 || it->second.spawning)
         return;
     forks.erase(it);
-    wakeAtJoin(*this, *parent, sim.now_);
+    kernel.wakeAt(*parent, kernel.now()); // in the next cycle of this time
 }
 
 void Simulation::Impl::killForkChildren(ProcessInst& parent)
@@ -944,10 +881,10 @@ void Simulation::Impl::killForkChildren(ProcessInst& parent)
         if (pit == forkParentOf.end() || pit->second != &parent)
             continue; // ended before, perhaps taken again by another fork
         killForkChildren(*c);
-        clearWait(*c);
+        kernel.clearWait(*c);
         c->state = ProcessInst::State::Done;
         forkParentOf.erase(pit);
-        forkFreedAt[c] = cycle;
+        forkFreedAt[c] = kernel.cycle();
     }
 }
 
@@ -980,11 +917,11 @@ bool Simulation::Impl::disableFork(const std::string& label, ProcessInst& p, Exe
     killForkChildren(*target);
     if (inside) {
         // the parent goes on after the join; this branch ends here
-        wakeAtJoin(*this, *target, sim.now_);
+        kernel.wakeAt(*target, kernel.now());
         *status = p.state == ProcessInst::State::Done ? ExecStatus::Done : ExecStatus::Returned;
         return true;
     }
-    wakeAtJoin(*this, *target, sim.now_);
+    kernel.wakeAt(*target, kernel.now());
     *status = ExecStatus::Returned;
     return true;
 }
@@ -1067,7 +1004,7 @@ void Simulation::Impl::readMemory(const Stmt& s, ProcessInst& p)
     Value mem = r.kind == Ref::Kind::Local ? r.local->value
         : r.kind == Ref::Kind::Object ? (r.object->net ? r.object->net->value : r.object->value) : Value();
     if (!type || !type->isArray() || mem.kind != Value::Kind::Array || !type->element) {
-        runtimeError(p, s.line, s.callee + ": \"" + memExpr.name + "\" is not a memory.");
+        reporter.runtimeError(p, s.line, s.callee + ": \"" + memExpr.name + "\" is not a memory.");
         return;
     }
     const std::int64_t lowest = std::min(type->left, type->right), highest = std::max(type->left, type->right);
@@ -1079,14 +1016,14 @@ void Simulation::Impl::readMemory(const Stmt& s, ProcessInst& p)
         finish = toInteger(eval(*s.args[3], p));
     auto outside = [&](std::int64_t a) { return a < lowest || a > highest; };
     if (outside(start) || outside(finish)) {
-        report(p, Severity::Warning, s.callee + ": the address " + std::to_string(outside(start) ? start : finish)
+        reporter.report(p, Severity::Warning, s.callee + ": the address " + std::to_string(outside(start) ? start : finish)
                + " is outside the memory \"" + memExpr.name + "\".", s.line);
         return;
     }
     const int step = finish < start ? -1 : 1;
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {
-        report(p, Severity::Warning, s.callee + ": cannot open the file \"" + fileName + "\".", s.line);
+        reporter.report(p, Severity::Warning, s.callee + ": cannot open the file \"" + fileName + "\".", s.line);
         return;
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -1097,7 +1034,7 @@ void Simulation::Impl::readMemory(const Stmt& s, ProcessInst& p)
     int line = 1;
     std::size_t k = 0;
     auto warn = [&](const std::string& what) {
-        report(p, Severity::Warning, s.callee + ": " + what + " in line " + std::to_string(line) + " of \"" + fileName + "\".",
+        reporter.report(p, Severity::Warning, s.callee + ": " + what + " in line " + std::to_string(line) + " of \"" + fileName + "\".",
                s.line);
     };
     while (k < text.size() && !done) {
@@ -1176,7 +1113,7 @@ void Simulation::Impl::readMemory(const Stmt& s, ProcessInst& p)
     }
     const std::size_t wanted = static_cast<std::size_t>((finish - start) * step + 1);
     if (!done && hasFinish && loaded < wanted)
-        report(p, Severity::Warning, s.callee + ": the file \"" + fileName + "\" holds " + std::to_string(loaded)
+        reporter.report(p, Severity::Warning, s.callee + ": the file \"" + fileName + "\" holds " + std::to_string(loaded)
                + " words for the " + std::to_string(wanted) + " addresses " + std::to_string(start) + " to "
                + std::to_string(finish) + ".", s.line);
     if (!changed)
@@ -1191,7 +1128,7 @@ void Simulation::Impl::readMemory(const Stmt& s, ProcessInst& p)
 bool Simulation::Impl::systemTask(const Stmt& s, ProcessInst& p)
 {
     if (s.callee == "$stop") {
-        stopRequested = true; // the next statement stops, as a break does
+        steps.requestStop(); // the next statement stops, as a break does
         return true;
     }
     if (s.callee == "$readmemh" || s.callee == "$readmemb") {
