@@ -57,6 +57,15 @@ std::unique_ptr<Simulation> Simulation::load(const LibraryMap& map, const LoadOp
     return sim;
 }
 
+bool Simulation::Impl::conditionHolds(ProcessInst& p)
+{
+    const bool wasEnabled = steps.enabled();
+    steps.setEnabled(false); // a condition is tested, not stepped through
+    const bool go = toCondition(evaluator.eval(*p.waitCond, p));
+    steps.setEnabled(wasEnabled);
+    return go;
+}
+
 Time Simulation::now() const { return impl_->kernel.now(); }
 std::uint64_t Simulation::delta() const { return impl_->kernel.delta(); }
 Time Simulation::resolution() const { return impl_->kernel.resolution(); }
@@ -73,7 +82,7 @@ RunEnd Simulation::run(Time limit)
     running_ = true;
     impl_->kernel.setLimit(limit);
     const RunEnd end = impl_->kernel.run(design_->processes, *impl_);
-    impl_->flushWrite();
+    impl_->display.flushWrite();
     running_ = false;
     return end;
 }

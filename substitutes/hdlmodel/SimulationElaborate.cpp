@@ -1,6 +1,8 @@
 // Elaboration: from compiled units to the instance tree.
 #include "substitutes/hdlmodel/SimulationImpl.h"
 
+#include "substitutes/hdlmodel/Elements.h"
+
 #include <algorithm>
 #include <functional>
 #include <filesystem>
@@ -108,98 +110,13 @@ Net* Simulation::Impl::newNet(const std::string& path, const Type* type, const V
     return &n;
 }
 
-const Type* Simulation::Impl::resolveType(const TypeRef& ref, ProcessInst& p, VerilogNetKind netKind)
-{
-    const std::string& name = ref.name;
-    auto rangeBounds = [&](std::int64_t* a, std::int64_t* b, bool* downto) -> bool {
-        if (!ref.range)
-            return false;
-        if (ref.range->kind == ExprKind::Attribute && ref.range->prefix) {
-            Ref r = lookup(ref.range->prefix->name, p);
-            const Type* t = r.kind == Ref::Kind::Object ? r.object->type : r.kind == Ref::Kind::Local ? r.local->type : nullptr;
-            if (!t || !t->isVector())
-                return false;
-            *a = t->left;
-            *b = t->right;
-            *downto = t->downto;
-            return true;
-        }
-        if (ref.range->kind != ExprKind::Range || ref.range->args.size() != 2)
-            return false;
-        *a = toInteger(eval(*ref.range->args[0], p));
-        *b = toInteger(eval(*ref.range->args[1], p));
-        *downto = ref.range->op == "downto";
-        return true;
-    };
-    if (name == "logic") {
-        const std::string word = netKind == VerilogNetKind::Reg ? "reg" : "wire";
-        std::int64_t a = 0, b = 0;
-        bool downto = true;
-        if (rangeBounds(&a, &b, &downto)) {
-            const Type* t = types.vector(word, static_cast<int>(a), static_cast<int>(b), a >= b);
-            return ref.isSigned ? types.signedVariant(t) : t;
-        }
-        return types.builtin(TypeKind::Logic, word);
-    }
-    if (name == "integer" && (netKind == VerilogNetKind::Integer || (p.instance && p.instance->isVerilog())))
-        return types.builtin(TypeKind::Integer, "verilog integer");
-    Ref user = lookup(name, p);
-    if (user.kind == Ref::Kind::Type && user.type) {
-        std::int64_t a = 0, b = 0;
-        bool downto = true;
-        if (ref.range && user.type->kind == TypeKind::Integer && rangeBounds(&a, &b, &downto))
-            return types.integerRange(*user.type, user.type->name, a, b, downto);
-        if (ref.range && user.type->isVector() && rangeBounds(&a, &b, &downto))
-            return types.vector(user.type->baseName, static_cast<int>(a), static_cast<int>(b), downto);
-        if (ref.range && user.type->isArray() && rangeBounds(&a, &b, &downto)) {
-            // An unconstrained array type constrained at the object.
-            Type& t = types.add(*user.type);
-            t.left = static_cast<int>(a);
-            t.right = static_cast<int>(b);
-            // Verilog memories [a:b] run the way their bounds say.
-            t.downto = ref.range->op == ":" ? a > b : downto;
-            downto = t.downto;
-            t.unconstrained = false;
-            t.name = user.type->baseName + "(" + std::to_string(a) + (downto ? " downto " : " to ") + std::to_string(b) + ")";
-            return &t;
-        }
-        return user.type;
-    }
-    if (name == "integer" || name == "natural" || name == "positive") {
-        std::int64_t a = 0, b = 0;
-        bool downto = false;
-        const Type* base = types.builtin(TypeKind::Integer, name);
-        if (!rangeBounds(&a, &b, &downto))
-            return base;
-        return types.integerRange(*base, name, a, b, downto);
-    }
-    if (name == "boolean") return types.builtin(TypeKind::Boolean, "boolean");
-    if (name == "real") return types.builtin(TypeKind::Real, "real");
-    if (name == "bit") return types.builtin(TypeKind::Bit, "bit");
-    if (name == "std_logic" || name == "std_ulogic" || name == "character") return types.builtin(TypeKind::Logic, name);
-    if (name == "time" || name == "delay_length") return types.builtin(TypeKind::Time, "time");
-    if (name == "string") return types.builtin(TypeKind::String, "string");
-    if (name == "line") return types.builtin(TypeKind::String, "line"); // textio: a line is kept as its text
-    if (name == "text") return types.builtin(TypeKind::Integer, "text"); // a file: the handle of the open file
-    if (name == "std_logic_vector" || name == "std_ulogic_vector" || name == "unsigned" || name == "signed"
-        || name == "bit_vector") {
-        std::int64_t a = 0, b = 0;
-        bool downto = true;
-        if (rangeBounds(&a, &b, &downto))
-            return types.vector(name, static_cast<int>(a), static_cast<int>(b), downto);
-        return types.unconstrainedVector(name);
-    }
-    reporter.loadError(p.file, ref.line, "Unknown type \"" + name + "\".");
-    return types.builtin(TypeKind::Integer, "integer");
-}
-
 Value Simulation::Impl::evalStatic(const ExprPtr& e, ScopeData& scope, const Type* expected)
 {
     if (!e)
         return expected ? defaultValue(*expected) : Value();
     elabProcess.frames.resize(1);
     elabProcess.frames[0].scope = &scope;
-    Value v = eval(*e, elabProcess, expected);
+    Value v = evaluator.eval(*e, elabProcess, expected);
     return expected ? convertTo(v, *expected) : v;
 }
 
@@ -251,7 +168,7 @@ PackageInst* Simulation::Impl::package(const std::string& lib, const std::string
             auto obj = std::make_unique<ScopeObject>();
             obj->name = o.name;
             obj->kind = ScopeObjectKind::Constant;
-            obj->type = resolveType(o.type, elabProcess);
+            obj->type = evaluator.resolveType(o.type, elabProcess);
             obj->value = evalStatic(o.init, *raw, obj->type);
             obj->file = u.file;
             obj->line = o.line;
@@ -308,13 +225,13 @@ void Simulation::Impl::addTypes(ScopeData& scope, const DesignUnit& unit)
             t.baseName = td.name;
             for (const ObjectDecl& f : td.fields) {
                 t.fieldNames.push_back(f.name);
-                t.fieldTypes.push_back(resolveType(f.type, elabProcess));
+                t.fieldTypes.push_back(evaluator.resolveType(f.type, elabProcess));
             }
             scope.types[td.name] = &t;
             continue;
         }
         if (td.isArray) {
-            const Type* element = resolveType(td.element, elabProcess);
+            const Type* element = evaluator.resolveType(td.element, elabProcess);
             Type& t = types.add(Type());
             t.kind = TypeKind::Array;
             t.name = td.name;
@@ -323,8 +240,8 @@ void Simulation::Impl::addTypes(ScopeData& scope, const DesignUnit& unit)
             t.unconstrained = !td.indexRange;
             t.downto = false;
             if (td.indexRange && td.indexRange->kind == ExprKind::Range && td.indexRange->args.size() == 2) {
-                t.left = static_cast<int>(toInteger(eval(*td.indexRange->args[0], elabProcess)));
-                t.right = static_cast<int>(toInteger(eval(*td.indexRange->args[1], elabProcess)));
+                t.left = static_cast<int>(toInteger(evaluator.eval(*td.indexRange->args[0], elabProcess)));
+                t.right = static_cast<int>(toInteger(evaluator.eval(*td.indexRange->args[1], elabProcess)));
                 t.downto = td.indexRange->op == "downto";
             } else if (td.indexRange) {
                 reporter.loadError(unit.file, td.line, "The index range of array type \"" + td.name + "\" must be \"a to b\" or \"a downto b\".");
@@ -333,7 +250,7 @@ void Simulation::Impl::addTypes(ScopeData& scope, const DesignUnit& unit)
             scope.types[td.name] = &t;
             continue;
         }
-        const Type* base = resolveType(td.base, elabProcess);
+        const Type* base = evaluator.resolveType(td.base, elabProcess);
         Type& t = types.add(*base);
         if (!td.isSubtype || t.kind == TypeKind::Integer)
             t.name = td.name;
@@ -371,8 +288,8 @@ void Simulation::Impl::addProcesses(Instance& inst, const DesignUnit& unit)
             lv.name = v.name;
             lv.cls = v.cls;
             lv.line = v.line;
-            lv.type = resolveType(v.type, *p);
-            lv.value = v.init ? convertTo(eval(*v.init, *p, lv.type), *lv.type) : defaultValue(*lv.type);
+            lv.type = evaluator.resolveType(v.type, *p);
+            lv.value = v.init ? convertTo(evaluator.eval(*v.init, *p, lv.type), *lv.type) : defaultValue(*lv.type);
             p->frames[0].locals[v.name] = lv;
             p->frames[0].localOrder.push_back(v.name);
         }
@@ -381,14 +298,14 @@ void Simulation::Impl::addProcesses(Instance& inst, const DesignUnit& unit)
                 std::vector<std::string> names;
                 collectStmtNames(pd.body, names);
                 for (const std::string& n : names) {
-                    Ref r = lookup(n, *p);
+                    Ref r = evaluator.lookup(n, *p);
                     Net* net = r.kind == Ref::Kind::Object ? r.object->net : nullptr;
                     if (net && std::find(p->sensitivity.begin(), p->sensitivity.end(), net) == p->sensitivity.end())
                         p->sensitivity.push_back(net);
                 }
             } else {
                 for (const ExprPtr& e : pd.sensitivity) {
-                    Net* net = netOf(*e, *p);
+                    Net* net = evaluator.netOf(*e, *p);
                     if (!net)
                         reporter.loadError(unit.file, e->line, "\"" + e->name + "\" in the sensitivity list is not a signal.");
                     else
@@ -460,7 +377,7 @@ std::unique_ptr<Instance> Simulation::Impl::elaborateVhdl(const std::string& lib
         auto o = std::make_unique<ScopeObject>();
         o->name = g.name;
         o->kind = ScopeObjectKind::Generic;
-        o->type = resolveType(g.type, elabProcess);
+        o->type = evaluator.resolveType(g.type, elabProcess);
         o->file = entity->file;
         o->line = g.line;
         auto it = generics.find(g.name);
@@ -478,7 +395,7 @@ std::unique_ptr<Instance> Simulation::Impl::elaborateVhdl(const std::string& lib
         o->name = pt.name;
         o->kind = ScopeObjectKind::Port;
         o->mode = pt.mode;
-        o->type = resolveType(pt.type, elabProcess);
+        o->type = evaluator.resolveType(pt.type, elabProcess);
         o->file = entity->file;
         o->line = pt.line;
         o->net = portNet(*inst, pt, o->type, ports, line, file);
@@ -504,7 +421,7 @@ void Simulation::Impl::addObjects(Instance& inst, const DesignUnit& unit)
         auto o = std::make_unique<ScopeObject>();
         o->name = od.name;
         o->netKind = od.netKind;
-        o->type = resolveType(od.type, elabProcess, od.netKind);
+        o->type = evaluator.resolveType(od.type, elabProcess, od.netKind);
         o->file = unit.file;
         o->line = od.line;
         const Value init = od.init ? evalStatic(od.init, inst, o->type) : defaultValue(*o->type);
@@ -539,23 +456,7 @@ void Simulation::Impl::elaborateGenerates(Instance& inst, const DesignUnit& unit
             std::int64_t lo = 0, hi = 0;
             int step = 1;
             bool known = true;
-            if (g.range && g.range->kind == ExprKind::Range && g.range->args.size() == 2) {
-                lo = toInteger(eval(*g.range->args[0], elabProcess));
-                hi = toInteger(eval(*g.range->args[1], elabProcess));
-                step = g.range->op == "downto" ? -1 : 1;
-            } else if (g.range && g.range->kind == ExprKind::Attribute && g.range->prefix) {
-                Expr left = *g.range;
-                left.name = "left";
-                Expr right = *g.range;
-                right.name = "right";
-                lo = toInteger(evalAttribute(left, elabProcess));
-                hi = toInteger(evalAttribute(right, elabProcess));
-                step = lo > hi ? -1 : 1;
-                if (g.range->name == "reverse_range") {
-                    std::swap(lo, hi);
-                    step = -step;
-                }
-            } else {
+            if (!g.range || !evaluator.loopBounds(*g.range, elabProcess, &lo, &hi, &step)) {
                 known = false;
                 reporter.loadError(unit.file, g.line, "Generate \"" + g.label + "\": the range is not static.");
             }
@@ -573,12 +474,12 @@ void Simulation::Impl::elaborateGenerates(Instance& inst, const DesignUnit& unit
                 }
         } else if (g.isBlock) {
             indices.push_back(0);
-        } else if (g.cond && toCondition(eval(*g.cond, elabProcess))) {
+        } else if (g.cond && toCondition(evaluator.eval(*g.cond, elabProcess))) {
             indices.push_back(0);
         } else {
             // The first elsif whose condition holds, else the else branch.
             for (const GenerateBranch& b : g.elseBranches)
-                if (b.body && (!b.cond || toCondition(eval(*b.cond, elabProcess)))) {
+                if (b.body && (!b.cond || toCondition(evaluator.eval(*b.cond, elabProcess)))) {
                     body = b.body;
                     indices.push_back(0);
                     break;
@@ -687,7 +588,7 @@ std::unique_ptr<Instance> Simulation::Impl::elaborateModule(const std::string& l
         o->kind = ScopeObjectKind::Port;
         o->mode = pt.mode;
         o->netKind = pt.netKind;
-        o->type = resolveType(pt.type, elabProcess, pt.netKind);
+        o->type = evaluator.resolveType(pt.type, elabProcess, pt.netKind);
         o->file = module->file;
         o->line = pt.line;
         o->net = portNet(*inst, pt, o->type, ports, line, file);
@@ -701,7 +602,7 @@ std::unique_ptr<Instance> Simulation::Impl::elaborateModule(const std::string& l
         o->name = od.name;
         o->kind = ScopeObjectKind::Signal;
         o->netKind = od.netKind;
-        o->type = resolveType(od.type, elabProcess, od.netKind);
+        o->type = evaluator.resolveType(od.type, elabProcess, od.netKind);
         o->file = module->file;
         o->line = od.line;
         const Value init = od.init ? evalStatic(od.init, *inst, o->type) : defaultValue(*o->type);
@@ -847,14 +748,14 @@ bool Simulation::Impl::instantiate(Instance& parent, const DesignUnit& unit, con
         elabProcess.frames[0].scope = &parent;
         elabProcess.instance = &parent;
         if (a.actual->kind == ExprKind::Name) {
-            Ref r = lookup(a.actual->name, elabProcess);
+            Ref r = evaluator.lookup(a.actual->name, elabProcess);
             if (r.kind == Ref::Kind::Object && r.object->net) {
                 ports[known] = r.object->net;
                 continue;
             }
         }
         if (a.actual->kind == ExprKind::Call || a.actual->kind == ExprKind::Select || a.actual->kind == ExprKind::Field) {
-            Ref r = lookup(a.actual->name, elabProcess);
+            Ref r = evaluator.lookup(a.actual->name, elabProcess);
             if (r.kind == Ref::Kind::Object && r.object->net) {
                 // a(i), a(7 downto 4), regs(i), p.lo: the port gets a net of its own, linked to the part
                 PartLink link;
@@ -923,7 +824,7 @@ bool Simulation::Impl::instantiate(Instance& parent, const DesignUnit& unit, con
 bool Simulation::Impl::partOfSignal(const Expr& e, ProcessInst& p, PartLink& link, std::string* error)
 {
     if (e.kind == ExprKind::Name) {
-        Ref r = lookup(e.name, p);
+        Ref r = evaluator.lookup(e.name, p);
         if (r.kind != Ref::Kind::Object || !r.object->net) {
             *error = "\"" + e.name + "\" is not a signal.";
             return false;
@@ -1112,7 +1013,7 @@ void Simulation::Impl::addPortCopy(Instance& parent, const DesignUnit& unit, con
     if (out)
         p->sensitivity.push_back(net);
     else
-        collectNets(*pc.actual, *p, p->sensitivity);
+        evaluator.collectNets(*pc.actual, *p, p->sensitivity);
     d.processes.push_back(std::move(p));
 }
 

@@ -4,6 +4,8 @@
 // comes here: it keeps its single waveform in Net::drivers.
 #include "substitutes/hdlmodel/SimulationImpl.h"
 
+#include "substitutes/hdlmodel/Elements.h"
+
 #include "substitutes/hdlmodel/Resolution.h"
 
 #include <algorithm>
@@ -59,7 +61,7 @@ void Simulation::Impl::findDrivers()
         case ExprKind::Literal:
             return true;
         case ExprKind::Name: {
-            const Ref r = lookup(e.name, p);
+            const Ref r = evaluator.lookup(e.name, p);
             return r.kind == Ref::Kind::Literal
                 || (r.kind == Ref::Kind::Object
                     && (r.object->kind == ScopeObjectKind::Constant || r.object->kind == ScopeObjectKind::Generic));
@@ -87,13 +89,13 @@ void Simulation::Impl::findDrivers()
                 return all;
         std::int64_t a = 0, b = 0;
         if (t.kind == ExprKind::Select) {
-            a = toInteger(eval(*t.args[0], p));
-            b = t.args.size() == 2 ? toInteger(eval(*t.args[1], p)) : a;
+            a = toInteger(evaluator.eval(*t.args[0], p));
+            b = t.args.size() == 2 ? toInteger(evaluator.eval(*t.args[1], p)) : a;
         } else if (t.args.size() == 1 && t.args[0]->kind == ExprKind::Range && t.args[0]->args.size() == 2) {
-            a = toInteger(eval(*t.args[0]->args[0], p));
-            b = toInteger(eval(*t.args[0]->args[1], p));
+            a = toInteger(evaluator.eval(*t.args[0]->args[0], p));
+            b = toInteger(evaluator.eval(*t.args[0]->args[1], p));
         } else if (t.args.size() == 1) {
-            a = b = toInteger(eval(*t.args[0], p));
+            a = b = toInteger(evaluator.eval(*t.args[0], p));
         } else {
             return all;
         }
@@ -118,7 +120,7 @@ void Simulation::Impl::findDrivers()
         std::vector<const Expr*> targets;
         collectTargets(p.decl->body, targets);
         for (const Expr* t : targets) {
-            const Ref r = lookup(t->name, p);
+            const Ref r = evaluator.lookup(t->name, p);
             if (r.kind != Ref::Kind::Object || !r.object->net)
                 continue;
             Net* net = r.object->net;

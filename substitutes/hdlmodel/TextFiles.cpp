@@ -1,9 +1,8 @@
-// Text input and output of VHDL testbenches: lines (strings the model
-// keeps as values), files of text, the write and read procedures for the
-// common types, and the vector-to-text functions. A line written to the
-// standard output is shown as the program shows any other plain output
-// of the design.
-#include "substitutes/hdlmodel/SimulationImpl.h"
+#include "substitutes/hdlmodel/TextFiles.h"
+
+#include "substitutes/hdlmodel/Assigner.h"
+#include "substitutes/hdlmodel/Evaluator.h"
+#include "substitutes/hdlmodel/Reporter.h"
 
 #include <cctype>
 #include <cmath>
@@ -260,11 +259,11 @@ bool readValue(const std::string& text, const Value& like, int radixBits, Value&
 
 } // namespace
 
-bool Simulation::Impl::textioFunction(const Expr& e, ProcessInst& p, Value& out)
+bool TextFiles::function(const Expr& e, ProcessInst& p, Value& out)
 {
     const std::string& n = e.name;
     if ((n == "to_hstring" || n == "to_ostring") && e.args.size() == 1) {
-        const Value v = eval(*e.args[0], p);
+        const Value v = evaluator_.eval(*e.args[0], p);
         if (v.kind != Value::Kind::Vector && v.kind != Value::Kind::Logic)
             return false;
         out = Value::string(groupedDigits(v, n == "to_hstring" ? 4 : 3));
@@ -272,15 +271,15 @@ bool Simulation::Impl::textioFunction(const Expr& e, ProcessInst& p, Value& out)
     }
     if (n == "endfile" && e.args.size() == 1) {
         const std::string name = plainName(*e.args[0]);
-        if (name == "input" && lookup(name, p).kind == Ref::Kind::None) {
+        if (name == "input" && evaluator_.lookup(name, p).kind == Ref::Kind::None) {
             out = Value::boolean(true);
             return true;
         }
-        auto it = textFiles.find(toInteger(eval(*e.args[0], p)));
+        auto it = files_.find(toInteger(evaluator_.eval(*e.args[0], p)));
         // a file that is not open has nothing more to read: a loop until its end ends
-        if (it == textFiles.end() || it->second.writing || !it->second.stream) {
-            if (it == textFiles.end())
-                reporter.runtimeError(p, e.line, "endfile of a file that is not open.");
+        if (it == files_.end() || it->second.writing || !it->second.stream) {
+            if (it == files_.end())
+                reporter_.runtimeError(p, e.line, "endfile of a file that is not open.");
             out = Value::boolean(true);
             return true;
         }
@@ -290,7 +289,7 @@ bool Simulation::Impl::textioFunction(const Expr& e, ProcessInst& p, Value& out)
     }
     if (n == "file_open" && e.args.size() == 2) {
         // the opening of a declared file: file f : text open read_mode is "name";
-        const std::string path = eval(*e.args[0], p).s;
+        const std::string path = evaluator_.eval(*e.args[0], p).s;
         const std::string mode = plainName(*e.args[1]);
         TextFile f;
         f.path = path;
@@ -299,18 +298,18 @@ bool Simulation::Impl::textioFunction(const Expr& e, ProcessInst& p, Value& out)
                                          : std::ios::in;
         f.stream.reset(new std::fstream(path, m | std::ios::binary));
         if (!*f.stream) {
-            reporter.runtimeError(p, e.line, "Cannot open file \"" + path + "\".");
+            reporter_.runtimeError(p, e.line, "Cannot open file \"" + path + "\".");
             out = Value::integer(0);
             return true;
         }
-        const std::int64_t id = nextTextFile++;
-        textFiles[id] = std::move(f);
+        const std::int64_t id = nextFile_++;
+        files_[id] = std::move(f);
         out = Value::integer(id);
         return true;
     }
     if ((n == "string" || n == "character" || n == "line") && e.args.size() == 1) {
         // string'("x"), character'('c'): the value as it is
-        Value v = eval(*e.args[0], p);
+        Value v = evaluator_.eval(*e.args[0], p);
         if (n != "character" && v.kind == Value::Kind::Vector)
             v = Value::string(v.s);
         out = v;
@@ -319,7 +318,7 @@ bool Simulation::Impl::textioFunction(const Expr& e, ProcessInst& p, Value& out)
     return false;
 }
 
-bool Simulation::Impl::textioProcedure(const Stmt& s, ProcessInst& p)
+bool TextFiles::procedure(const Stmt& s, ProcessInst& p)
 {
     const std::string& n = s.callee;
     static const char* const names[] = {"write", "writeline", "swrite", "hwrite", "owrite", "bwrite", "read",
@@ -334,32 +333,32 @@ bool Simulation::Impl::textioProcedure(const Stmt& s, ProcessInst& p)
     auto fileHandle = [&](const Expr& e, bool* isOutput) -> TextFile* {
         const std::string name = plainName(e);
         *isOutput = false;
-        if ((name == "output" || name == "input") && lookup(name, p).kind == Ref::Kind::None) {
+        if ((name == "output" || name == "input") && evaluator_.lookup(name, p).kind == Ref::Kind::None) {
             *isOutput = name == "output";
             return nullptr;
         }
-        auto it = textFiles.find(toInteger(eval(e, p)));
-        return it == textFiles.end() ? nullptr : &it->second;
+        auto it = files_.find(toInteger(evaluator_.eval(e, p)));
+        return it == files_.end() ? nullptr : &it->second;
     };
     if (n == "flush")
         return true;
     if (n == "deallocate") {
         if (!a.empty())
-            assignVariable(*a[0], Value::string(""), p);
+            assigner_.assignVariable(*a[0], Value::string(""), p);
         return true;
     }
     if (n == "file_close") {
         if (!a.empty()) {
             bool out = false;
             if (fileHandle(*a[0], &out))
-                textFiles.erase(toInteger(eval(*a[0], p)));
+                files_.erase(toInteger(evaluator_.eval(*a[0], p)));
         }
         return true;
     }
     if (n == "file_open") {
         // file_open(f, "name", mode)
         if (a.size() < 2) {
-            reporter.runtimeError(p, s.line, "file_open needs a file and a name.");
+            reporter_.runtimeError(p, s.line, "file_open needs a file and a name.");
             return true;
         }
         Expr call;
@@ -376,27 +375,27 @@ bool Simulation::Impl::textioProcedure(const Stmt& s, ProcessInst& p)
             call.args.push_back(m);
         }
         Value handle;
-        textioFunction(call, p, handle);
-        assignVariable(*a[0], handle, p);
+        function(call, p, handle);
+        assigner_.assignVariable(*a[0], handle, p);
         return true;
     }
     if (a.size() < 2) {
-        reporter.runtimeError(p, s.line, "\"" + n + "\" needs two arguments.");
+        reporter_.runtimeError(p, s.line, "\"" + n + "\" needs two arguments.");
         return true;
     }
     if (n == "writeline") {
         bool toOutput = false;
         TextFile* f = fileHandle(*a[0], &toOutput);
-        const std::string text = eval(*a[1], p).s;
+        const std::string text = evaluator_.eval(*a[1], p).s;
         if (toOutput) {
-            reporter.plain(p, s.line, text);
+            reporter_.plain(p, s.line, text);
         } else if (f && f->writing && f->stream) {
             *f->stream << text << '\n';
             f->stream->flush();
         } else {
-            reporter.runtimeError(p, s.line, "writeline to a file that is not open for writing.");
+            reporter_.runtimeError(p, s.line, "writeline to a file that is not open for writing.");
         }
-        assignVariable(*a[1], Value::string(""), p);
+        assigner_.assignVariable(*a[1], Value::string(""), p);
         return true;
     }
     if (n == "readline") {
@@ -404,21 +403,21 @@ bool Simulation::Impl::textioProcedure(const Stmt& s, ProcessInst& p)
         TextFile* f = fileHandle(*a[0], &toOutput);
         std::string text;
         if (!f || f->writing || !f->stream) {
-            reporter.runtimeError(p, s.line, "readline from a file that is not open for reading.");
+            reporter_.runtimeError(p, s.line, "readline from a file that is not open for reading.");
         } else if (!std::getline(*f->stream, text)) {
-            reporter.runtimeError(p, s.line, "readline past the end of file \"" + f->path + "\".");
+            reporter_.runtimeError(p, s.line, "readline past the end of file \"" + f->path + "\".");
         }
         if (!text.empty() && text.back() == '\r')
             text.pop_back();
-        assignVariable(*a[1], Value::string(text), p);
+        assigner_.assignVariable(*a[1], Value::string(text), p);
         return true;
     }
-    const std::string line = eval(*a[0], p).s;
+    const std::string line = evaluator_.eval(*a[0], p).s;
     if (n == "read" || n == "hread" || n == "oread" || n == "bread") {
-        Value like = eval(*a[1], p);
+        Value like = evaluator_.eval(*a[1], p);
         if (a[1]->kind == ExprKind::Name) {
             // the declared type tells a character from a std_logic
-            Ref r = lookup(a[1]->name, p);
+            Ref r = evaluator_.lookup(a[1]->name, p);
             const Type* t = r.kind == Ref::Kind::Local ? r.local->type : r.kind == Ref::Kind::Object ? r.object->type : nullptr;
             if (t)
                 like.type = t;
@@ -428,29 +427,29 @@ bool Simulation::Impl::textioProcedure(const Stmt& s, ProcessInst& p)
         const int radix = n == "hread" ? 4 : n == "oread" ? 3 : 1;
         const bool ok = readValue(line, like, radix, v, used);
         if (ok) {
-            assignVariable(*a[1], v, p);
-            assignVariable(*a[0], Value::string(line.substr(used)), p);
+            assigner_.assignVariable(*a[1], v, p);
+            assigner_.assignVariable(*a[0], Value::string(line.substr(used)), p);
         }
         if (a.size() > 2)
-            assignVariable(*a[2], Value::boolean(ok), p);
+            assigner_.assignVariable(*a[2], Value::boolean(ok), p);
         else if (!ok)
-            reporter.runtimeError(p, s.line, "\"" + n + "\" found no value of the type in the line \"" + line + "\".");
+            reporter_.runtimeError(p, s.line, "\"" + n + "\" found no value of the type in the line \"" + line + "\".");
         return true;
     }
     // write(l, value [, justified [, field [, unit | digits]]])
-    const Value v = eval(*a[1], p);
+    const Value v = evaluator_.eval(*a[1], p);
     std::size_t rest = 2;
     bool right = true;
     std::int64_t field = 0;
     if (rest < a.size()) {
         const std::string side = plainName(*a[rest]);
-        if ((side == "right" || side == "left") && lookup(side, p).kind == Ref::Kind::None) {
+        if ((side == "right" || side == "left") && evaluator_.lookup(side, p).kind == Ref::Kind::None) {
             right = side == "right";
             ++rest;
         }
     }
     if (rest < a.size())
-        field = toInteger(eval(*a[rest++], p));
+        field = toInteger(evaluator_.eval(*a[rest++], p));
     std::string text;
     if (n == "hwrite" || n == "owrite") {
         text = groupedDigits(v, n == "hwrite" ? 4 : 3);
@@ -463,13 +462,13 @@ bool Simulation::Impl::textioProcedure(const Stmt& s, ProcessInst& p)
                 // write(l, now, right, 12, ps): the unit given by name or as a time
                 unit = timeUnitFactor(plainName(*a[rest]));
                 if (unit == 0)
-                    unit = eval(*a[rest], p).i;
+                    unit = evaluator_.eval(*a[rest], p).i;
             }
             text = timeInUnit(v.i, unit, unitWord(unit));
             break;
         }
         case Value::Kind::Real: {
-            const std::int64_t digits = rest < a.size() ? toInteger(eval(*a[rest], p)) : 0;
+            const std::int64_t digits = rest < a.size() ? toInteger(evaluator_.eval(*a[rest], p)) : 0;
             if (digits > 0) {
                 char buf[64];
                 std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(std::min<std::int64_t>(digits, 30)), v.r);
@@ -488,7 +487,7 @@ bool Simulation::Impl::textioProcedure(const Stmt& s, ProcessInst& p)
         const std::string pad(static_cast<std::size_t>(field) - text.size(), ' ');
         text = right ? pad + text : text + pad;
     }
-    assignVariable(*a[0], Value::string(line + text), p);
+    assigner_.assignVariable(*a[0], Value::string(line + text), p);
     return true;
 }
 

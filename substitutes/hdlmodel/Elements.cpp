@@ -1,8 +1,62 @@
-#include "substitutes/hdlmodel/Bits.h"
+#include "substitutes/hdlmodel/Elements.h"
+
+#include <cmath>
 
 namespace hdlmodel {
 
 Value xVector(std::size_t width, const Type* type) { return Value::vector(std::string(width, 'X'), type); }
+
+double toReal(const Value& v)
+{
+    if (v.kind == Value::Kind::Real)
+        return v.r;
+    return static_cast<double>(toInteger(v));
+}
+
+double roundedReal(double r) { return r < 0 ? std::ceil(r - 0.5) : std::floor(r + 0.5); }
+
+std::string charactersOf(const std::string& bits)
+{
+    const std::size_t n = (bits.size() + 7) / 8;
+    const std::string all = std::string(n * 8 - bits.size(), '0') + bits;
+    std::string text;
+    for (std::size_t b = 0; b < n; ++b) {
+        const int ch = static_cast<int>(toInteger(Value::vector(all.substr(b * 8, 8))));
+        if (ch != 0)
+            text += static_cast<char>(ch);
+    }
+    return text;
+}
+
+bool elementRange(const Type* type, const Value& base, std::int64_t index, std::size_t* pos)
+{
+    const std::int64_t width = static_cast<std::int64_t>(base.s.size());
+    std::int64_t k;
+    if (type && type->isVector() && !type->unconstrained)
+        k = type->downto ? type->left - index : index - type->left;
+    else if (base.type && base.type->isVector() && !base.type->unconstrained)
+        k = base.type->downto ? base.type->left - index : index - base.type->left;
+    else
+        k = width - 1 - index;
+    if (k < 0 || k >= width)
+        return false;
+    *pos = static_cast<std::size_t>(k);
+    return true;
+}
+
+bool arrayPosition(const Type* type, const Value& base, std::int64_t index, std::size_t* pos)
+{
+    const Type* t = type && type->isArray() && !type->unconstrained ? type : base.type;
+    std::int64_t k;
+    if (t && t->isArray() && !t->unconstrained)
+        k = t->downto ? t->left - index : index - t->left;
+    else
+        k = index;
+    if (k < 0 || k >= static_cast<std::int64_t>(base.elems.size()))
+        return false;
+    *pos = static_cast<std::size_t>(k);
+    return true;
+}
 
 bool allBits(const std::string& s)
 {
