@@ -199,6 +199,13 @@ struct Design {
     std::map<std::string, std::unique_ptr<PackageInst>> packages; // "lib.name"
     std::map<std::string, SourceLines> sources;                   // file → lines with statements
     std::vector<std::string> loadedUnits;                         // "work.counter(rtl)" in load order
+    // Kept for what points into them: the configuration units whose
+    // bindings instances follow, and the declarations and scopes of the
+    // processes behind module ports connected to expressions (listed in
+    // no instance).
+    std::vector<UnitPtr> configurations;
+    std::deque<ProcessDecl> portCopyDecls;
+    std::deque<ScopeData> portCopyScopes;
 };
 
 } // namespace hdlmodel

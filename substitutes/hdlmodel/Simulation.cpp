@@ -2,6 +2,8 @@
 // its time.
 #include "substitutes/hdlmodel/SimulationImpl.h"
 
+#include "substitutes/hdlmodel/Elaborator.h"
+
 namespace hdlmodel {
 
 namespace {
@@ -36,10 +38,10 @@ std::unique_ptr<Simulation> Simulation::load(const LibraryMap& map, const LoadOp
     sim->impl_ = std::make_unique<Impl>(*sim, *sim->design_);
     Impl& impl = *sim->impl_;
     impl.kernel.setResolution(options.resolution > 0 ? options.resolution : kNs);
-    impl.map = &map;
     const std::size_t before = errors.size();
     impl.reporter.beginLoad(errors);
-    const bool ok = impl.elaborate(options);
+    const bool ok = Elaborator(*sim->design_, map, impl.evaluator, impl.types, impl.reporter, impl.kernel.partLinks())
+                        .elaborate(options);
     impl.reporter.endLoad();
     if (!ok || errors.size() != before)
         return nullptr;

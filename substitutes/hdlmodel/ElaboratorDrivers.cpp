@@ -1,12 +1,16 @@
-// Nets with several drivers: who drives what (found once after
-// elaboration), each driver's own waveform, and the resolution of their
-// values per element with the std_logic table. A net with one driver never
-// comes here: it keeps its single waveform in Net::drivers.
-#include "substitutes/hdlmodel/SimulationImpl.h"
+// Who drives each net, found once after elaboration: each process that
+// assigns it (for the elements its targets name by static indexes, else
+// all) and each port linked to a part of it. A net with several gets one
+// source per driver (Resolution.h); overlapping drivers of an unresolved
+// type are an error.
+#include "substitutes/hdlmodel/Elaborator.h"
 
 #include "substitutes/hdlmodel/Elements.h"
-
+#include "substitutes/hdlmodel/Evaluator.h"
+#include "substitutes/hdlmodel/PartLinks.h"
+#include "substitutes/hdlmodel/Reporter.h"
 #include "substitutes/hdlmodel/Resolution.h"
+#include "substitutes/hdlmodel/TypeTable.h"
 
 #include <algorithm>
 #include <map>
@@ -37,7 +41,7 @@ void collectTargets(const StmtList& list, std::vector<const Expr*>& out)
 
 } // namespace
 
-void Simulation::Impl::findDrivers()
+void Elaborator::findDrivers()
 {
     struct Driver {
         const void* owner = nullptr;
@@ -53,7 +57,7 @@ void Simulation::Impl::findDrivers()
     };
     std::map<int, NetDrivers> byNet; // by net id: errors come in declaration order
 
-    for (Net& n : d.nets)
+    for (Net& n : design_.nets)
         n.initial = n.value;
 
     auto isStatic = [&](const Expr& e, ProcessInst& p, auto& self) -> bool {
@@ -61,7 +65,7 @@ void Simulation::Impl::findDrivers()
         case ExprKind::Literal:
             return true;
         case ExprKind::Name: {
-            const Ref r = evaluator.lookup(e.name, p);
+            const Ref r = evaluator_.lookup(e.name, p);
             return r.kind == Ref::Kind::Literal
                 || (r.kind == Ref::Kind::Object
                     && (r.object->kind == ScopeObjectKind::Constant || r.object->kind == ScopeObjectKind::Generic));
@@ -89,13 +93,13 @@ void Simulation::Impl::findDrivers()
                 return all;
         std::int64_t a = 0, b = 0;
         if (t.kind == ExprKind::Select) {
-            a = toInteger(evaluator.eval(*t.args[0], p));
-            b = t.args.size() == 2 ? toInteger(evaluator.eval(*t.args[1], p)) : a;
+            a = toInteger(evaluator_.eval(*t.args[0], p));
+            b = t.args.size() == 2 ? toInteger(evaluator_.eval(*t.args[1], p)) : a;
         } else if (t.args.size() == 1 && t.args[0]->kind == ExprKind::Range && t.args[0]->args.size() == 2) {
-            a = toInteger(evaluator.eval(*t.args[0]->args[0], p));
-            b = toInteger(evaluator.eval(*t.args[0]->args[1], p));
+            a = toInteger(evaluator_.eval(*t.args[0]->args[0], p));
+            b = toInteger(evaluator_.eval(*t.args[0]->args[1], p));
         } else if (t.args.size() == 1) {
-            a = b = toInteger(evaluator.eval(*t.args[0], p));
+            a = b = toInteger(evaluator_.eval(*t.args[0], p));
         } else {
             return all;
         }
@@ -113,14 +117,14 @@ void Simulation::Impl::findDrivers()
         return m;
     };
 
-    for (auto& pp : d.processes) {
+    for (auto& pp : design_.processes) {
         ProcessInst& p = *pp;
         if (!p.decl)
             continue;
         std::vector<const Expr*> targets;
         collectTargets(p.decl->body, targets);
         for (const Expr* t : targets) {
-            const Ref r = evaluator.lookup(t->name, p);
+            const Ref r = evaluator_.lookup(t->name, p);
             if (r.kind != Ref::Kind::Object || !r.object->net)
                 continue;
             Net* net = r.object->net;
@@ -141,7 +145,7 @@ void Simulation::Impl::findDrivers()
             }
         }
     }
-    for (const PartLink& l : kernel.partLinks().links()) {
+    for (const PartLink& l : links_.links()) {
         if (!l.toWhole || !l.whole)
             continue;
         NetDrivers& nd = byNet[l.whole->id];
@@ -178,7 +182,7 @@ void Simulation::Impl::findDrivers()
                     for (std::size_t k = 0; k < nd.list[a].mask.size() && k < nd.list[b].mask.size(); ++k)
                         if (nd.list[a].mask[k] && nd.list[b].mask[k]) {
                             overlap = true;
-                            reporter.loadError(nd.list[b].file, nd.list[b].line,
+                            reporter_.loadError(nd.list[b].file, nd.list[b].line,
                                       "Signal \"" + net.path + "\" of an unresolved type has several drivers.");
                             break;
                         }
