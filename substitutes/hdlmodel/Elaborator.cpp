@@ -141,13 +141,8 @@ PackageInst* Elaborator::package(const std::string& lib, const std::string& name
             process_.file = u.file;
             process_.frames.resize(1);
             process_.frames[0].scope = raw;
-            auto obj = std::make_unique<ScopeObject>();
-            obj->name = o.name;
-            obj->kind = ScopeObjectKind::Constant;
-            obj->type = evaluator_.resolveType(o.type, process_);
+            auto obj = declared(o, ScopeObjectKind::Constant, evaluator_.resolveType(o.type, process_), u.file);
             obj->value = evalStatic(o.init, *raw, obj->type);
-            obj->file = u.file;
-            obj->line = o.line;
             raw->add(std::move(obj));
         }
     };
@@ -210,12 +205,7 @@ std::unique_ptr<Instance> Elaborator::elaborateVhdl(const std::string& lib, Unit
     addSubprograms(*inst, *arch);
     for (const ObjectDecl& g : entity->generics) {
         evaluateIn(*inst, entity->file);
-        auto o = std::make_unique<ScopeObject>();
-        o->name = g.name;
-        o->kind = ScopeObjectKind::Generic;
-        o->type = evaluator_.resolveType(g.type, process_);
-        o->file = entity->file;
-        o->line = g.line;
+        auto o = declared(g, ScopeObjectKind::Generic, evaluator_.resolveType(g.type, process_), entity->file);
         auto it = generics.find(g.name);
         if (it != generics.end())
             o->value = convertTo(it->second, *o->type);
@@ -244,12 +234,7 @@ std::unique_ptr<Instance> Elaborator::elaborateModule(const std::string& lib, Un
     const Type* integer = types_.builtin(TypeKind::Integer, "verilog integer");
     for (const ObjectDecl& g : module->generics) {
         evaluateIn(*inst, module->file);
-        auto o = std::make_unique<ScopeObject>();
-        o->name = g.name;
-        o->kind = ScopeObjectKind::Generic;
-        o->type = integer;
-        o->file = module->file;
-        o->line = g.line;
+        auto o = declared(g, ScopeObjectKind::Generic, integer, module->file);
         auto it = generics.find(g.name);
         o->value = it != generics.end() ? it->second : evalStatic(g.init, *inst, nullptr);
         if (o->value.kind == Value::Kind::Vector)
@@ -260,12 +245,7 @@ std::unique_ptr<Instance> Elaborator::elaborateModule(const std::string& lib, Un
         if (od.cls != ObjectClass::Constant)
             continue;
         evaluateIn(*inst, module->file);
-        auto o = std::make_unique<ScopeObject>();
-        o->name = od.name;
-        o->kind = ScopeObjectKind::Constant;
-        o->type = integer;
-        o->file = module->file;
-        o->line = od.line;
+        auto o = declared(od, ScopeObjectKind::Constant, integer, module->file);
         o->value = evalStatic(od.init, *inst, nullptr);
         inst->add(std::move(o));
     }
@@ -278,13 +258,7 @@ std::unique_ptr<Instance> Elaborator::elaborateModule(const std::string& lib, Un
         if (od.cls == ObjectClass::Constant)
             continue;
         evaluateIn(*inst, module->file);
-        auto o = std::make_unique<ScopeObject>();
-        o->name = od.name;
-        o->kind = ScopeObjectKind::Signal;
-        o->netKind = od.netKind;
-        o->type = evaluator_.resolveType(od.type, process_, od.netKind);
-        o->file = module->file;
-        o->line = od.line;
+        auto o = declared(od, ScopeObjectKind::Signal, evaluator_.resolveType(od.type, process_, od.netKind), module->file);
         const Value init = od.init ? evalStatic(od.init, *inst, o->type) : defaultValue(*o->type);
         o->net = newNet(inst->path + "/" + od.name, o->type, init);
         inst->add(std::move(o));
@@ -317,14 +291,8 @@ void Elaborator::addPorts(Instance& inst, const DesignUnit& unit, const std::map
 {
     for (const ObjectDecl& pt : unit.ports) {
         evaluateIn(inst, unit.file);
-        auto o = std::make_unique<ScopeObject>();
-        o->name = pt.name;
-        o->kind = ScopeObjectKind::Port;
+        auto o = declared(pt, ScopeObjectKind::Port, evaluator_.resolveType(pt.type, process_, pt.netKind), unit.file);
         o->mode = pt.mode;
-        o->netKind = pt.netKind;
-        o->type = evaluator_.resolveType(pt.type, process_, pt.netKind);
-        o->file = unit.file;
-        o->line = pt.line;
         o->net = portNet(inst, pt, o->type, ports, line, file);
         inst.add(std::move(o));
     }
@@ -338,6 +306,37 @@ void Elaborator::addContents(Instance& inst, const DesignUnit& body)
     for (const Instantiation& i : body.instances)
         instantiate(inst, body, i);
     elaborateGenerates(inst, body);
+}
+
+// The object a declaration makes, but for its value, net and mode.
+std::unique_ptr<ScopeObject> Elaborator::declared(const ObjectDecl& decl, ScopeObjectKind kind, const Type* type,
+                                                  const std::string& file)
+{
+    auto o = std::make_unique<ScopeObject>();
+    o->name = decl.name;
+    o->kind = kind;
+    o->netKind = decl.netKind;
+    o->type = type;
+    o->file = file;
+    o->line = decl.line;
+    return o;
+}
+
+// A process of the design, its body run in scope.
+ProcessInst& Elaborator::newProcess(const ProcessDecl& decl, const std::string& name, Instance& inst, ScopeData& scope,
+                                    const std::string& file)
+{
+    auto p = std::make_unique<ProcessInst>();
+    p->id = static_cast<int>(design_.processes.size());
+    p->name = name;
+    p->instance = &inst;
+    p->decl = &decl;
+    p->file = file;
+    p->frames.resize(1);
+    p->frames[0].scope = &scope;
+    p->frames[0].file = file;
+    design_.processes.push_back(std::move(p));
+    return *design_.processes.back();
 }
 
 // Static expressions of the instance's declarations are evaluated in it.

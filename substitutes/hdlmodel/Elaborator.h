@@ -10,11 +10,13 @@
 
 #include "substitutes/hdlmodel/Design.h"
 #include "substitutes/hdlmodel/Library.h"
+#include "substitutes/hdlmodel/PartLinks.h"
 #include "substitutes/hdlmodel/Simulation.h"
 
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hdlmodel {
@@ -23,7 +25,6 @@ class Evaluator;
 class PartLinks;
 class Reporter;
 class TypeTable;
-struct PartLink;
 
 class Elaborator {
 public:
@@ -44,6 +45,20 @@ private:
         ExprPtr actual;
         Net* net = nullptr;
     };
+    // The unit an instance stands for, and the bindings its own instances take.
+    struct Bound {
+        std::string library;
+        UnitPtr entity, arch, module;
+        const std::vector<Binding>* config = nullptr;
+    };
+    // What an instance's port map makes: the net of each port, the ports
+    // on expressions, and the ports linked to parts of signals (completed
+    // once the instance is made).
+    struct PortMap {
+        std::map<std::string, Net*> nets;
+        std::vector<PortCopy> copies;
+        std::vector<std::pair<std::string, PartLink>> links;
+    };
 
     // Units and instances (Elaborator.cpp).
     Library* library(const std::string& name);
@@ -61,6 +76,10 @@ private:
     void addContents(Instance& inst, const DesignUnit& body);
     void elaborateGenerates(Instance& inst, const DesignUnit& unit);
     void evaluateIn(Instance& inst, const std::string& file);
+    static std::unique_ptr<ScopeObject> declared(const ObjectDecl& decl, ScopeObjectKind kind, const Type* type,
+                                                 const std::string& file);
+    ProcessInst& newProcess(const ProcessDecl& decl, const std::string& name, Instance& inst, ScopeData& scope,
+                            const std::string& file);
     Value evalStatic(const ExprPtr& e, ScopeData& scope, const Type* expected);
     Net* newNet(const std::string& path, const Type* type, const Value& init);
     void registerLines(const std::string& file, const StmtList& list);
@@ -77,6 +96,11 @@ private:
     // Instances of units and their port maps (ElaboratorPorts.cpp).
     const Binding* bindingOf(const Instance& parent, const DesignUnit& unit, const Instantiation& inst) const;
     bool instantiate(Instance& parent, const DesignUnit& unit, const Instantiation& inst);
+    bool boundUnit(const Instance& parent, const DesignUnit& unit, const Instantiation& inst, Bound& bound);
+    static std::string formalNamed(const Bound& bound, const std::vector<ObjectDecl>& formals, const std::string& name);
+    static PortMode modeOf(const DesignUnit& formals, const std::string& port);
+    bool mapPort(Instance& parent, const DesignUnit& unit, const Instantiation& inst, const Bound& bound,
+                 const std::string& port, const ExprPtr& actual, PortMap& map);
     // Port actuals that select a part of a signal (partial port maps).
     bool partOfSignal(const Expr& actual, ProcessInst& p, PartLink& link, std::string* error);
     void addPortCopy(Instance& parent, const DesignUnit& unit, const Instantiation& inst, const PortCopy& pc,

@@ -150,12 +150,7 @@ void Elaborator::addObjects(Instance& inst, const DesignUnit& unit)
 {
     for (const ObjectDecl& od : unit.objects) {
         evaluateIn(inst, unit.file);
-        auto o = std::make_unique<ScopeObject>();
-        o->name = od.name;
-        o->netKind = od.netKind;
-        o->type = evaluator_.resolveType(od.type, process_, od.netKind);
-        o->file = unit.file;
-        o->line = od.line;
+        auto o = declared(od, ScopeObjectKind::Signal, evaluator_.resolveType(od.type, process_, od.netKind), unit.file);
         const Value init = od.init ? evalStatic(od.init, inst, o->type) : defaultValue(*o->type);
         if (od.cls == ObjectClass::Signal) {
             o->kind = ScopeObjectKind::Signal;
@@ -171,48 +166,30 @@ void Elaborator::addObjects(Instance& inst, const DesignUnit& unit)
 void Elaborator::addProcesses(Instance& inst, const DesignUnit& unit)
 {
     for (const ProcessDecl& pd : unit.processes) {
-        auto p = std::make_unique<ProcessInst>();
-        p->id = static_cast<int>(design_.processes.size());
-        p->name = pd.label.empty() ? lineName(pd.line) : pd.label;
-        p->instance = &inst;
-        p->decl = &pd;
-        p->file = unit.file;
-        p->frames.resize(1);
-        p->frames[0].scope = &inst;
-        p->frames[0].file = unit.file;
-        for (const ObjectDecl& v : pd.variables) {
-            LocalVar lv;
-            lv.name = v.name;
-            lv.cls = v.cls;
-            lv.line = v.line;
-            lv.type = evaluator_.resolveType(v.type, *p);
-            lv.value = v.init ? convertTo(evaluator_.eval(*v.init, *p, lv.type), *lv.type) : defaultValue(*lv.type);
-            p->frames[0].locals[v.name] = lv;
-            p->frames[0].localOrder.push_back(v.name);
-        }
+        ProcessInst& p = newProcess(pd, pd.label.empty() ? lineName(pd.line) : pd.label, inst, inst, unit.file);
+        evaluator_.declareLocals(pd.variables, p);
         if (pd.hasSensitivity) {
             if (pd.sensitiveToAll) {
                 std::vector<std::string> names;
                 collectStmtNames(pd.body, names);
                 for (const std::string& n : names) {
-                    Ref r = evaluator_.lookup(n, *p);
+                    Ref r = evaluator_.lookup(n, p);
                     Net* net = r.kind == Ref::Kind::Object ? r.object->net : nullptr;
-                    if (net && std::find(p->sensitivity.begin(), p->sensitivity.end(), net) == p->sensitivity.end())
-                        p->sensitivity.push_back(net);
+                    if (net && std::find(p.sensitivity.begin(), p.sensitivity.end(), net) == p.sensitivity.end())
+                        p.sensitivity.push_back(net);
                 }
             } else {
                 for (const ExprPtr& e : pd.sensitivity) {
-                    Net* net = evaluator_.netOf(*e, *p);
+                    Net* net = evaluator_.netOf(*e, p);
                     if (!net)
                         reporter_.loadError(unit.file, e->line, "\"" + e->name + "\" in the sensitivity list is not a signal.");
                     else
-                        p->sensitivity.push_back(net);
+                        p.sensitivity.push_back(net);
                 }
             }
         }
         registerLines(unit.file, pd.body);
-        inst.addProcess(*p);
-        design_.processes.push_back(std::move(p));
+        inst.addProcess(p);
     }
 }
 

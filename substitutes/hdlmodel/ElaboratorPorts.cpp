@@ -42,13 +42,15 @@ const Binding* Elaborator::bindingOf(const Instance& parent, const DesignUnit& u
     return find(&unit.bindings);
 }
 
-bool Elaborator::instantiate(Instance& parent, const DesignUnit& unit, const Instantiation& inst)
+// The unit an instance stands for: the binding's (by a configuration, or
+// entity lib.e(a)), else the entity or module of the instance's name.
+bool Elaborator::boundUnit(const Instance& parent, const DesignUnit& unit, const Instantiation& inst, Bound& bound)
 {
     const Binding* binding = bindingOf(parent, unit, inst);
-    std::string libName = inst.isEntity && inst.library != "work" ? inst.library : parent.library;
+    bound.library = inst.isEntity && inst.library != "work" ? inst.library : parent.library;
     std::string vhdlName = normaliseVhdlName(inst.unit);
     std::string archName = inst.arch;
-    const std::vector<Binding>* childConfig = binding && !binding->inner.empty() ? &binding->inner : nullptr;
+    bound.config = binding && !binding->inner.empty() ? &binding->inner : nullptr;
     if (binding && !binding->configuration.empty()) {
         // use configuration lib.c: its entity, architecture and bindings
         const std::string confLib = binding->library.empty() || binding->library == "work" ? parent.library : binding->library;
@@ -61,159 +63,174 @@ bool Elaborator::instantiate(Instance& parent, const DesignUnit& unit, const Ins
             return false;
         }
         design_.configurations.push_back(conf);
-        libName = confLib;
+        bound.library = confLib;
         vhdlName = conf->entityName;
         archName = conf->configArch;
-        childConfig = &conf->bindings;
+        bound.config = &conf->bindings;
     } else if (binding && !binding->entity.empty()) {
         if (!binding->library.empty() && binding->library != "work")
-            libName = binding->library;
+            bound.library = binding->library;
         vhdlName = normaliseVhdlName(binding->entity);
         archName = binding->arch;
     }
-    Library* lib = library(libName);
-    UnitPtr entity, arch, module;
+    Library* lib = library(bound.library);
     if (lib) {
         if (const StoredUnit* e = lib->find(UnitKind::Entity, vhdlName)) {
-            entity = lib->parsed(*e);
+            bound.entity = lib->parsed(*e);
             const StoredUnit* a = archName.empty() ? lib->latestArchitecture(vhdlName)
                                                    : lib->find(UnitKind::Architecture, archName, vhdlName);
-            arch = a ? lib->parsed(*a) : nullptr;
-            if (!arch) {
+            bound.arch = a ? lib->parsed(*a) : nullptr;
+            if (!bound.arch) {
                 reporter_.loadError(unit.file, inst.line, "No architecture " + (archName.empty() ? std::string() : "\"" + archName + "\" ")
-                                                    + "of entity \"" + vhdlName + "\" is compiled in library \"" + libName + "\".");
+                                                    + "of entity \"" + vhdlName + "\" is compiled in library \"" + bound.library + "\".");
                 return false;
             }
         } else if (const StoredUnit* m = lib->find(UnitKind::Module, inst.unit)) {
-            module = lib->parsed(*m);
+            bound.module = lib->parsed(*m);
         }
     }
-    if (!entity && !module) {
+    if (!bound.entity && !bound.module) {
         reporter_.loadError(unit.file, inst.line, "Instance \"" + inst.label + "\": no entity or module \"" + inst.unit
-                                            + "\" in library \"" + libName + "\".");
+                                            + "\" in library \"" + bound.library + "\".");
         return false;
     }
+    return true;
+}
+
+bool Elaborator::instantiate(Instance& parent, const DesignUnit& unit, const Instantiation& inst)
+{
+    Bound bound;
+    if (!boundUnit(parent, unit, inst, bound))
+        return false;
+    const DesignUnit& formals = bound.entity ? *bound.entity : *bound.module;
     // Formals in declaration order, for positional association.
     std::vector<std::string> genericOrder, portOrder;
     const ComponentDecl* comp = nullptr;
     for (const ComponentDecl& c : unit.components)
         if (c.name == inst.unit)
             comp = &c;
-    const DesignUnit& bound = entity ? *entity : *module;
-    if (comp && !inst.isEntity) {
-        for (const ObjectDecl& g : comp->generics) genericOrder.push_back(g.name);
-        for (const ObjectDecl& p : comp->ports) portOrder.push_back(p.name);
-    } else {
-        for (const ObjectDecl& g : bound.generics) genericOrder.push_back(g.name);
-        for (const ObjectDecl& p : bound.ports) portOrder.push_back(p.name);
-    }
-    auto formalKnown = [&](const std::vector<ObjectDecl>& list, const std::string& n) {
-        for (const ObjectDecl& o : list)
-            // Either side may be VHDL, whose names hold no case: WIDTH is width.
-            if (o.name == n || (module && normaliseVhdlName(o.name) == n) || (entity && o.name == normaliseVhdlName(n)))
-                return o.name;
-        return std::string();
-    };
+    for (const ObjectDecl& g : comp && !inst.isEntity ? comp->generics : formals.generics)
+        genericOrder.push_back(g.name);
+    for (const ObjectDecl& p : comp && !inst.isEntity ? comp->ports : formals.ports)
+        portOrder.push_back(p.name);
     std::map<std::string, Value> generics;
     bool ok = true;
     for (std::size_t k = 0; k < inst.genericMap.size(); ++k) {
         const Association& a = inst.genericMap[k];
-        std::string formal = a.formal.empty() ? (k < genericOrder.size() ? genericOrder[k] : "") : a.formal;
-        const std::string known = formalKnown(bound.generics, formal);
+        const std::string formal = a.formal.empty() ? (k < genericOrder.size() ? genericOrder[k] : "") : a.formal;
+        const std::string known = formalNamed(bound, formals.generics, formal);
         if (known.empty()) {
-            reporter_.loadError(unit.file, inst.line, "\"" + formal + "\" is not a generic of \"" + bound.name + "\".");
+            reporter_.loadError(unit.file, inst.line, "\"" + formal + "\" is not a generic of \"" + formals.name + "\".");
             ok = false;
             continue;
         }
         if (a.actual)
             generics[known] = evalStatic(a.actual, parent, nullptr);
     }
-    std::map<std::string, Net*> ports;
-    std::vector<PortCopy> portCopies;
-    std::vector<std::pair<std::string, PartLink>> pendingLinks; // formal and its link, completed after elaboration
+    PortMap map;
     for (std::size_t k = 0; k < inst.portMap.size(); ++k) {
         const Association& a = inst.portMap[k];
-        std::string formal = a.formal.empty() ? (k < portOrder.size() ? portOrder[k] : "") : a.formal;
-        const std::string known = formalKnown(bound.ports, formal);
+        const std::string formal = a.formal.empty() ? (k < portOrder.size() ? portOrder[k] : "") : a.formal;
+        const std::string known = formalNamed(bound, formals.ports, formal);
         if (known.empty()) {
-            reporter_.loadError(unit.file, inst.line, "\"" + formal + "\" is not a port of \"" + bound.name + "\".");
+            reporter_.loadError(unit.file, inst.line, "\"" + formal + "\" is not a port of \"" + formals.name + "\".");
             ok = false;
             continue;
         }
-        if (!a.actual)
-            continue;
-        process_.frames.resize(1);
-        process_.frames[0].scope = &parent;
-        process_.instance = &parent;
-        if (a.actual->kind == ExprKind::Name) {
-            Ref r = evaluator_.lookup(a.actual->name, process_);
-            if (r.kind == Ref::Kind::Object && r.object->net) {
-                ports[known] = r.object->net;
-                continue;
-            }
-        }
-        if (a.actual->kind == ExprKind::Call || a.actual->kind == ExprKind::Select || a.actual->kind == ExprKind::Field) {
-            Ref r = evaluator_.lookup(a.actual->name, process_);
-            if (r.kind == Ref::Kind::Object && r.object->net) {
-                // a(i), a(7 downto 4), regs(i), p.lo: the port gets a net of its own, linked to the part
-                PartLink link;
-                std::string why;
-                if (!partOfSignal(*a.actual, process_, link, &why)) {
-                    reporter_.loadError(unit.file, inst.line, "Port \"" + known + "\": " + why);
-                    ok = false;
-                    continue;
-                }
-                PortMode mode = PortMode::In;
-                for (const ObjectDecl& o : bound.ports)
-                    if (o.name == known)
-                        mode = o.mode;
-                link.toPort = mode == PortMode::In || mode == PortMode::Inout || mode == PortMode::None;
-                link.toWhole = mode == PortMode::Out || mode == PortMode::Inout || mode == PortMode::Buffer;
-                link.port = newNet(parent.path + "/" + inst.label + "/" + known, nullptr, readPart(link, link.whole->value));
-                ports[known] = link.port;
-                pendingLinks.push_back({known, link});
-                continue;
-            }
-        }
-        if (module && a.actual->kind != ExprKind::Literal && a.actual->kind != ExprKind::Name) {
-            // A module port on an expression ({a, b}, ~x, a & b) gets a net
-            // of its own, copied from or to the actual once the module is made.
-            Net* n = newNet(parent.path + "/" + inst.label + "/" + known, nullptr, Value());
-            ports[known] = n;
-            portCopies.push_back({known, a.actual, n});
-            continue;
-        }
-        // A static expression drives the port with a constant value.
-        Net* n = newNet(parent.path + "/" + inst.label + "/" + known, nullptr, evalStatic(a.actual, parent, nullptr));
-        ports[known] = n;
+        if (a.actual && !mapPort(parent, unit, inst, bound, known, a.actual, map))
+            ok = false;
     }
     if (!ok)
         return false;
-    std::unique_ptr<Instance> child = entity
-        ? (pendingConfig_ = childConfig,
-           elaborateVhdl(libName, entity, arch, inst.label, &parent, generics, ports, inst.line, unit.file))
-        : elaborateModule(libName, module, inst.label, &parent, generics, ports, inst.line, unit.file);
-    for (const PortCopy& pc : portCopies) {
-        PortMode mode = PortMode::In;
-        for (const ObjectDecl& pt : bound.ports)
-            if (pt.name == pc.port)
-                mode = pt.mode;
-        addPortCopy(parent, unit, inst, pc, mode);
-    }
+    std::unique_ptr<Instance> child = bound.entity
+        ? (pendingConfig_ = bound.config, elaborateVhdl(bound.library, bound.entity, bound.arch, inst.label, &parent,
+                                                        generics, map.nets, inst.line, unit.file))
+        : elaborateModule(bound.library, bound.module, inst.label, &parent, generics, map.nets, inst.line, unit.file);
+    for (const PortCopy& pc : map.copies)
+        addPortCopy(parent, unit, inst, pc, modeOf(formals, pc.port));
     parent.addChild(std::move(child));
-    for (auto& pl : pendingLinks) {
+    for (auto& pl : map.links) {
         PartLink& link = pl.second;
         const Value part = readPart(link, link.whole->value);
         const Type* pt = link.port->type;
         const int partWidth = part.kind == Value::Kind::Vector ? static_cast<int>(part.s.size()) : 1;
         // Verilog ports take other widths (truncated or zero-extended); VHDL ones do not.
-        if (entity && pt && (pt->isVector() || part.kind == Value::Kind::Vector) && pt->width() != partWidth) {
+        if (bound.entity && pt && (pt->isVector() || part.kind == Value::Kind::Vector) && pt->width() != partWidth) {
             reporter_.loadError(unit.file, inst.line, "Port \"" + pl.first + "\" of width " + std::to_string(pt->width())
                                                 + " is connected to a part of width " + std::to_string(partWidth) + ".");
             continue;
         }
         links_.add(link);
     }
+    return true;
+}
+
+// The formal of that name as declared; either side may be VHDL, whose
+// names hold no case: WIDTH is width. Empty when there is none.
+std::string Elaborator::formalNamed(const Bound& bound, const std::vector<ObjectDecl>& formals, const std::string& name)
+{
+    for (const ObjectDecl& o : formals)
+        if (o.name == name || (bound.module && normaliseVhdlName(o.name) == name)
+            || (bound.entity && o.name == normaliseVhdlName(name)))
+            return o.name;
+    return std::string();
+}
+
+PortMode Elaborator::modeOf(const DesignUnit& formals, const std::string& port)
+{
+    PortMode mode = PortMode::In;
+    for (const ObjectDecl& o : formals.ports)
+        if (o.name == port)
+            mode = o.mode;
+    return mode;
+}
+
+// The net a port of the instance takes for its actual: the signal it
+// names, a net linked to the part of a signal it names, a net copied from
+// or to an expression (Verilog), or a net holding a static value.
+bool Elaborator::mapPort(Instance& parent, const DesignUnit& unit, const Instantiation& inst, const Bound& bound,
+                         const std::string& port, const ExprPtr& actual, PortMap& map)
+{
+    process_.frames.resize(1);
+    process_.frames[0].scope = &parent;
+    process_.instance = &parent;
+    const std::string path = parent.path + "/" + inst.label + "/" + port;
+    if (actual->kind == ExprKind::Name) {
+        Ref r = evaluator_.lookup(actual->name, process_);
+        if (r.kind == Ref::Kind::Object && r.object->net) {
+            map.nets[port] = r.object->net;
+            return true;
+        }
+    }
+    if (actual->kind == ExprKind::Call || actual->kind == ExprKind::Select || actual->kind == ExprKind::Field) {
+        Ref r = evaluator_.lookup(actual->name, process_);
+        if (r.kind == Ref::Kind::Object && r.object->net) {
+            // a(i), a(7 downto 4), regs(i), p.lo: the port gets a net of its own, linked to the part
+            PartLink link;
+            std::string why;
+            if (!partOfSignal(*actual, process_, link, &why)) {
+                reporter_.loadError(unit.file, inst.line, "Port \"" + port + "\": " + why);
+                return false;
+            }
+            const PortMode mode = modeOf(bound.entity ? *bound.entity : *bound.module, port);
+            link.toPort = mode == PortMode::In || mode == PortMode::Inout || mode == PortMode::None;
+            link.toWhole = mode == PortMode::Out || mode == PortMode::Inout || mode == PortMode::Buffer;
+            link.port = newNet(path, nullptr, readPart(link, link.whole->value));
+            map.nets[port] = link.port;
+            map.links.push_back({port, link});
+            return true;
+        }
+    }
+    if (bound.module && actual->kind != ExprKind::Literal && actual->kind != ExprKind::Name) {
+        // A module port on an expression ({a, b}, ~x, a & b) gets a net
+        // of its own, copied from or to the actual once the module is made.
+        Net* n = newNet(path, nullptr, Value());
+        map.nets[port] = n;
+        map.copies.push_back({port, actual, n});
+        return true;
+    }
+    // A static expression drives the port with a constant value.
+    map.nets[port] = newNet(path, nullptr, evalStatic(actual, parent, nullptr));
     return true;
 }
 
@@ -345,20 +362,11 @@ void Elaborator::addPortCopy(Instance& parent, const DesignUnit& unit, const Ins
     st->target = out ? pc.actual : port;
     st->waveforms.push_back(Waveform{out ? port : pc.actual, nullptr});
     pd.body.push_back(st);
-    auto p = std::make_unique<ProcessInst>();
-    p->id = static_cast<int>(design_.processes.size());
-    p->name = "line__" + std::to_string(inst.line);
-    p->instance = &parent;
-    p->decl = &pd;
-    p->file = unit.file;
-    p->frames.resize(1);
-    p->frames[0].scope = &scope;
-    p->frames[0].file = unit.file;
+    ProcessInst& p = newProcess(pd, "line__" + std::to_string(inst.line), parent, scope, unit.file);
     if (out)
-        p->sensitivity.push_back(net);
+        p.sensitivity.push_back(net);
     else
-        evaluator_.collectNets(*pc.actual, *p, p->sensitivity);
-    design_.processes.push_back(std::move(p));
+        evaluator_.collectNets(*pc.actual, p, p.sensitivity);
 }
 
 } // namespace hdlmodel

@@ -472,6 +472,20 @@ bool Evaluator::loopBounds(const Expr& range, ProcessInst& p, std::int64_t* lo, 
     return false;
 }
 
+void Evaluator::declareLocals(const std::vector<ObjectDecl>& decls, ProcessInst& p)
+{
+    for (const ObjectDecl& d : decls) {
+        LocalVar lv;
+        lv.name = d.name;
+        lv.cls = d.cls;
+        lv.line = d.line;
+        lv.type = resolveType(d.type, p);
+        lv.value = d.init ? convertTo(eval(*d.init, p, lv.type), *lv.type) : defaultValue(*lv.type);
+        p.frames.back().locals[d.name] = lv;
+        p.frames.back().localOrder.push_back(d.name);
+    }
+}
+
 bool Evaluator::verilogScope(const ProcessInst& p) const
 {
     if (p.instance)

@@ -57,6 +57,9 @@ public:
     // error (and integer meanwhile).
     const Type* resolveType(const TypeRef& ref, ProcessInst& p, VerilogNetKind netKind = VerilogNetKind::None);
     bool verilogScope(const ProcessInst& p) const;
+    // Variables and constants of a process or a subprogram, in its
+    // innermost frame, each with its initial value.
+    void declareLocals(const std::vector<ObjectDecl>& decls, ProcessInst& p);
     // The bounds and direction of the range of a loop or a generate (a to
     // b, a downto b, x'range, x'reverse_range); false for another form.
     bool loopBounds(const Expr& range, ProcessInst& p, std::int64_t* lo, std::int64_t* hi, int* step);

@@ -228,16 +228,7 @@ Value Executor::callFunction(const SubprogramPtr& sub, ScopeData* scope, const s
 void Executor::enter(Frame frame, const SubprogramDecl& sub, ProcessInst& p)
 {
     p.frames.push_back(std::move(frame));
-    for (const ObjectDecl& l : sub.locals) {
-        LocalVar lv;
-        lv.name = l.name;
-        lv.cls = l.cls;
-        lv.line = l.line;
-        lv.type = evaluator_.resolveType(l.type, p);
-        lv.value = l.init ? convertTo(evaluator_.eval(*l.init, p, lv.type), *lv.type) : defaultValue(*lv.type);
-        p.frames.back().locals[l.name] = lv;
-        p.frames.back().localOrder.push_back(l.name);
-    }
+    evaluator_.declareLocals(sub.locals, p);
     p.frames.back().cursors.push_back(Cursor{&sub.body, 0, nullptr, 0, 0, 1});
 }
 

@@ -28,6 +28,29 @@ inline StmtPtr makeStmt(StmtKind kind, int line)
     return s;
 }
 
+inline ExprPtr makeBinary(const std::string& op, ExprPtr a, ExprPtr b, int line)
+{
+    auto e = makeExpr(ExprKind::Binary, line);
+    e->op = op;
+    e->args.push_back(std::move(a));
+    e->args.push_back(std::move(b));
+    return e;
+}
+
+// A concurrent statement as the process it stands for: sensitive to all
+// it reads, and listed as no process of the design's own.
+inline ProcessDecl implicitProcess(const std::string& label, int line, StmtPtr statement)
+{
+    ProcessDecl p;
+    p.label = label;
+    p.line = line;
+    p.implicit = true;
+    p.hasSensitivity = true;
+    p.sensitiveToAll = true;
+    p.body.push_back(std::move(statement));
+    return p;
+}
+
 // Thrown inside a reader only, caught where a unit's reading starts.
 struct SyntaxError {
     int line;
@@ -118,6 +141,18 @@ protected:
             return;
         }
         fail("';'");
+    }
+    // Past the ")" that closes a group whose "(" was taken, nested groups included.
+    void skipToClosingParen()
+    {
+        int depth = 1;
+        while (depth > 0 && !atEnd()) {
+            if (isOp("("))
+                ++depth;
+            if (isOp(")"))
+                --depth;
+            take();
+        }
     }
     std::string expectIdent(const char* what)
     {

@@ -65,17 +65,11 @@ void VerilogDeclarationParser::netDecl(DesignUnit& u, VerilogNetKind kind, PortM
         u.objects.push_back(d);
         if (init && kind == VerilogNetKind::Wire) {
             // wire w = e; is a continuous assignment
-            ProcessDecl p;
-            p.line = line;
-            p.implicit = true;
-            p.hasSensitivity = true;
-            p.sensitiveToAll = true;
             auto s = makeStmt(StmtKind::SignalAssign, line);
             s->target = makeExpr(ExprKind::Name, line);
             s->target->name = name;
             s->waveforms.push_back(Waveform{init, nullptr});
-            p.body.push_back(s);
-            u.processes.push_back(p);
+            u.processes.push_back(implicitProcess("", line, s));
             u.objects.back().init = nullptr;
         }
     } while (acceptOp(","));

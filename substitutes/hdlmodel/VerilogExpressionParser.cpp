@@ -121,13 +121,13 @@ ExprPtr VerilogExpressionParser::select(const ExprPtr& base)
         // v[b +: w] is v[b+w-1 : b]; v[b -: w] is v[b : b-w+1]
         const bool up = take().text == "+:";
         ExprPtr width = expression();
-        ExprPtr span = binary("-", width, intLiteral(1, base->line), base->line);
+        ExprPtr span = makeBinary("-", width, intLiteral(1, base->line), base->line);
         if (up) {
-            s->args.push_back(binary("+", first, span, base->line));
+            s->args.push_back(makeBinary("+", first, span, base->line));
             s->args.push_back(first);
         } else {
             s->args.push_back(first);
-            s->args.push_back(binary("-", first, span, base->line));
+            s->args.push_back(makeBinary("-", first, span, base->line));
         }
     } else {
         s->args.push_back(first);
@@ -138,15 +138,6 @@ ExprPtr VerilogExpressionParser::select(const ExprPtr& base)
     if (isOp("["))
         throw SyntaxError{tok().line, "\"" + base->name + "\" is not a memory: it takes one index or range."};
     return s;
-}
-
-ExprPtr VerilogExpressionParser::binary(const std::string& op, ExprPtr a, ExprPtr b, int line)
-{
-    auto e = makeExpr(ExprKind::Binary, line);
-    e->op = op;
-    e->args.push_back(a);
-    e->args.push_back(b);
-    return e;
 }
 
 ExprPtr VerilogExpressionParser::expression()
@@ -182,7 +173,7 @@ ExprPtr VerilogExpressionParser::level(int n)
                 std::string name = op;
                 if (op == "&" || op == "|" || op == "^" || op == "~&" || op == "~|" || op == "~^" || op == "^~")
                     name = "v" + op;
-                left = binary(name, left, level(n + 1), line);
+                left = makeBinary(name, left, level(n + 1), line);
                 found = true;
                 break;
             }

@@ -23,7 +23,6 @@ protected:
     ExprPtr lvalue();
     ExprPtr memoryWord(const ExprPtr& base);
     ExprPtr select(const ExprPtr& base);
-    ExprPtr binary(const std::string& op, ExprPtr a, ExprPtr b, int line);
     ExprPtr expression();
     ExprPtr level(int n);
     ExprPtr unary();

@@ -197,17 +197,12 @@ void VerilogModuleParser::moduleItem(DesignUnit& u)
         if (acceptOp("#"))
             delay = delayValue();
         do {
-            ProcessDecl p;
-            p.line = tok().line;
-            p.implicit = true;
-            p.hasSensitivity = true;
-            p.sensitiveToAll = true;
-            auto s = makeStmt(StmtKind::SignalAssign, tok().line);
+            const int at = tok().line;
+            auto s = makeStmt(StmtKind::SignalAssign, at);
             s->target = lvalue();
             expectOp("=");
             s->waveforms.push_back(Waveform{expression(), delay});
-            p.body.push_back(s);
-            u.processes.push_back(p);
+            u.processes.push_back(implicitProcess("", at, s));
         } while (acceptOp(","));
         expectSemicolon();
         return;
@@ -318,11 +313,11 @@ void VerilogModuleParser::forGenerate(DesignUnit& u)
         if (varRight && !varLeft) // N > g is g < N
             op = op == "<" ? ">" : op == ">" ? "<" : op == "<=" ? ">=" : op == ">=" ? "<=" : op;
         if (varLeft || varRight) {
-            if (op == "<" && direction > 0) last = binary("-", bound, intLiteral(1, line), line);
+            if (op == "<" && direction > 0) last = makeBinary("-", bound, intLiteral(1, line), line);
             else if (op == "<=" && direction > 0) last = bound;
-            else if (op == ">" && direction < 0) last = binary("+", bound, intLiteral(1, line), line);
+            else if (op == ">" && direction < 0) last = makeBinary("+", bound, intLiteral(1, line), line);
             else if (op == ">=" && direction < 0) last = bound;
-            else if (op == "!=") last = binary(direction > 0 ? "-" : "+", bound, intLiteral(1, line), line);
+            else if (op == "!=") last = makeBinary(direction > 0 ? "-" : "+", bound, intLiteral(1, line), line);
         }
     }
     if (!last)
@@ -352,7 +347,7 @@ void VerilogModuleParser::addBranch(DesignUnit& u, const ExprPtr& taken, const E
     g.body = generateBody(u, line);
     generateBlock(*g.body, number);
     g.label = g.body->name;
-    g.cond = notBefore ? (taken ? binary("&&", notBefore, taken, line) : notBefore) : taken;
+    g.cond = notBefore ? (taken ? makeBinary("&&", notBefore, taken, line) : notBefore) : taken;
     if (!g.cond)
         g.cond = intLiteral(1, line);
     u.generates.push_back(g);
@@ -367,7 +362,7 @@ void VerilogModuleParser::ifGenerate(DesignUnit& u, int number, ExprPtr notBefor
     addBranch(u, cond, notBefore, line, number);
     if (!acceptWord("else"))
         return;
-    ExprPtr none = notBefore ? binary("&&", notBefore, negated(cond, line), line) : negated(cond, line);
+    ExprPtr none = notBefore ? makeBinary("&&", notBefore, negated(cond, line), line) : negated(cond, line);
     if (isWord("if")) { // else if: the same construct goes on
         ifGenerate(u, number, none);
         return;
@@ -402,12 +397,12 @@ void VerilogModuleParser::caseGenerate(DesignUnit& u)
         }
         ExprPtr any;
         do {
-            ExprPtr eq = binary("==", sel, expression(), bline);
-            any = any ? binary("||", any, eq, bline) : eq;
+            ExprPtr eq = makeBinary("==", sel, expression(), bline);
+            any = any ? makeBinary("||", any, eq, bline) : eq;
         } while (acceptOp(","));
         expectOp(":");
         addBranch(u, any, notBefore, bline, number);
-        notBefore = notBefore ? binary("&&", notBefore, negated(any, bline), bline) : negated(any, bline);
+        notBefore = notBefore ? makeBinary("&&", notBefore, negated(any, bline), bline) : negated(any, bline);
     }
     if (sawDefault) {
         const std::size_t resume = pos_;

@@ -331,12 +331,7 @@ StmtPtr VerilogStatementParser::statement()
         }
         // Other system tasks are read and ignored.
         if (acceptOp("(")) {
-            int depth = 1;
-            while (depth > 0 && !atEnd()) {
-                if (isOp("(")) ++depth;
-                if (isOp(")")) --depth;
-                take();
-            }
+            skipToClosingParen();
         }
         expectSemicolon();
         return makeStmt(StmtKind::Null, line);
@@ -418,12 +413,12 @@ StmtPtr VerilogStatementParser::wildcardCase(int line)
                     m->literal = Value::vector(mask);
                     auto v = makeExpr(ExprKind::Literal, choice->line);
                     v->literal = Value::vector(value);
-                    test = binary("==", binary("v&", sel, m, choice->line), v, choice->line);
+                    test = makeBinary("==", makeBinary("v&", sel, m, choice->line), v, choice->line);
                 }
             }
             if (!test)
-                test = binary("==", sel, choice, choice->line);
-            any = any ? binary("||", any, test, choice->line) : test;
+                test = makeBinary("==", sel, choice, choice->line);
+            any = any ? makeBinary("||", any, test, choice->line) : test;
         } while (acceptOp(","));
         expectOp(":");
         s->conds.push_back(any);

@@ -35,16 +35,9 @@ void VhdlDeclarationParser::interfaceList(std::vector<ObjectDecl>& out, ObjectCl
         ExprPtr init;
         if (acceptOp(":="))
             init = expression();
-        for (const auto& n : names) {
-            ObjectDecl d;
-            d.cls = c;
-            d.name = n.first;
-            d.line = n.second;
-            d.type = type;
-            d.init = init;
-            d.mode = (cls == ObjectClass::Port && m == PortMode::None) ? PortMode::In : m;
-            out.push_back(d);
-        }
+        declareEach(out, names, c, type, init);
+        for (std::size_t k = out.size() - names.size(); k < out.size(); ++k)
+            out[k].mode = (cls == ObjectClass::Port && m == PortMode::None) ? PortMode::In : m;
     } while (acceptOp(";"));
     expectOp(")");
 }
@@ -312,27 +305,25 @@ std::vector<Binding> VhdlDeclarationParser::componentBinding(const std::string& 
     Binding b;
     b.component = component;
     b.line = line;
+    // [lib.]name: the library goes to the binding
+    auto unitName = [&]() {
+        std::string name = selectedName();
+        const std::size_t dot = name.find('.');
+        if (dot != std::string::npos) {
+            b.library = name.substr(0, dot);
+            name = name.substr(dot + 1);
+        }
+        return name;
+    };
     if (acceptWord("use")) {
         if (acceptWord("entity")) {
-            std::string name = selectedName();
-            const std::size_t dot = name.find('.');
-            if (dot != std::string::npos) {
-                b.library = name.substr(0, dot);
-                name = name.substr(dot + 1);
-            }
-            b.entity = name;
+            b.entity = unitName();
             if (acceptOp("(")) {
                 b.arch = expectIdent("an architecture name");
                 expectOp(")");
             }
         } else if (acceptWord("configuration")) {
-            std::string name = selectedName();
-            const std::size_t dot = name.find('.');
-            if (dot != std::string::npos) {
-                b.library = name.substr(0, dot);
-                name = name.substr(dot + 1);
-            }
-            b.configuration = name;
+            b.configuration = unitName();
         } else if (acceptWord("open")) {
             throw SyntaxError{line, "Open bindings are not supported."};
         } else {

@@ -102,15 +102,6 @@ ExprPtr VhdlExpressionParser::range0()
     return first;
 }
 
-ExprPtr VhdlExpressionParser::binary(const std::string& op, ExprPtr a, ExprPtr b, int line)
-{
-    auto e = makeExpr(ExprKind::Binary, line);
-    e->op = op;
-    e->args.push_back(a);
-    e->args.push_back(b);
-    return e;
-}
-
 ExprPtr VhdlExpressionParser::expression()
 {
     ExprPtr left = relation();
@@ -119,7 +110,7 @@ ExprPtr VhdlExpressionParser::expression()
         if (w != "and" && w != "or" && w != "xor" && w != "nand" && w != "nor" && w != "xnor")
             break;
         const int line = take().line;
-        left = binary(w, left, relation(), line);
+        left = makeBinary(w, left, relation(), line);
     }
     return left;
 }
@@ -131,7 +122,7 @@ ExprPtr VhdlExpressionParser::relation()
     for (int k = 0; ops[k]; ++k)
         if (isOp(ops[k])) {
             const int line = take().line;
-            return binary(ops[k], left, shift(), line);
+            return makeBinary(ops[k], left, shift(), line);
         }
     return left;
 }
@@ -143,7 +134,7 @@ ExprPtr VhdlExpressionParser::shift()
     for (int k = 0; ops[k]; ++k)
         if (isWord(ops[k])) {
             const int line = take().line;
-            return binary(ops[k], left, simple(), line);
+            return makeBinary(ops[k], left, simple(), line);
         }
     return left;
 }
@@ -163,7 +154,7 @@ ExprPtr VhdlExpressionParser::simple()
     while (isOp("+") || isOp("-") || isOp("&")) {
         const Token& t = take();
         const std::string op = t.text;
-        left = binary(op, left, term(), t.line);
+        left = makeBinary(op, left, term(), t.line);
     }
     return left;
 }
@@ -174,7 +165,7 @@ ExprPtr VhdlExpressionParser::term()
     while (isOp("*") || isOp("/") || isWord("mod") || isWord("rem")) {
         const Token& t = take();
         const std::string op = t.text;
-        left = binary(op, left, factor(), t.line);
+        left = makeBinary(op, left, factor(), t.line);
     }
     return left;
 }
@@ -191,7 +182,7 @@ ExprPtr VhdlExpressionParser::factor()
     ExprPtr base = primary();
     if (isOp("**")) {
         const int line = take().line;
-        return binary("**", base, primary(), line);
+        return makeBinary("**", base, primary(), line);
     }
     return base;
 }

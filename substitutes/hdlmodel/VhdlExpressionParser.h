@@ -23,7 +23,6 @@ protected:
     TypeRef subtypeIndication();
     ExprPtr range();
     ExprPtr range0();
-    ExprPtr binary(const std::string& op, ExprPtr a, ExprPtr b, int line);
     ExprPtr expression();
     ExprPtr relation();
     ExprPtr shift();

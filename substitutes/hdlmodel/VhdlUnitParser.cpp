@@ -155,12 +155,7 @@ void VhdlUnitParser::blockConfiguration(std::vector<Binding>& out)
         if (!isOp(":") && !isOp(",")) {
             // for gen [(index)] ... end for;: the instances inside a generate
             if (acceptOp("(")) {
-                int depth = 1;
-                while (depth > 0 && !atEnd()) {
-                    if (isOp("(")) ++depth;
-                    if (isOp(")")) --depth;
-                    take();
-                }
+                skipToClosingParen();
             }
             Binding b;
             b.label = first;
@@ -250,46 +245,21 @@ void VhdlUnitParser::concurrentStatements(DesignUnit& u, bool inGenerate)
                 throw SyntaxError{tok().line, "A generate statement needs a label."};
             generate(u, label, line);
         } else if (acceptWord("with")) {
-            ProcessDecl p;
-            p.label = label;
-            p.line = line;
-            p.implicit = true;
-            p.hasSensitivity = true;
-            p.sensitiveToAll = true;
-            p.body.push_back(selectedAssignment(line));
-            u.processes.push_back(p);
+            u.processes.push_back(implicitProcess(label, line, selectedAssignment(line)));
         } else if (acceptWord("block")) {
             if (label.empty())
                 throw SyntaxError{line, "A block statement needs a label."};
             block(u, label, line);
         } else if (acceptWord("assert")) {
-            ProcessDecl p;
-            p.label = label;
-            p.line = line;
-            p.implicit = true;
-            p.hasSensitivity = true;
-            p.sensitiveToAll = true;
-            auto s = std::make_shared<Stmt>();
-            s->kind = StmtKind::Assert;
-            s->line = line;
+            StmtPtr s = makeStmt(StmtKind::Assert, line);
             assertRest(*s);
-            p.body.push_back(s);
-            u.processes.push_back(p);
+            u.processes.push_back(implicitProcess(label, line, s));
         } else {
-            ProcessDecl p;
-            p.label = label;
-            p.line = line;
-            p.implicit = true;
-            p.hasSensitivity = true;
-            p.sensitiveToAll = true;
-            auto s = std::make_shared<Stmt>();
-            s->kind = StmtKind::SignalAssign;
-            s->line = line;
+            StmtPtr s = makeStmt(StmtKind::SignalAssign, line);
             s->target = name();
             expectOp("<=");
             signalAssignRest(*s, true);
-            p.body.push_back(s);
-            u.processes.push_back(p);
+            u.processes.push_back(implicitProcess(label, line, s));
         }
     }
 }
