@@ -330,16 +330,6 @@ bool TextFiles::procedure(const Stmt& s, ProcessInst& p)
     if (!known)
         return false;
     const std::vector<ExprPtr>& a = s.args;
-    auto fileHandle = [&](const Expr& e, bool* isOutput) -> TextFile* {
-        const std::string name = plainName(e);
-        *isOutput = false;
-        if ((name == "output" || name == "input") && evaluator_.lookup(name, p).kind == Ref::Kind::None) {
-            *isOutput = name == "output";
-            return nullptr;
-        }
-        auto it = files_.find(toInteger(evaluator_.eval(e, p)));
-        return it == files_.end() ? nullptr : &it->second;
-    };
     if (n == "flush")
         return true;
     if (n == "deallocate") {
@@ -348,95 +338,137 @@ bool TextFiles::procedure(const Stmt& s, ProcessInst& p)
         return true;
     }
     if (n == "file_close") {
-        if (!a.empty()) {
-            bool out = false;
-            if (fileHandle(*a[0], &out))
-                files_.erase(toInteger(evaluator_.eval(*a[0], p)));
-        }
+        bool out = false;
+        if (!a.empty() && handle(*a[0], p, &out))
+            files_.erase(toInteger(evaluator_.eval(*a[0], p)));
         return true;
     }
     if (n == "file_open") {
-        // file_open(f, "name", mode)
-        if (a.size() < 2) {
-            reporter_.runtimeError(p, s.line, "file_open needs a file and a name.");
-            return true;
-        }
-        Expr call;
-        call.kind = ExprKind::Call;
-        call.line = s.line;
-        call.name = "file_open";
-        call.args.push_back(a[1]);
-        if (a.size() > 2) {
-            call.args.push_back(a[2]);
-        } else {
-            auto m = std::make_shared<Expr>();
-            m->kind = ExprKind::Name;
-            m->name = "read_mode";
-            call.args.push_back(m);
-        }
-        Value handle;
-        function(call, p, handle);
-        assigner_.assignVariable(*a[0], handle, p);
+        openFile(s, p);
         return true;
     }
     if (a.size() < 2) {
         reporter_.runtimeError(p, s.line, "\"" + n + "\" needs two arguments.");
         return true;
     }
-    if (n == "writeline") {
-        bool toOutput = false;
-        TextFile* f = fileHandle(*a[0], &toOutput);
-        const std::string text = evaluator_.eval(*a[1], p).s;
-        if (toOutput) {
-            reporter_.plain(p, s.line, text);
-        } else if (f && f->writing && f->stream) {
-            *f->stream << text << '\n';
-            f->stream->flush();
-        } else {
-            reporter_.runtimeError(p, s.line, "writeline to a file that is not open for writing.");
-        }
-        assigner_.assignVariable(*a[1], Value::string(""), p);
-        return true;
+    if (n == "writeline")
+        writeLine(s, p);
+    else if (n == "readline")
+        readLine(s, p);
+    else if (n == "read" || n == "hread" || n == "oread" || n == "bread")
+        readFromLine(s, p);
+    else
+        writeToLine(s, p);
+    return true;
+}
+
+// The open file a handle names; null for another, and for the standard
+// output and input (isOutput tells which).
+TextFiles::TextFile* TextFiles::handle(const Expr& e, ProcessInst& p, bool* isOutput)
+{
+    const std::string name = plainName(e);
+    *isOutput = false;
+    if ((name == "output" || name == "input") && evaluator_.lookup(name, p).kind == Ref::Kind::None) {
+        *isOutput = name == "output";
+        return nullptr;
     }
-    if (n == "readline") {
-        bool toOutput = false;
-        TextFile* f = fileHandle(*a[0], &toOutput);
-        std::string text;
-        if (!f || f->writing || !f->stream) {
-            reporter_.runtimeError(p, s.line, "readline from a file that is not open for reading.");
-        } else if (!std::getline(*f->stream, text)) {
-            reporter_.runtimeError(p, s.line, "readline past the end of file \"" + f->path + "\".");
-        }
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
-        assigner_.assignVariable(*a[1], Value::string(text), p);
-        return true;
+    auto it = files_.find(toInteger(evaluator_.eval(e, p)));
+    return it == files_.end() ? nullptr : &it->second;
+}
+
+// file_open(f, "name", mode)
+void TextFiles::openFile(const Stmt& s, ProcessInst& p)
+{
+    const std::vector<ExprPtr>& a = s.args;
+    if (a.size() < 2) {
+        reporter_.runtimeError(p, s.line, "file_open needs a file and a name.");
+        return;
     }
+    Expr call;
+    call.kind = ExprKind::Call;
+    call.line = s.line;
+    call.name = "file_open";
+    call.args.push_back(a[1]);
+    if (a.size() > 2) {
+        call.args.push_back(a[2]);
+    } else {
+        auto m = std::make_shared<Expr>();
+        m->kind = ExprKind::Name;
+        m->name = "read_mode";
+        call.args.push_back(m);
+    }
+    Value opened;
+    function(call, p, opened);
+    assigner_.assignVariable(*a[0], opened, p);
+}
+
+void TextFiles::writeLine(const Stmt& s, ProcessInst& p)
+{
+    const std::vector<ExprPtr>& a = s.args;
+    bool toOutput = false;
+    TextFile* f = handle(*a[0], p, &toOutput);
+    const std::string text = evaluator_.eval(*a[1], p).s;
+    if (toOutput) {
+        reporter_.plain(p, s.line, text);
+    } else if (f && f->writing && f->stream) {
+        *f->stream << text << '\n';
+        f->stream->flush();
+    } else {
+        reporter_.runtimeError(p, s.line, "writeline to a file that is not open for writing.");
+    }
+    assigner_.assignVariable(*a[1], Value::string(""), p);
+}
+
+void TextFiles::readLine(const Stmt& s, ProcessInst& p)
+{
+    const std::vector<ExprPtr>& a = s.args;
+    bool toOutput = false;
+    TextFile* f = handle(*a[0], p, &toOutput);
+    std::string text;
+    if (!f || f->writing || !f->stream) {
+        reporter_.runtimeError(p, s.line, "readline from a file that is not open for reading.");
+    } else if (!std::getline(*f->stream, text)) {
+        reporter_.runtimeError(p, s.line, "readline past the end of file \"" + f->path + "\".");
+    }
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    assigner_.assignVariable(*a[1], Value::string(text), p);
+}
+
+// read, hread, oread, bread (l, value [, good])
+void TextFiles::readFromLine(const Stmt& s, ProcessInst& p)
+{
+    const std::vector<ExprPtr>& a = s.args;
+    const std::string& n = s.callee;
     const std::string line = evaluator_.eval(*a[0], p).s;
-    if (n == "read" || n == "hread" || n == "oread" || n == "bread") {
-        Value like = evaluator_.eval(*a[1], p);
-        if (a[1]->kind == ExprKind::Name) {
-            // the declared type tells a character from a std_logic
-            Ref r = evaluator_.lookup(a[1]->name, p);
-            const Type* t = r.kind == Ref::Kind::Local ? r.local->type : r.kind == Ref::Kind::Object ? r.object->type : nullptr;
-            if (t)
-                like.type = t;
-        }
-        Value v;
-        std::size_t used = 0;
-        const int radix = n == "hread" ? 4 : n == "oread" ? 3 : 1;
-        const bool ok = readValue(line, like, radix, v, used);
-        if (ok) {
-            assigner_.assignVariable(*a[1], v, p);
-            assigner_.assignVariable(*a[0], Value::string(line.substr(used)), p);
-        }
-        if (a.size() > 2)
-            assigner_.assignVariable(*a[2], Value::boolean(ok), p);
-        else if (!ok)
-            reporter_.runtimeError(p, s.line, "\"" + n + "\" found no value of the type in the line \"" + line + "\".");
-        return true;
+    Value like = evaluator_.eval(*a[1], p);
+    if (a[1]->kind == ExprKind::Name) {
+        // the declared type tells a character from a std_logic
+        Ref r = evaluator_.lookup(a[1]->name, p);
+        const Type* t = r.kind == Ref::Kind::Local ? r.local->type : r.kind == Ref::Kind::Object ? r.object->type : nullptr;
+        if (t)
+            like.type = t;
     }
-    // write(l, value [, justified [, field [, unit | digits]]])
+    Value v;
+    std::size_t used = 0;
+    const int radix = n == "hread" ? 4 : n == "oread" ? 3 : 1;
+    const bool ok = readValue(line, like, radix, v, used);
+    if (ok) {
+        assigner_.assignVariable(*a[1], v, p);
+        assigner_.assignVariable(*a[0], Value::string(line.substr(used)), p);
+    }
+    if (a.size() > 2)
+        assigner_.assignVariable(*a[2], Value::boolean(ok), p);
+    else if (!ok)
+        reporter_.runtimeError(p, s.line, "\"" + n + "\" found no value of the type in the line \"" + line + "\".");
+}
+
+// write(l, value [, justified [, field [, unit | digits]]]), and hwrite, owrite ...
+void TextFiles::writeToLine(const Stmt& s, ProcessInst& p)
+{
+    const std::vector<ExprPtr>& a = s.args;
+    const std::string& n = s.callee;
+    const std::string line = evaluator_.eval(*a[0], p).s;
     const Value v = evaluator_.eval(*a[1], p);
     std::size_t rest = 2;
     bool right = true;
@@ -488,7 +520,6 @@ bool TextFiles::procedure(const Stmt& s, ProcessInst& p)
         text = right ? pad + text : text + pad;
     }
     assigner_.assignVariable(*a[0], Value::string(line + text), p);
-    return true;
 }
 
 } // namespace hdlmodel

@@ -40,6 +40,13 @@ private:
         std::unique_ptr<std::fstream> stream;
     };
 
+    TextFile* handle(const Expr& e, ProcessInst& p, bool* isOutput);
+    void openFile(const Stmt& s, ProcessInst& p);
+    void writeLine(const Stmt& s, ProcessInst& p);
+    void readLine(const Stmt& s, ProcessInst& p);
+    void readFromLine(const Stmt& s, ProcessInst& p);
+    void writeToLine(const Stmt& s, ProcessInst& p);
+
     Evaluator& evaluator_;
     Assigner& assigner_;
     Reporter& reporter_;

@@ -111,52 +111,12 @@ StmtPtr VerilogStatementParser::statement()
     const int line = tok().line;
     if (acceptOp(";"))
         return makeStmt(StmtKind::Null, line);
-    if (acceptWord("begin")) {
-        auto b = makeStmt(StmtKind::Block, line);
-        if (acceptOp(":"))
-            b->label = expectIdent("a block name");
-        blockDeclarations();
-        while (!acceptWord("end")) {
-            if (atEnd() || isWord("endmodule"))
-                throw SyntaxError{tok().line, "Missing \"end\" of the block begun at line " + std::to_string(line) + "."};
-            b->body.push_back(statement());
-        }
-        if (!b->label.empty() && disabled_.count(b->label)) {
-            // a block that is disabled runs as a loop taken once, left by the disable
-            b->kind = StmtKind::Loop;
-            auto leave = makeStmt(StmtKind::Exit, prev().line);
-            leave->label = b->label;
-            b->body.push_back(leave);
-        }
-        return b;
-    }
-    if (acceptOp("#")) {
-        auto w = makeStmt(StmtKind::Wait, line);
-        w->waitFor = delayValue();
-        if (acceptOp(";"))
-            return w;
-        auto b = makeStmt(StmtKind::Block, line);
-        b->body.push_back(w);
-        b->body.push_back(statement());
-        return b;
-    }
-    if (acceptOp("@")) {
-        StmtPtr w = eventControl(line, nullptr);
-        if (acceptOp(";")) {
-            if (w->waitAll)
-                throw SyntaxError{line, "@* needs a statement."};
-            return w;
-        }
-        StmtPtr body = statement();
-        if (w->waitAll) {
-            std::set<std::string> seen;
-            collectNames(body, w->waitOn, seen);
-        }
-        auto b = makeStmt(StmtKind::Block, line);
-        b->body.push_back(w);
-        b->body.push_back(body);
-        return b;
-    }
+    if (acceptWord("begin"))
+        return block(line);
+    if (acceptOp("#"))
+        return delayed(line);
+    if (acceptOp("@"))
+        return eventControlled(line);
     if (acceptWord("if")) {
         auto s = makeStmt(StmtKind::If, line);
         expectOp("(");
@@ -169,76 +129,14 @@ StmtPtr VerilogStatementParser::statement()
     }
     if (isWord("casez") || isWord("casex"))
         return wildcardCase(line);
-    if (isWord("case")) {
-        take();
-        auto s = makeStmt(StmtKind::Case, line);
-        expectOp("(");
-        s->value = expression();
-        expectOp(")");
-        while (!acceptWord("endcase")) {
-            if (atEnd() || isWord("endmodule"))
-                throw SyntaxError{tok().line, "Missing \"endcase\"."};
-            std::vector<ExprPtr> choices;
-            if (acceptWord("default")) {
-                acceptOp(":");
-            } else {
-                do choices.push_back(expression()); while (acceptOp(","));
-                expectOp(":");
-            }
-            s->choices.push_back(choices);
-            s->branches.push_back(StmtList{statement()});
-        }
-        return s;
-    }
-    if (acceptWord("for")) {
-        expectOp("(");
-        StmtPtr init = assignment(false);
-        expectOp(";");
-        ExprPtr cond = expression();
-        expectOp(";");
-        StmtPtr step = assignment(false);
-        expectOp(")");
-        auto loop = makeStmt(StmtKind::While, line);
-        loop->cond = cond;
-        loop->body.push_back(statement());
-        loop->body.push_back(step);
-        auto b = makeStmt(StmtKind::Block, line);
-        b->body.push_back(init);
-        b->body.push_back(loop);
-        return b;
-    }
-    if (acceptWord("wait")) {
-        // wait (c) goes on at once when c holds, else at the change that makes it hold
-        expectOp("(");
-        ExprPtr cond = expression();
-        expectOp(")");
-        auto w = makeStmt(StmtKind::Wait, line);
-        w->cond = cond;
-        auto s = makeStmt(StmtKind::If, line);
-        s->conds.push_back(negated(cond, line));
-        s->branches.push_back(StmtList{w});
-        if (acceptOp(";"))
-            return s;
-        auto b = makeStmt(StmtKind::Block, line);
-        b->body.push_back(s);
-        b->body.push_back(statement());
-        return b;
-    }
-    if (acceptWord("fork")) {
-        // fork [: name] <branch>... join: every statement a branch started at once
-        auto f = makeStmt(StmtKind::Fork, line);
-        if (acceptOp(":"))
-            f->label = expectIdent("a block name");
-        blockDeclarations();
-        while (!acceptWord("join")) {
-            if (isWord("join_any") || isWord("join_none"))
-                throw SyntaxError{tok().line, "\"" + tok().text + "\" is SystemVerilog; a fork ends with \"join\"."};
-            if (atEnd() || isWord("endmodule"))
-                throw SyntaxError{tok().line, "Missing \"join\" of the fork begun at line " + std::to_string(line) + "."};
-            f->body.push_back(statement());
-        }
-        return f;
-    }
+    if (isWord("case"))
+        return caseStatement(line);
+    if (acceptWord("for"))
+        return forLoop(line);
+    if (acceptWord("wait"))
+        return waitStatement(line);
+    if (acceptWord("fork"))
+        return forkStatement(line);
     if (acceptWord("disable")) {
         // disable <block>: leaves the named block it stands in
         auto s = makeStmt(StmtKind::Exit, line);
@@ -275,67 +173,10 @@ StmtPtr VerilogStatementParser::statement()
         s->body.push_back(statement());
         return s;
     }
-    if (acceptWord("repeat")) {
-        auto s = makeStmt(StmtKind::For, line);
-        expectOp("(");
-        auto r = makeExpr(ExprKind::Range, line);
-        r->op = "to";
-        auto one = makeExpr(ExprKind::Literal, line);
-        one->literal = Value::integer(1);
-        r->args.push_back(one);
-        r->args.push_back(expression());
-        expectOp(")");
-        s->range = r;
-        s->loopVar = "$repeat" + std::to_string(line);
-        s->body.push_back(statement());
-        return s;
-    }
-    if (tok().kind == TokKind::SysIdent) {
-        const std::string name = take().text;
-        if (name == "$finish") {
-            auto s = makeStmt(StmtKind::Finish, line);
-            if (acceptOp("(")) {
-                if (!isOp(")"))
-                    s->value = expression();
-                expectOp(")");
-            }
-            expectSemicolon();
-            return s;
-        }
-        if (name == "$readmemh" || name == "$readmemb") {
-            // $readmemh("file", mem [, start [, end]])
-            auto s = makeStmt(StmtKind::Display, line);
-            s->callee = name;
-            expectOp("(");
-            do s->args.push_back(expression()); while (acceptOp(","));
-            expectOp(")");
-            expectSemicolon();
-            if (s->args.size() < 2 || s->args.size() > 4)
-                throw SyntaxError{line, name + " takes a file name, a memory and up to two addresses."};
-            if (s->args[1]->kind != ExprKind::Name)
-                throw SyntaxError{line, name + " needs the name of a memory."};
-            return s;
-        }
-        if (name == "$display" || name == "$write" || name == "$strobe" || name == "$monitor"
-            || name == "$monitoron" || name == "$monitoroff" || name == "$stop" || name == "$timeformat") {
-            auto s = makeStmt(StmtKind::Display, line);
-            s->callee = name;
-            if (acceptOp("(")) {
-                if (!isOp(")")) {
-                    do s->args.push_back(expression()); while (acceptOp(","));
-                }
-                expectOp(")");
-            }
-            expectSemicolon();
-            return s;
-        }
-        // Other system tasks are read and ignored.
-        if (acceptOp("(")) {
-            skipToClosingParen();
-        }
-        expectSemicolon();
-        return makeStmt(StmtKind::Null, line);
-    }
+    if (acceptWord("repeat"))
+        return repeatLoop(line);
+    if (tok().kind == TokKind::SysIdent)
+        return systemTask(line);
     if (tok().kind == TokKind::Ident && (isOp("(", 1) || isOp(";", 1))) {
         // a task call: t(a, b); or t;
         auto call = makeStmt(StmtKind::ProcCall, line);
@@ -352,6 +193,205 @@ StmtPtr VerilogStatementParser::statement()
     StmtPtr s = assignment(true);
     expectSemicolon();
     return s;
+}
+
+// begin [: name] ... end; a block that a disable names is a loop left by it.
+StmtPtr VerilogStatementParser::block(int line)
+{
+    auto b = makeStmt(StmtKind::Block, line);
+    if (acceptOp(":"))
+        b->label = expectIdent("a block name");
+    blockDeclarations();
+    while (!acceptWord("end")) {
+        if (atEnd() || isWord("endmodule"))
+            throw SyntaxError{tok().line, "Missing \"end\" of the block begun at line " + std::to_string(line) + "."};
+        b->body.push_back(statement());
+    }
+    if (!b->label.empty() && disabled_.count(b->label)) {
+        // a block that is disabled runs as a loop taken once, left by the disable
+        b->kind = StmtKind::Loop;
+        auto leave = makeStmt(StmtKind::Exit, prev().line);
+        leave->label = b->label;
+        b->body.push_back(leave);
+    }
+    return b;
+}
+
+// #d [statement]
+StmtPtr VerilogStatementParser::delayed(int line)
+{
+    auto w = makeStmt(StmtKind::Wait, line);
+    w->waitFor = delayValue();
+    if (acceptOp(";"))
+        return w;
+    auto b = makeStmt(StmtKind::Block, line);
+    b->body.push_back(w);
+    b->body.push_back(statement());
+    return b;
+}
+
+// @(...) statement; @* waits on everything the statement reads.
+StmtPtr VerilogStatementParser::eventControlled(int line)
+{
+    StmtPtr w = eventControl(line, nullptr);
+    if (acceptOp(";")) {
+        if (w->waitAll)
+            throw SyntaxError{line, "@* needs a statement."};
+        return w;
+    }
+    StmtPtr body = statement();
+    if (w->waitAll) {
+        std::set<std::string> seen;
+        collectNames(body, w->waitOn, seen);
+    }
+    auto b = makeStmt(StmtKind::Block, line);
+    b->body.push_back(w);
+    b->body.push_back(body);
+    return b;
+}
+
+StmtPtr VerilogStatementParser::caseStatement(int line)
+{
+    take();
+    auto s = makeStmt(StmtKind::Case, line);
+    expectOp("(");
+    s->value = expression();
+    expectOp(")");
+    while (!acceptWord("endcase")) {
+        if (atEnd() || isWord("endmodule"))
+            throw SyntaxError{tok().line, "Missing \"endcase\"."};
+        std::vector<ExprPtr> choices;
+        if (acceptWord("default")) {
+            acceptOp(":");
+        } else {
+            do choices.push_back(expression()); while (acceptOp(","));
+            expectOp(":");
+        }
+        s->choices.push_back(choices);
+        s->branches.push_back(StmtList{statement()});
+    }
+    return s;
+}
+
+// for (init; cond; step) body: a block of the init and a while loop.
+StmtPtr VerilogStatementParser::forLoop(int line)
+{
+    expectOp("(");
+    StmtPtr init = assignment(false);
+    expectOp(";");
+    ExprPtr cond = expression();
+    expectOp(";");
+    StmtPtr step = assignment(false);
+    expectOp(")");
+    auto loop = makeStmt(StmtKind::While, line);
+    loop->cond = cond;
+    loop->body.push_back(statement());
+    loop->body.push_back(step);
+    auto b = makeStmt(StmtKind::Block, line);
+    b->body.push_back(init);
+    b->body.push_back(loop);
+    return b;
+}
+
+StmtPtr VerilogStatementParser::waitStatement(int line)
+{
+    // wait (c) goes on at once when c holds, else at the change that makes it hold
+    expectOp("(");
+    ExprPtr cond = expression();
+    expectOp(")");
+    auto w = makeStmt(StmtKind::Wait, line);
+    w->cond = cond;
+    auto s = makeStmt(StmtKind::If, line);
+    s->conds.push_back(negated(cond, line));
+    s->branches.push_back(StmtList{w});
+    if (acceptOp(";"))
+        return s;
+    auto b = makeStmt(StmtKind::Block, line);
+    b->body.push_back(s);
+    b->body.push_back(statement());
+    return b;
+}
+
+StmtPtr VerilogStatementParser::forkStatement(int line)
+{
+    // fork [: name] <branch>... join: every statement a branch started at once
+    auto f = makeStmt(StmtKind::Fork, line);
+    if (acceptOp(":"))
+        f->label = expectIdent("a block name");
+    blockDeclarations();
+    while (!acceptWord("join")) {
+        if (isWord("join_any") || isWord("join_none"))
+            throw SyntaxError{tok().line, "\"" + tok().text + "\" is SystemVerilog; a fork ends with \"join\"."};
+        if (atEnd() || isWord("endmodule"))
+            throw SyntaxError{tok().line, "Missing \"join\" of the fork begun at line " + std::to_string(line) + "."};
+        f->body.push_back(statement());
+    }
+    return f;
+}
+
+// repeat (n) body: a for loop over 1 to n with a hidden variable.
+StmtPtr VerilogStatementParser::repeatLoop(int line)
+{
+    auto s = makeStmt(StmtKind::For, line);
+    expectOp("(");
+    auto r = makeExpr(ExprKind::Range, line);
+    r->op = "to";
+    auto one = makeExpr(ExprKind::Literal, line);
+    one->literal = Value::integer(1);
+    r->args.push_back(one);
+    r->args.push_back(expression());
+    expectOp(")");
+    s->range = r;
+    s->loopVar = "$repeat" + std::to_string(line);
+    s->body.push_back(statement());
+    return s;
+}
+
+StmtPtr VerilogStatementParser::systemTask(int line)
+{
+    const std::string name = take().text;
+    if (name == "$finish") {
+        auto s = makeStmt(StmtKind::Finish, line);
+        if (acceptOp("(")) {
+            if (!isOp(")"))
+                s->value = expression();
+            expectOp(")");
+        }
+        expectSemicolon();
+        return s;
+    }
+    if (name == "$readmemh" || name == "$readmemb") {
+        // $readmemh("file", mem [, start [, end]])
+        auto s = makeStmt(StmtKind::Display, line);
+        s->callee = name;
+        expectOp("(");
+        do s->args.push_back(expression()); while (acceptOp(","));
+        expectOp(")");
+        expectSemicolon();
+        if (s->args.size() < 2 || s->args.size() > 4)
+            throw SyntaxError{line, name + " takes a file name, a memory and up to two addresses."};
+        if (s->args[1]->kind != ExprKind::Name)
+            throw SyntaxError{line, name + " needs the name of a memory."};
+        return s;
+    }
+    if (name == "$display" || name == "$write" || name == "$strobe" || name == "$monitor"
+        || name == "$monitoron" || name == "$monitoroff" || name == "$stop" || name == "$timeformat") {
+        auto s = makeStmt(StmtKind::Display, line);
+        s->callee = name;
+        if (acceptOp("(")) {
+            if (!isOp(")")) {
+                do s->args.push_back(expression()); while (acceptOp(","));
+            }
+            expectOp(")");
+        }
+        expectSemicolon();
+        return s;
+    }
+    // Other system tasks are read and ignored.
+    if (acceptOp("("))
+        skipToClosingParen();
+    expectSemicolon();
+    return makeStmt(StmtKind::Null, line);
 }
 
 // reg/integer declarations at the head of a named block: locals of a

@@ -19,6 +19,15 @@ public:
 protected:
     StmtPtr eventControl(int line, const StmtPtr& following);
     StmtPtr statement();
+    StmtPtr block(int line);
+    StmtPtr delayed(int line);
+    StmtPtr eventControlled(int line);
+    StmtPtr caseStatement(int line);
+    StmtPtr forLoop(int line);
+    StmtPtr waitStatement(int line);
+    StmtPtr forkStatement(int line);
+    StmtPtr repeatLoop(int line);
+    StmtPtr systemTask(int line);
     void blockDeclarations();
     StmtPtr wildcardCase(int line);
     StmtPtr assignment(bool allowNonBlocking);
