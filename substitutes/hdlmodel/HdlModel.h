@@ -16,6 +16,12 @@
 // if-generate whose condition holds. One form that both front ends'
 // path grammars read back.
 //
+// Inside, not for the front ends: each reader by levels (VhdlUnitParser
+// down to VhdlExpressionParser, VerilogModuleParser down to
+// VerilogExpressionParser, VerilogPreprocessor), the elaborator made for a
+// load (Elaborator.h), and the parts of a loaded simulation that
+// SimulationImpl.h makes and lists.
+//
 // Nothing here prints a reply: each front end formats its own.
 #pragma once
 
