@@ -197,7 +197,7 @@ void Elaborator::addProcesses(Instance& inst, const DesignUnit& unit)
 // the port when it had no type yet), else one of its own with the port's
 // default.
 Net* Elaborator::portNet(Instance& inst, const ObjectDecl& port, const Type* type,
-                               const std::map<std::string, Net*>& ports, int line, const std::string& file)
+                         const std::map<std::string, Net*>& ports, int line, const std::string& file)
 {
     auto it = ports.find(port.name);
     if (it == ports.end() || !it->second) {
@@ -211,7 +211,7 @@ Net* Elaborator::portNet(Instance& inst, const ObjectDecl& port, const Type* typ
         net->lastValue = net->value;
     } else if (net->type->width() != type->width()) {
         reporter_.loadError(file, line, "Port \"" + port.name + "\" of width " + std::to_string(type->width())
-                                  + " is connected to a signal of width " + std::to_string(net->type->width()) + ".");
+                                            + " is connected to a signal of width " + std::to_string(net->type->width()) + ".");
     }
     return net;
 }

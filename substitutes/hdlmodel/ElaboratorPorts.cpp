@@ -59,7 +59,7 @@ bool Elaborator::boundUnit(const Instance& parent, const DesignUnit& unit, const
         UnitPtr conf = c ? cl->parsed(*c) : nullptr;
         if (!conf) {
             reporter_.loadError(unit.file, inst.line, "Instance \"" + inst.label + "\": no configuration \"" + binding->configuration
-                                                + "\" in library \"" + confLib + "\".");
+                                                          + "\" in library \"" + confLib + "\".");
             return false;
         }
         design_.configurations.push_back(conf);
@@ -82,7 +82,7 @@ bool Elaborator::boundUnit(const Instance& parent, const DesignUnit& unit, const
             bound.arch = a ? lib->parsed(*a) : nullptr;
             if (!bound.arch) {
                 reporter_.loadError(unit.file, inst.line, "No architecture " + (archName.empty() ? std::string() : "\"" + archName + "\" ")
-                                                    + "of entity \"" + vhdlName + "\" is compiled in library \"" + bound.library + "\".");
+                                                              + "of entity \"" + vhdlName + "\" is compiled in library \"" + bound.library + "\".");
                 return false;
             }
         } else if (const StoredUnit* m = lib->find(UnitKind::Module, inst.unit)) {
@@ -91,7 +91,7 @@ bool Elaborator::boundUnit(const Instance& parent, const DesignUnit& unit, const
     }
     if (!bound.entity && !bound.module) {
         reporter_.loadError(unit.file, inst.line, "Instance \"" + inst.label + "\": no entity or module \"" + inst.unit
-                                            + "\" in library \"" + bound.library + "\".");
+                                                      + "\" in library \"" + bound.library + "\".");
         return false;
     }
     return true;
@@ -157,7 +157,7 @@ bool Elaborator::instantiate(Instance& parent, const DesignUnit& unit, const Ins
         // Verilog ports take other widths (truncated or zero-extended); VHDL ones do not.
         if (bound.entity && pt && (pt->isVector() || part.kind == Value::Kind::Vector) && pt->width() != partWidth) {
             reporter_.loadError(unit.file, inst.line, "Port \"" + pl.first + "\" of width " + std::to_string(pt->width())
-                                                + " is connected to a part of width " + std::to_string(partWidth) + ".");
+                                                          + " is connected to a part of width " + std::to_string(partWidth) + ".");
             continue;
         }
         links_.add(link);
@@ -323,7 +323,7 @@ bool Elaborator::partOfSignal(const Expr& e, ProcessInst& p, PartLink& link, std
 // signals). It runs in a scope of its own that holds the port's net as
 // "$port" over the names of the instantiating scope, and is listed nowhere.
 void Elaborator::addPortCopy(Instance& parent, const DesignUnit& unit, const Instantiation& inst,
-                                   const PortCopy& pc, PortMode mode)
+                             const PortCopy& pc, PortMode mode)
 {
     Net* net = pc.net;
     if (net->type && net->value.isNone()) {

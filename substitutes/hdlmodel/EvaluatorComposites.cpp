@@ -240,7 +240,7 @@ Value Evaluator::recordAggregate(const Expr& e, ProcessInst& p, const Type& type
             const int f = choice->kind == ExprKind::Name ? type.fieldIndex(choice->name) : -1;
             if (f < 0) {
                 reporter_.runtimeError(p, e.line, "Record type " + type.name + " has no field \""
-                                            + (choice->kind == ExprKind::Name ? choice->name : std::string("?")) + "\".");
+                                                      + (choice->kind == ExprKind::Name ? choice->name : std::string("?")) + "\".");
                 return Value();
             }
             pos = static_cast<std::size_t>(f);
@@ -259,7 +259,7 @@ Value Evaluator::recordAggregate(const Expr& e, ProcessInst& p, const Type& type
             continue;
         if (!othersValue) {
             reporter_.runtimeError(p, e.line, "The aggregate leaves field \"" + type.fieldNames[k] + "\" of " + type.name
-                                        + " without a value.");
+                                                  + " without a value.");
             return Value();
         }
         fields[k] = eval(*othersValue, p, type.fieldTypes[k]);

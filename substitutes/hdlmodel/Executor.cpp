@@ -145,7 +145,7 @@ void Executor::endOfList(ProcessInst& p)
 }
 
 bool Executor::bindParameters(const SubprogramDecl& sub, const std::vector<ExprPtr>& args, Frame& frame,
-                                      ProcessInst& p, bool procedure)
+                              ProcessInst& p, bool procedure)
 {
     for (std::size_t k = 0; k < sub.params.size(); ++k) {
         const ObjectDecl& prm = sub.params[k];
@@ -196,7 +196,7 @@ bool Executor::bindParameters(const SubprogramDecl& sub, const std::vector<ExprP
 }
 
 Value Executor::callFunction(const SubprogramPtr& sub, ScopeData* scope, const std::string& file, const Expr& call,
-                                     ProcessInst& p)
+                             ProcessInst& p)
 {
     if (!sub->hasBody) {
         reporter_.runtimeError(p, call.line, "Function \"" + sub->name + "\" has no body (is the package body compiled?).");

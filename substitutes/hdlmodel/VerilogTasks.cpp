@@ -91,7 +91,7 @@ void VerilogTasks::readMemory(const Stmt& s, ProcessInst& p)
     auto outside = [&](std::int64_t a) { return a < lowest || a > highest; };
     if (outside(start) || outside(finish)) {
         reporter_.report(p, Severity::Warning, s.callee + ": the address " + std::to_string(outside(start) ? start : finish)
-               + " is outside the memory \"" + memExpr.name + "\".", s.line);
+                                                   + " is outside the memory \"" + memExpr.name + "\".", s.line);
         return;
     }
     const int step = finish < start ? -1 : 1;
@@ -188,7 +188,7 @@ void VerilogTasks::readMemory(const Stmt& s, ProcessInst& p)
     const std::size_t wanted = static_cast<std::size_t>((finish - start) * step + 1);
     if (!done && hasFinish && loaded < wanted)
         reporter_.report(p, Severity::Warning, s.callee + ": the file \"" + fileName + "\" holds " + std::to_string(loaded)
-               + " words for the " + std::to_string(wanted) + " addresses " + std::to_string(start) + " to "
+                                                   + " words for the " + std::to_string(wanted) + " addresses " + std::to_string(start) + " to "
                + std::to_string(finish) + ".", s.line);
     if (!changed)
         return;

@@ -97,7 +97,7 @@ std::vector<std::pair<std::string, int>> VhdlDeclarationParser::namesBeforeColon
 }
 
 void VhdlDeclarationParser::declareEach(std::vector<ObjectDecl>& out, const std::vector<std::pair<std::string, int>>& names,
-                        ObjectClass cls, const TypeRef& type, const ExprPtr& init)
+                                        ObjectClass cls, const TypeRef& type, const ExprPtr& init)
 {
     for (const auto& n : names) {
         ObjectDecl d;
