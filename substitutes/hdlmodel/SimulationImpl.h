@@ -11,7 +11,6 @@
 #include "substitutes/hdlmodel/Executor.h"
 #include "substitutes/hdlmodel/Forks.h"
 #include "substitutes/hdlmodel/Kernel.h"
-#include "substitutes/hdlmodel/PartLinks.h"
 #include "substitutes/hdlmodel/Reporter.h"
 #include "substitutes/hdlmodel/StepControl.h"
 #include "substitutes/hdlmodel/TextFiles.h"
