@@ -22,12 +22,7 @@ void VhdlDeclarationParser::interfaceList(std::vector<ObjectDecl>& out, ObjectCl
         if (acceptWord("signal")) { c = ObjectClass::Signal; explicitClass = true; }
         else if (acceptWord("variable")) { c = ObjectClass::Variable; explicitClass = true; }
         else if (acceptWord("constant")) { c = ObjectClass::Constant; explicitClass = true; }
-        std::vector<std::pair<std::string, int>> names;
-        do {
-            const int line = tok().line;
-            names.push_back({expectIdent("a name"), line});
-        } while (acceptOp(","));
-        expectOp(":");
+        const std::vector<std::pair<std::string, int>> names = namesBeforeColon();
         const PortMode m = mode();
         if (procedure && !explicitClass && (m == PortMode::Out || m == PortMode::Inout))
             c = ObjectClass::Variable;
@@ -228,12 +223,7 @@ bool VhdlDeclarationParser::declaration(DesignUnit& u, bool inPackage)
     if (acceptWord("signal")) { objectDecl(u.objects, ObjectClass::Signal); return true; }
     if (acceptWord("constant")) {
         // Deferred constants of a package have no value here.
-        std::vector<std::pair<std::string, int>> names;
-        do {
-            const int line = tok().line;
-            names.push_back({expectIdent("a name"), line});
-        } while (acceptOp(","));
-        expectOp(":");
+        const std::vector<std::pair<std::string, int>> names = namesBeforeColon();
         TypeRef type = subtypeIndication();
         ExprPtr init;
         if (acceptOp(":="))
