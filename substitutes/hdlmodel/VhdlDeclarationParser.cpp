@@ -223,19 +223,9 @@ bool VhdlDeclarationParser::declaration(DesignUnit& u, bool inPackage)
     if (acceptWord("signal")) { objectDecl(u.objects, ObjectClass::Signal); return true; }
     if (acceptWord("constant")) {
         // Deferred constants of a package have no value here.
-        const std::vector<std::pair<std::string, int>> names = namesBeforeColon();
-        TypeRef type = subtypeIndication();
-        ExprPtr init;
-        if (acceptOp(":="))
-            init = expression();
-        expectSemicolon();
-        for (const auto& n : names) {
-            ObjectDecl d;
-            d.cls = ObjectClass::Constant;
-            d.name = n.first;
-            d.line = n.second;
-            d.type = type;
-            d.init = init;
+        std::vector<ObjectDecl> read;
+        objectDecl(read, ObjectClass::Constant);
+        for (const ObjectDecl& d : read) {
             bool replaced = false;
             for (ObjectDecl& o : u.objects)
                 if (o.name == d.name && !o.init) { o = d; replaced = true; }
