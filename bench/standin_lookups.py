@@ -6,16 +6,21 @@ a large size, with both stand-ins, and prints the cost per entry at the large
 size over the cost at the small one (1.0: linear growth).
 
     bench/standin_lookups.py --build build [--objects 5000,50000] [--tree 800,8000] [--kinds 0,1]
+                             [--benchmark_repetitions=N]
 
 Only the command is timed: the session (compile, start) is ready before the
-clock starts, and an `echo` after the command marks its end. The figures are
-wall-clock times; pin both processes to one CPU (taskset -c 3) on a loaded
-machine for steadier ones.
+clock starts, and an `echo` after the command marks its end; the command
+runs N times in that session (scripts/bench asks for nine) and each figure
+is the median. The figures are wall-clock times; pin both processes to one
+CPU (taskset -c 3, or BENCH_CPU=3 for make bench) on a loaded machine for
+steadier ones. Other --benchmark_* options, which scripts/bench passes to
+every program, are taken and ignored.
 """
 
 import argparse
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -120,7 +125,7 @@ class Session:
 
 
 def timed(args, kind, design, command):
-    """Seconds the command takes in a session on the design, and its output lines."""
+    """Median seconds the command takes in a session on the design, and its output lines."""
     folder = tempfile.mkdtemp(prefix="trellookups")
     try:
         with open(os.path.join(folder, "design.vhd"), "w") as f:
@@ -132,12 +137,14 @@ def timed(args, kind, design, command):
         try:
             session.send("lib create work", "lib map work work", "compile", "start", "echo READY")
             session.wait_for("READY")
-            session.lines = 0
-            start = time.perf_counter()
-            session.send(command, "echo DONE")
-            session.wait_for("DONE")
-            seconds = time.perf_counter() - start
-            return seconds, session.lines
+            times = []
+            for _ in range(args.repetitions):
+                session.lines = 0
+                start = time.perf_counter()
+                session.send(command, "echo DONE")
+                session.wait_for("DONE")
+                times.append(time.perf_counter() - start)
+            return statistics.median(times), session.lines
         finally:
             session.close()
     finally:
@@ -157,7 +164,13 @@ def main():
     parser.add_argument("--objects", type=sizes, default=[5000, 50000], help="signals of the scope")
     parser.add_argument("--tree", type=sizes, default=[800, 8000], help="instances of the generate")
     parser.add_argument("--kinds", default="0,1", help="simulator kinds: 0 corvanesim, 1 zebshell")
-    args = parser.parse_args()
+    parser.add_argument("--benchmark_repetitions", dest="repetitions", type=int, default=1,
+                        help="times each command runs; the figures are medians")
+    args, others = parser.parse_known_args()
+    unknown = [o for o in others if not o.startswith("--benchmark_")]
+    if unknown:
+        parser.error("unrecognized arguments: " + " ".join(unknown))
+    args.repetitions = max(1, args.repetitions)
     args.build = os.path.abspath(args.build)
     args.trelhost = os.path.join(args.build, "trelhost")
     args.corvanesim = os.path.join(args.build, "substitutes", "corvane", "corvanesim")
@@ -177,6 +190,7 @@ def main():
                 runs.append((n, seconds, lines))
             results.append((SIMULATORS.get(kind, str(kind)), name, runs))
 
+    print("medians of %d runs of each command" % args.repetitions)
     print("%-12s %-8s %8s %10s %12s   %8s %10s %12s %8s %6s" % (
         "simulator", "command", "entries", "seconds", "us/entry", "entries", "seconds", "us/entry", "ratio", "limit"))
     for simulator, name, ((n1, s1, l1), (n2, s2, l2)) in results:
