@@ -6,7 +6,7 @@
 #include "substitutes/hostapp/LineReader.h"
 #include "substitutes/hostapp/ScopeOrder.h"
 #include "substitutes/hostapp/SimulatorLines.h"
-#include "substitutes/hostapp/TimeText.h"
+#include "hostcommon/TimeText.h"
 
 #include "events/IEventsManager.h"
 #include "events/IKickEventManager.h"

@@ -5,9 +5,9 @@
 // from a script. After every command it delivers the plug-in's events.
 
 #include "substitutes/hostapp/EventPrinter.h"
-#include "substitutes/hostapp/HostSession.h"
-#include "substitutes/hostapp/MarkupRenderer.h"
-#include "substitutes/hostapp/PluginLibrary.h"
+#include "hostcommon/HostSession.h"
+#include "hostcommon/MarkupRenderer.h"
+#include "hostcommon/PluginLibrary.h"
 #include "substitutes/hostapp/Terminal.h"
 
 #include <boost/shared_ptr.hpp>

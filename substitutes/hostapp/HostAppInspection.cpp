@@ -14,7 +14,7 @@
 #include "managers/ICallStackManager.h"
 #include "managers/ISimulationManager.h"
 #include "process/ISimulatorProcessManager.h"
-#include "substitutes/hostapp/TimeText.h"
+#include "hostcommon/TimeText.h"
 
 #include <algorithm>
 #include <cstdio>

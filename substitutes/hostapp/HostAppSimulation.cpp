@@ -12,7 +12,7 @@
 #include "managers/IWaveformsManager.h"
 #include "process/ISimulatorProcessManager.h"
 
-#include "substitutes/hostapp/TimeText.h"
+#include "hostcommon/TimeText.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // Bad time", "Error: unknown command") would pass for an ordinary line,
 // and a reply may bring control bytes and the shell's prompt along.
 
-#include "substitutes/hostapp/MarkupRenderer.h"
+#include "hostcommon/MarkupRenderer.h"
 
 #include <string>
 #include <vector>

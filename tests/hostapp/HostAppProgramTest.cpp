@@ -3,7 +3,7 @@
 
 #include "HostRunner.h"
 
-#include "substitutes/hostapp/ProjectFile.h"
+#include "hostcommon/ProjectFile.h"
 
 #include <gtest/gtest.h>
 

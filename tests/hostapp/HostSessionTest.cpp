@@ -1,4 +1,4 @@
-#include "substitutes/hostapp/HostSession.h"
+#include "hostcommon/HostSession.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "substitutes/hostapp/MarkupRenderer.h"
+#include "hostcommon/MarkupRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "substitutes/hostapp/ProjectFile.h"
+#include "hostcommon/ProjectFile.h"
 
 #include <gtest/gtest.h>
 

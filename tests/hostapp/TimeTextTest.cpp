@@ -1,4 +1,4 @@
-#include "substitutes/hostapp/TimeText.h"
+#include "hostcommon/TimeText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "substitutes/hostapp/PluginLibrary.h"
+#include "hostcommon/PluginLibrary.h"
 
 #include "plugin/ITrelFactory.h"
 

@@ -1,4 +1,4 @@
-#include "substitutes/hostapp/ProjectFile.h"
+#include "hostcommon/ProjectFile.h"
 
 #include <boost/property_tree/info_parser.hpp>
 #include <boost/property_tree/ptree.hpp>

@@ -5,7 +5,7 @@
 
 #include "process/SimulatorSettings.h"
 #include "substitutes/host/HostProject.h"
-#include "substitutes/hostapp/ProjectFile.h"
+#include "hostcommon/ProjectFile.h"
 
 #include <boost/shared_ptr.hpp>
 
