@@ -150,7 +150,7 @@ bool CHostSession::load(const std::string& projectPath, std::string& error)
     // Everything is understood: the session switches to the new project.
     // The environment the user set wins over the project's defaults.
     for (const auto& entry : environment)
-        ::setenv(entry.first.c_str(), entry.second.c_str(), 0);
+        setEnvironmentDefault(entry.first, entry.second);
     data_ = data;
     path_ = path;
     executable_ = executable;

@@ -75,6 +75,9 @@ private:
     SProjectData snapshot() const;
     bool changedOutside() const;
     std::string freeSidePath() const;
+    // Sets an environment variable for this process and the simulators it
+    // starts, unless it is set already.
+    static void setEnvironmentDefault(const std::string& name, const std::string& value);
 
     std::string buildDir_;
     CRegisteredHostProject registered_;

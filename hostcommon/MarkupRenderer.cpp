@@ -1,9 +1,9 @@
 #include "hostcommon/MarkupRenderer.h"
 
+#include "hostcommon/TerminalStreams.h"
+
 #include <cstdlib>
 #include <string>
-
-#include <unistd.h>
 
 namespace NHdl {
 
@@ -177,7 +177,7 @@ bool CMarkupRenderer::colourWanted(int fd)
     const char* term = std::getenv("TERM");
     if (term && std::string(term) == "dumb")
         return false;
-    return isatty(fd) == 1;
+    return CTerminalStreams::showsEscapes(fd);
 }
 
 } // namespace NHdl

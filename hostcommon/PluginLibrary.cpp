@@ -2,9 +2,7 @@
 
 #include "plugin/ITrelFactory.h"
 
-#include <sys/stat.h>
-
-#include <dlfcn.h>
+#include <filesystem>
 
 namespace NHdl {
 
@@ -14,8 +12,8 @@ typedef boost::shared_ptr<ITrelFactory> (*FCreate)();
 
 bool exists(const std::string& path)
 {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
 }
 
 } // namespace
@@ -40,18 +38,17 @@ bool CPluginLibrary::open(const std::vector<std::string>& candidates, std::strin
             tried += (tried.empty() ? "" : ", ") + candidate;
             continue;
         }
-        dlerror();
-        void* handle = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        std::string why;
+        void* handle = load(candidate, why);
         if (!handle) {
-            const char* why = dlerror();
-            error = "cannot load the plug-in '" + candidate + "': " + (why ? why : "unknown reason");
+            error = "cannot load the plug-in '" + candidate + "': " + (why.empty() ? "unknown reason" : why);
             return false;
         }
         handle_ = handle;
         path_ = candidate;
         return true;
     }
-    error = "cannot find the plug-in libtrel.so (tried " + (tried.empty() ? std::string("nothing") : tried)
+    error = std::string("cannot find the plug-in ") + fileName() + " (tried " + (tried.empty() ? std::string("nothing") : tried)
             + "); name it with --plugin PATH";
     return false;
 }
@@ -62,12 +59,11 @@ boost::shared_ptr<ITrelFactory> CPluginLibrary::createFactory(std::string& error
         error = "the plug-in is not loaded";
         return boost::shared_ptr<ITrelFactory>();
     }
-    dlerror();
-    void* symbol = ::dlsym(handle_, factorySymbol());
-    const char* why = dlerror();
-    if (!symbol || why) {
+    std::string why;
+    void* symbol = find(handle_, factorySymbol(), why);
+    if (!symbol) {
         error = "the plug-in '" + path_ + "' does not export NHdl::ITrelFactory::create"
-                + (why ? std::string(": ") + why : std::string());
+                + (why.empty() ? std::string() : ": " + why);
         return boost::shared_ptr<ITrelFactory>();
     }
     FCreate create = reinterpret_cast<FCreate>(symbol);

@@ -27,10 +27,20 @@ public:
     // the library does not export it.
     boost::shared_ptr<ITrelFactory> createFactory(std::string& error);
 
-    // The mangled name of the static NHdl::ITrelFactory::create().
+    // The mangled name of the static NHdl::ITrelFactory::create(), the
+    // same in the shared object and in the DLL.
     static const char* factorySymbol();
+    // The plug-in's file name here: libtrel.so, or trel.dll on Windows.
+    static const char* fileName();
+    // The folder of the running program, where a host looks for the
+    // plug-in first; from `argv0` where the system does not say.
+    static std::string programFolder(const char* argv0);
 
 private:
+    // The platform's loader: a handle, or null and the reason.
+    static void* load(const std::string& path, std::string& why);
+    static void* find(void* handle, const char* name, std::string& why);
+
     void* handle_ = nullptr;
     std::string path_;
 };

@@ -4,6 +4,7 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -12,13 +13,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-
-#include <csignal>
-#include <ctime>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace NHdl {
 
@@ -536,7 +530,7 @@ int CProjectFile::removeStaleTemporaries(const std::string& path)
     if (folder.empty())
         folder = ".";
     const std::string prefix = temporaryPrefix(path);
-    const std::time_t now = std::time(nullptr);
+    const fs::file_time_type now = fs::file_time_type::clock::now();
     int removed = 0;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -551,12 +545,13 @@ int CProjectFile::removeStaleTemporaries(const std::string& path)
         bool stale = false;
         if (dot != std::string::npos && dot > 0 && dot < 10
             && rest.find_first_not_of("0123456789") == dot) {
-            const pid_t pid = static_cast<pid_t>(std::atol(rest.substr(0, dot).c_str()));
-            stale = pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+            const long pid = std::atol(rest.substr(0, dot).c_str());
+            stale = pid > 0 && processEnded(pid);
         }
-        struct stat info;
-        if (!stale && ::lstat(it->path().c_str(), &info) == 0)
-            stale = now - info.st_mtime > kStaleSeconds;
+        std::error_code timeError;
+        const fs::file_time_type written = fs::last_write_time(it->path(), timeError);
+        if (!stale && !timeError)
+            stale = now - written > std::chrono::seconds(static_cast<long>(kStaleSeconds));
         std::error_code removeError;
         if (stale && fs::is_regular_file(fs::symlink_status(it->path(), removeError))
             && fs::remove(it->path(), removeError))
@@ -567,72 +562,11 @@ int CProjectFile::removeStaleTemporaries(const std::string& path)
 
 bool CProjectFile::save(const std::string& path, const SProjectData& data, std::string& error)
 {
-    const std::string text = toText(data);
-    const fs::path target(path);
-    fs::path folder = target.parent_path();
+    fs::path folder = fs::path(path).parent_path();
     if (folder.empty())
         folder = ".";
-    std::string pattern =
-        (folder / (temporaryPrefix(path) + std::to_string(static_cast<long>(::getpid())) + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-        error = "cannot write a temporary file in '" + folder.string() + "': " + std::strerror(errno);
-        return false;
-    }
-    const std::string temporary(name.data());
-    // Whatever happens below, no temporary file is left behind.
-    struct STemporary {
-        std::string path;
-        int fd;
-        bool keep = false;
-        ~STemporary()
-        {
-            if (fd >= 0)
-                ::close(fd);
-            if (!keep)
-                std::remove(path.c_str());
-        }
-    } guard{temporary, fd};
-
-    // The project keeps the permissions it had; a new one gets the usual.
-    struct stat old;
-    mode_t mode = 0644;
-    if (::stat(path.c_str(), &old) == 0)
-        mode = old.st_mode & 07777;
-    if (::fchmod(fd, mode) != 0) {
-        error = "cannot set the permissions of '" + temporary + "': " + std::strerror(errno);
-        return false;
-    }
-
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = "cannot write '" + temporary + "': " + std::strerror(errno);
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        error = "cannot write '" + temporary + "': " + std::strerror(errno);
-        return false;
-    }
-    const int closed = ::close(fd);
-    guard.fd = -1;
-    if (closed != 0) {
-        error = "cannot write '" + temporary + "': " + std::strerror(errno);
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot replace '" + path + "': " + std::strerror(errno);
-        return false;
-    }
-    guard.keep = true;
-    return true;
+    const std::string stem = (folder / (temporaryPrefix(path) + std::to_string(processId()) + ".")).string();
+    return replaceWithNewFile(path, stem, toText(data), error);
 }
 
 bool CProjectFile::expand(const std::string& text, const Lookup& lookup, std::string& out, std::string& error)

@@ -102,6 +102,16 @@ public:
 
 private:
     static std::string temporaryPrefix(const std::string& path);
+
+    // The platform's part of a save and of the clean-up after one.
+    static long processId();
+    // Whether no process of that id runs any more.
+    static bool processEnded(long id);
+    // Writes the text into a new file named `stem` and a few characters
+    // more, then renames it over `path`; on any failure the new file is
+    // removed and `error` says why.
+    static bool replaceWithNewFile(const std::string& path, const std::string& stem, const std::string& text,
+                                   std::string& error);
 };
 
 } // namespace NHdl

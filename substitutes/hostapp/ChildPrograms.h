@@ -12,8 +12,10 @@ public:
     // that ended and wait to be collected).
     static bool anyRunning();
     // Asks every child to end (SIGTERM), waits up to `graceMilliseconds`
-    // for them, then kills what is left. Children are not collected: their
-    // owner (the plug-in's child process) does that. How many were asked.
+    // for them, then kills what is left (on Windows, where a program
+    // without a window cannot be asked, each is ended at once). Children
+    // are not collected: their owner (the plug-in's child process) does
+    // that. How many were asked.
     static int endAll(int graceMilliseconds);
 };
 

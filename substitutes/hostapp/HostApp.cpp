@@ -31,9 +31,6 @@
 #include <iostream>
 #include <sstream>
 
-#include <poll.h>
-#include <unistd.h>
-
 namespace NHdl {
 
 namespace {
@@ -56,7 +53,7 @@ bool colourFor(SHostOptions::EColour colour)
         return true;
     if (colour == SHostOptions::Never)
         return false;
-    return CMarkupRenderer::colourWanted(STDOUT_FILENO);
+    return CMarkupRenderer::colourWanted(1);
 }
 
 } // namespace
@@ -140,7 +137,7 @@ std::vector<std::string> CHostApp::commandNames()
 
 CHostApp::CHostApp(const SHostOptions& options)
     : options_(options),
-      terminal_(colourFor(options.colour), CMarkupRenderer::colourWanted(STDOUT_FILENO) && options.interactive),
+      terminal_(colourFor(options.colour), CMarkupRenderer::colourWanted(1) && options.interactive),
       renderer_(colourFor(options.colour)),
       session_(options.buildDir)
 {
@@ -163,11 +160,11 @@ bool CHostApp::startUp(std::string& error)
         if (const char* env = std::getenv("TREL_PLUGIN"))
             candidates.push_back(env);
         if (!options_.programDir.empty()) {
-            candidates.push_back(options_.programDir + "/libtrel.so");
-            candidates.push_back(options_.programDir + "/../lib/libtrel.so");
+            candidates.push_back(options_.programDir + "/" + CPluginLibrary::fileName());
+            candidates.push_back(options_.programDir + "/../lib/" + CPluginLibrary::fileName());
         }
         if (!options_.buildDir.empty())
-            candidates.push_back(options_.buildDir + "/libtrel.so");
+            candidates.push_back(options_.buildDir + "/" + CPluginLibrary::fileName());
     }
     if (!plugin_.open(candidates, error))
         return false;
@@ -590,15 +587,7 @@ void CHostApp::readTypedAhead()
     // lines (a stream would, and the order would be lost).
     if (!typeAhead_)
         return;
-    for (;;) {
-        pollfd p{STDIN_FILENO, POLLIN, 0};
-        if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN))
-            return;
-        char buffer[512];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0)
-            return;
-        typedPartial_.append(buffer, static_cast<std::size_t>(n));
+    while (CLineReader::takeTypedAhead(typedPartial_)) {
         std::size_t newline;
         while ((newline = typedPartial_.find('\n')) != std::string::npos) {
             std::string line = typedPartial_.substr(0, newline);

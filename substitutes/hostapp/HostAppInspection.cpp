@@ -14,6 +14,7 @@
 #include "managers/ICallStackManager.h"
 #include "managers/ISimulationManager.h"
 #include "process/ISimulatorProcessManager.h"
+#include "hostcommon/TerminalStreams.h"
 #include "hostcommon/TimeText.h"
 
 #include <algorithm>
@@ -21,9 +22,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace NHdl {
 
@@ -97,14 +95,6 @@ std::string pad(std::string text, std::size_t width)
     if (text.size() < width)
         text.resize(width, ' ');
     return text;
-}
-
-int terminalColumns()
-{
-    struct winsize size;
-    if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        return size.ws_col;
-    return 0;
 }
 
 // The shell simulator pads a type it cuts short ("reg " of "reg [7:0]").
@@ -415,7 +405,7 @@ bool CHostApp::cmdTrace(const Args& args)
 bool CHostApp::cmdWave(const Args& args)
 {
     SWaveOptions options;
-    const int columns = terminalColumns();
+    const int columns = CTerminalStreams::columns();
     std::string fromText;  // a bare number: already in the file's units
     std::string toText;
     std::uint64_t fromFemtoseconds = 0;

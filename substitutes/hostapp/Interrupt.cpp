@@ -1,51 +1,34 @@
 #include "substitutes/hostapp/Interrupt.h"
 
-#include <csignal>
-#include <cstring>
+#include <atomic>
 
 namespace NHdl {
 
 namespace {
 
-volatile std::sig_atomic_t g_presses = 0;
-volatile std::sig_atomic_t g_endSignal = 0;
-volatile std::sig_atomic_t g_endCount = 0;
+// Lock-free, so that a signal handler may touch them; atomic, as the
+// Windows console calls its handler on a thread of its own.
+std::atomic<int> g_presses(0);
+std::atomic<int> g_endSignal(0);
+std::atomic<int> g_endCount(0);
 
-extern "C" void onInterrupt(int)
-{
-    g_presses = g_presses + 1;
-}
-
-extern "C" void onEnd(int signal)
-{
-    if (g_endSignal == 0)
-        g_endSignal = signal;
-    g_endCount = g_endCount + 1;
-}
-
-void handle(int signal, void (*handler)(int))
-{
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    sigaction(signal, &action, nullptr);
-}
+static_assert(ATOMIC_INT_LOCK_FREE == 2, "the handlers' counts must be lock-free");
 
 } // namespace
 
-void CInterrupt::install()
+void CInterrupt::notePress() { ++g_presses; }
+
+void CInterrupt::noteEndRequest(int signal)
 {
-    handle(SIGINT, onInterrupt);
-    handle(SIGTERM, onEnd);
-    handle(SIGHUP, onEnd);
+    int none = 0;
+    g_endSignal.compare_exchange_strong(none, signal);
+    ++g_endCount;
 }
 
-int CInterrupt::count() { return static_cast<int>(g_presses); }
+int CInterrupt::count() { return g_presses.load(); }
 
-int CInterrupt::endRequested() { return static_cast<int>(g_endSignal); }
+int CInterrupt::endRequested() { return g_endSignal.load(); }
 
-int CInterrupt::endCount() { return static_cast<int>(g_endCount); }
+int CInterrupt::endCount() { return g_endCount.load(); }
 
 } // namespace NHdl

@@ -1,7 +1,8 @@
 #pragma once
 // Reads trelhost's command lines: with GNU readline (editing, history,
 // completion) on a terminal when the build found it, otherwise plain lines
-// from a stream. Ctrl+C at the prompt drops the line being typed.
+// from a stream (always on Windows, which has no readline). Ctrl+C at the
+// prompt drops the line being typed.
 
 #include <functional>
 #include <istream>
@@ -38,6 +39,12 @@ public:
     // Whether line editing is in use.
     bool editing() const { return editing_; }
     static bool readlineBuilt();
+
+    // While a command runs beside the line editor (editing()): appends to
+    // `text` what has been typed at the terminal, without waiting for
+    // more; false when nothing waits. Not beside a stream, which keeps
+    // input of its own (the order would be lost).
+    static bool takeTypedAhead(std::string& text);
 
 private:
     bool readPlain(const std::string& prompt, std::string& line);

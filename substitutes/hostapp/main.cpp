@@ -2,6 +2,8 @@
 
 #include "substitutes/hostapp/HostApp.h"
 #include "substitutes/hostapp/LineReader.h"
+#include "hostcommon/PluginLibrary.h"
+#include "hostcommon/TerminalStreams.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,8 +11,6 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
-
-#include <unistd.h>
 
 #ifndef TREL_HOSTAPP_BUILD_DIR
 #define TREL_HOSTAPP_BUILD_DIR ""
@@ -65,15 +65,6 @@ const char kUsage[] =
     "An installed trelhost takes the installed plug-in's folder for it, which\n"
     "holds the stand-in simulators as the build folder does.\n";
 
-std::string programDir(const char* argv0)
-{
-    std::error_code ec;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        self = std::filesystem::absolute(argv0, ec);
-    return self.parent_path().string();
-}
-
 // Installed, trelhost is not in its build folder: the plug-in's folder
 // holds the plug-in and the stand-ins laid out as the build folder holds
 // them, so it takes the build folder's place. Empty elsewhere.
@@ -83,7 +74,7 @@ std::string installedToolsDir(const std::string& programDir)
         return std::string();
     const std::filesystem::path tools = (std::filesystem::path(programDir) / TREL_HOSTAPP_TOOLS_DIR).lexically_normal();
     std::error_code ec;
-    return std::filesystem::is_regular_file(tools / "libtrel.so", ec) ? tools.string() : std::string();
+    return std::filesystem::is_regular_file(tools / NHdl::CPluginLibrary::fileName(), ec) ? tools.string() : std::string();
 }
 
 int usageError(const std::string& text)
@@ -97,7 +88,7 @@ int usageError(const std::string& text)
 int main(int argc, char** argv)
 {
     NHdl::SHostOptions options;
-    options.programDir = programDir(argv[0]);
+    options.programDir = NHdl::CPluginLibrary::programFolder(argv[0]);
     options.buildDir = TREL_HOSTAPP_BUILD_DIR;
     const std::string installed = installedToolsDir(options.programDir);
     if (!installed.empty())
@@ -173,7 +164,7 @@ int main(int argc, char** argv)
     }
 
     options.interactive = forceInteractive
-                          || (options.script.empty() && options.commands.empty() && isatty(STDIN_FILENO));
+                          || (options.script.empty() && options.commands.empty() && NHdl::CTerminalStreams::isTerminal(0));
     NHdl::CHostApp app(options);
     return app.run();
 }
