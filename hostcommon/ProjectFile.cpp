@@ -631,8 +631,9 @@ std::string CProjectFile::relativeTo(const std::string& path, const std::string&
     }
     if (shared < 2)
         return path;
+    // Written with '/' on Windows too, so that one project file serves both.
     const fs::path rel = p.lexically_relative(b);
-    return rel.empty() ? path : rel.string();
+    return rel.empty() ? path : rel.generic_string();
 }
 
 } // namespace NHdl

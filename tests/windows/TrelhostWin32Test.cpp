@@ -159,8 +159,9 @@ TEST(TrelhostWin32, ABatchSessionCompilesLoadsStopsShowsAValueAndFinishes)
     // the build's qta folder) for this platform.
     setVariable("QTA_PLATFORM", ZEBSHELL_QTA_PLATFORM);
     const SSimulatorCase cases[] = {
-        {"the Corvane stand-in", std::string("simulator exe ") + CORVANE_SIM, "^/top/u1/value = 0000  : unsigned\\(3 downto 0\\)$"},
-        {"the shell stand-in", "simulator kind 1", "^/top/u1/value = \"?0000\"?  : "},
+        {"the Corvane stand-in", std::string("simulator exe ") + CORVANE_SIM,
+         "^/top/u1/value = 0000  : unsigned\\(3 downto 0\\)$"},
+        {"the shell stand-in", "simulator kind 1", "^/top/u1/value = \"0000\"  : unsigned\\(3 downto 0\\)$"},
     };
     for (const SSimulatorCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,15 +179,20 @@ TEST(TrelhostWin32, ABatchSessionCompilesLoadsStopsShowsAValueAndFinishes)
         ASSERT_TRUE(r.ended) << out;
         EXPECT_EQ(0u, r.exitCode) << out;
         EXPECT_FALSE(hasLine(out, "^error: ")) << out;
-        EXPECT_TRUE(hasLine(outputOf(out, "compile"), "top\\.vhd")) << out;
-        EXPECT_TRUE(hasLine(outputOf(out, "break counter.vhd:27"), "counter\\.vhd:27")) << out;
-        EXPECT_TRUE(hasLine(outputOf(out, "run"), "» stopped at .*counter\\.vhd:27( in [^,]+)?, time 15 ns")) << out;
+        EXPECT_TRUE(hasLine(outputOf(out, "compile"), "^5 files: 5 ok, 0 with errors$")) << out;
+        // Places as Windows writes them, relative to the project's folder.
+        EXPECT_TRUE(hasLine(outputOf(out, "break counter.vhd:27"), "» breakpoint set at \\.\\.\\\\hdl\\\\counter\\.vhd:27$"))
+            << out;
+        EXPECT_TRUE(hasLine(outputOf(out, "run"),
+                            "» stopped at \\.\\.\\\\hdl\\\\counter\\.vhd:27( in [^,]+)?, time 15 ns \\+ 0$"))
+            << out;
+        EXPECT_TRUE(hasLine(outputOf(out, "run"), "^  -> \\*   27 \\|         next_value := increment\\(value\\);$")) << out;
         EXPECT_TRUE(hasLine(outputOf(out, "print /top/u1/value"), c.value)) << out;
         EXPECT_TRUE(hasLine(outputOf(out, "finish"), "» breakpoints kept for the next start: 1$")) << out;
-        // Saved on leaving, over the old file: the breakpoint is in it and
-        // no temporary file is left beside it.
+        // Saved on leaving, over the old file: the breakpoint is in it,
+        // written as on POSIX, and no temporary file is left beside it.
         const std::string saved = copy.read("example.info");
-        EXPECT_NE(std::string::npos, saved.find("line 27")) << saved;
+        EXPECT_NE(std::string::npos, saved.find("file ../hdl/counter.vhd\n        line 27\n")) << saved;
         for (const fs::directory_entry& e : fs::directory_iterator(copy.folder()))
             EXPECT_EQ(std::string::npos, e.path().filename().string().find(".tmp.")) << e.path();
     }
