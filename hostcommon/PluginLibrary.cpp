@@ -48,8 +48,8 @@ bool CPluginLibrary::open(const std::vector<std::string>& candidates, std::strin
         path_ = candidate;
         return true;
     }
-    error = std::string("cannot find the plug-in ") + fileName() + " (tried " + (tried.empty() ? std::string("nothing") : tried)
-            + "); name it with --plugin PATH";
+    error = std::string("cannot find the plug-in ") + fileName() + " (tried "
+            + (tried.empty() ? std::string("nothing") : tried) + "); name it with --plugin PATH";
     return false;
 }
 

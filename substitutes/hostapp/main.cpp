@@ -74,7 +74,8 @@ std::string installedToolsDir(const std::string& programDir)
         return std::string();
     const std::filesystem::path tools = (std::filesystem::path(programDir) / TREL_HOSTAPP_TOOLS_DIR).lexically_normal();
     std::error_code ec;
-    return std::filesystem::is_regular_file(tools / NHdl::CPluginLibrary::fileName(), ec) ? tools.string() : std::string();
+    const bool there = std::filesystem::is_regular_file(tools / NHdl::CPluginLibrary::fileName(), ec);
+    return there ? tools.string() : std::string();
 }
 
 int usageError(const std::string& text)
@@ -163,8 +164,8 @@ int main(int argc, char** argv)
         }
     }
 
-    options.interactive = forceInteractive
-                          || (options.script.empty() && options.commands.empty() && NHdl::CTerminalStreams::isTerminal(0));
+    options.interactive = forceInteractive || (options.script.empty() && options.commands.empty()
+                                               && NHdl::CTerminalStreams::isTerminal(0));
     NHdl::CHostApp app(options);
     return app.run();
 }

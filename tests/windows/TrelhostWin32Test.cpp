@@ -167,13 +167,13 @@ TEST(TrelhostWin32, ABatchSessionCompilesLoadsStopsShowsAValueAndFinishes)
         SCOPED_TRACE(c.what);
         CExampleCopy copy;
         const std::string script = copy.write("session.trel", c.choice + "\n"
-                                                                        "lib create work\n"
-                                                                        "compile\n"
-                                                                        "start\n"
-                                                                        "break counter.vhd:27\n"
-                                                                        "run\n"
-                                                                        "print /top/u1/value\n"
-                                                                        "finish\n");
+                                                              "lib create work\n"
+                                                              "compile\n"
+                                                              "start\n"
+                                                              "break counter.vhd:27\n"
+                                                              "run\n"
+                                                              "print /top/u1/value\n"
+                                                              "finish\n");
         const SRun r = runTrelhost(copy.folder(), {"--project", "example.info", "--script", script});
         const std::string& out = r.output;
         ASSERT_TRUE(r.ended) << out;
@@ -181,12 +181,14 @@ TEST(TrelhostWin32, ABatchSessionCompilesLoadsStopsShowsAValueAndFinishes)
         EXPECT_FALSE(hasLine(out, "^error: ")) << out;
         EXPECT_TRUE(hasLine(outputOf(out, "compile"), "^5 files: 5 ok, 0 with errors$")) << out;
         // Places as Windows writes them, relative to the project's folder.
-        EXPECT_TRUE(hasLine(outputOf(out, "break counter.vhd:27"), "» breakpoint set at \\.\\.\\\\hdl\\\\counter\\.vhd:27$"))
+        EXPECT_TRUE(
+            hasLine(outputOf(out, "break counter.vhd:27"), "» breakpoint set at \\.\\.\\\\hdl\\\\counter\\.vhd:27$"))
             << out;
         EXPECT_TRUE(hasLine(outputOf(out, "run"),
                             "» stopped at \\.\\.\\\\hdl\\\\counter\\.vhd:27( in [^,]+)?, time 15 ns \\+ 0$"))
             << out;
-        EXPECT_TRUE(hasLine(outputOf(out, "run"), "^  -> \\*   27 \\|         next_value := increment\\(value\\);$")) << out;
+        EXPECT_TRUE(hasLine(outputOf(out, "run"), "^  -> \\*   27 \\|         next_value := increment\\(value\\);$"))
+            << out;
         EXPECT_TRUE(hasLine(outputOf(out, "print /top/u1/value"), c.value)) << out;
         EXPECT_TRUE(hasLine(outputOf(out, "finish"), "» breakpoints kept for the next start: 1$")) << out;
         // Saved on leaving, over the old file: the breakpoint is in it,
