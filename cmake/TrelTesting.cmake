@@ -1,11 +1,23 @@
-# trel_add_test(NAME SOURCES a.cpp b.cpp LIBS x y)
-# One GoogleTest program; each of its tests becomes a CTest test.
+# trel_add_test(NAME SOURCES a.cpp b.cpp LIBS x y [LABELS l ...])
+# One GoogleTest program; each of its tests becomes a CTest test, with the
+# program's labels. A label says where the program's tests cannot run:
+#   posix-only      they rely on POSIX (shell-script launchers, fork,
+#                   signals and process groups, /proc, POSIX file names
+#                   compared as text, UTF-8 file names);
+#   not-under-wine  they need what Wine without a display lacks (Ctrl+C
+#                   typed into the simulator's window), or their run never
+#                   ends under Wine.
+# The Windows run leaves both out (mk/windows.mk).
 function(trel_add_test name)
-    cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
     find_package(GTest REQUIRED)
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     include(GoogleTest)
+    set(labels)
+    if(T_LABELS)
+        set(labels LABELS "${T_LABELS}")
+    endif()
     # Under Wine a program's first start can take long on a loaded machine:
     # list the tests when ctest runs rather than failing the build on it.
     if(CMAKE_CROSSCOMPILING)
@@ -16,5 +28,5 @@ function(trel_add_test name)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         ${discovery}
-        PROPERTIES TIMEOUT 300)
+        PROPERTIES TIMEOUT 300 ${labels})
 endfunction()
