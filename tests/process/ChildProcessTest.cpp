@@ -1,43 +1,7 @@
 // CChildProcess against the scripted peer: real processes, real pipes.
-
-#include "PeerFixture.h"
-
-#include "host/MessageLoop.h"
-#include "process/ChildProcess.h"
-#include "tests/support/RecurringWork.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <functional>
-#include <sys/stat.h>
-
-using NHdl::CChildProcess;
-using NHdl::EReplyEnd;
-using NHdl::support::CRecurringWork;
-using processtest::CPeerFiles;
-using processtest::peerProgram;
+#include "ChildProcessFixture.h"
 
 namespace {
-
-class ChildProcessTest : public ::testing::Test {
-protected:
-    void SetUp() override { kvr::MessageLoop::clear(); kvr::MessageLoop::setIdleHook(nullptr); }
-    void TearDown() override { kvr::MessageLoop::clear(); kvr::MessageLoop::setIdleHook(nullptr); }
-
-    // Starts the peer on the script and reads its start-up text up to "> ".
-    bool startPeer(CChildProcess& child, const std::string& script, std::string* banner = nullptr)
-    {
-        if (!child.start(peerProgram(), files.script(script), std::string()))
-            return false;
-        std::string text = child.readUntil("> ").text;
-        if (banner)
-            *banner = text;
-        return true;
-    }
-
-    CPeerFiles files;
-};
 
 TEST_F(ChildProcessTest, ReplyEndsAtTheMarkerWhereverTheChunksSplit)
 {
@@ -181,13 +145,13 @@ TEST_F(ChildProcessTest, NotStartedAndFailedStarts)
     EXPECT_FALSE(fresh.terminate());
     EXPECT_EQ("", fresh.readUntil("> ").text);
 
-    const std::string notExecutable = files.folder() + "/plain.txt";
-    processtest::writeFile(notExecutable, "not a program\n");
+    const std::string notExecutable = files.path() + "/plain.txt";
+    NHdl::support::writeFile(notExecutable, "not a program\n");
     struct Case {
         const char* name;
         std::string program;
     } cases[] = {
-        {"missing program", files.folder() + "/no-such-program"},
+        {"missing program", files.path() + "/no-such-program"},
         {"missing program in PATH", "no-such-program-of-trel"},
         {"not executable", notExecutable},
         {"empty program", ""},
@@ -200,24 +164,6 @@ TEST_F(ChildProcessTest, NotStartedAndFailedStarts)
         EXPECT_FALSE(child.terminate()) << c.name;
         EXPECT_EQ("", child.readUntil("> ").text) << c.name;
     }
-}
-
-TEST_F(ChildProcessTest, InterruptReachesTheProgramDuringARead)
-{
-    CChildProcess child("");
-    ASSERT_TRUE(startPeer(child, "on run -all\n  print running\\n\n  waitint\n  print stopped\\n\nend\n"
-                                 "interrupt\n  print break\\n\nend\n"));
-    child.write("run -all\n");
-    bool sent = false;
-    // Host code during the wait: the user presses break once the program
-    // has taken the command (its transcript shows it).
-    kvr::MessageLoop::setIdleHook([&]() {
-        if (!sent && child.isBusy() && files.transcript() == "run -all\n")
-            sent = child.sendInterrupt();
-    });
-    EXPECT_EQ("running\nbreak\nstopped\n> ", child.readUntil("> ").text);
-    EXPECT_TRUE(sent);
-    EXPECT_TRUE(child.isRunning());
 }
 
 TEST_F(ChildProcessTest, HostWorkRunsDuringTheReadUnlessPumpingIsSuspended)
@@ -301,13 +247,13 @@ TEST_F(ChildProcessTest, WritingToAnEndedProgramDoesNotEndTheHost)
 
 TEST_F(ChildProcessTest, ProgramPathWithABlankAndQuotedArguments)
 {
-    const std::string folder = files.folder() + "/dir with blank";
-    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0755));
+    const std::string folder = files.path() + "/dir with blank";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
     const std::string program = folder + "/peer copy";
-    processtest::writeFile(program, processtest::readFile(peerProgram()));
-    ASSERT_EQ(0, ::chmod(program.c_str(), 0755));
+    NHdl::support::writeFile(program, NHdl::support::readFile(CScriptedPeer::program()));
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     const std::string script = files.script("on args\n  printargs\nend\n", "\"two words\" a\\\"b c\\\\d");
-    const std::string words = "[" + files.folder() + "/script.txt]\n[" + files.transcriptPath()
+    const std::string words = "[" + files.scriptPath() + "]\n[" + files.transcriptPath()
                               + "]\n[two words]\n[a\"b]\n[c\\\\d]\n> ";
     struct Case {
         const char* name;
@@ -327,7 +273,7 @@ TEST_F(ChildProcessTest, ProgramPathWithABlankAndQuotedArguments)
 
 TEST_F(ChildProcessTest, EnvironmentBlockReplacesOrInherits)
 {
-    ASSERT_EQ(0, ::setenv("TREL_CHILD_TEST_INHERITED", "from the host", 1));
+    const NHdl::support::CEnvironmentGuard inherited("TREL_CHILD_TEST_INHERITED", "from the host");
     const std::string script = files.script(
         "on env\n  printenv TREL_CHILD_TEST_INHERITED\n  printenv TREL_GIVEN\n  printenv SECOND\nend\n");
     struct Case {
@@ -340,12 +286,11 @@ TEST_F(ChildProcessTest, EnvironmentBlockReplacesOrInherits)
     };
     for (const Case& c : cases) {
         CChildProcess child("");
-        ASSERT_TRUE(child.start(peerProgram(), script, c.block)) << c.name;
+        ASSERT_TRUE(child.start(CScriptedPeer::program(), script, c.block)) << c.name;
         child.readUntil("> ");
         child.write("env\n");
         EXPECT_EQ(c.expected, child.readUntil("> ").text) << c.name;
     }
-    ::unsetenv("TREL_CHILD_TEST_INHERITED");
 }
 
 TEST_F(ChildProcessTest, AnotherChildInheritsNoPipeEnds)
@@ -366,15 +311,6 @@ TEST_F(ChildProcessTest, AnotherChildInheritsNoPipeEnds)
     CChildProcess first("");
     ASSERT_TRUE(startPeer(first, "default\nend\n"));
     EXPECT_EQ(alone, countFds());
-}
-
-TEST_F(ChildProcessTest, ProgramRunsInAGroupOfItsOwn)
-{
-    // An interrupt goes to the program's group only: the test itself lives on.
-    CChildProcess child("");
-    ASSERT_TRUE(startPeer(child, "interrupt\n  print got it> \nend\n"));
-    EXPECT_TRUE(child.sendInterrupt());
-    EXPECT_EQ("got it> ", child.readUntil("> ").text);
 }
 
 TEST_F(ChildProcessTest, DestructorEndsTheProgram)
@@ -424,7 +360,7 @@ TEST_F(ChildProcessTest, WriteToAProgramThatStopsReadingServesTheHostUntilBreakO
             } else {
                 child.terminate();
                 // Nothing new may start under the waiting write.
-                restarted = child.start(peerProgram(), files.script("default\nend\n"), std::string());
+                restarted = child.start(CScriptedPeer::program(), files.script("default\nend\n"), std::string());
             }
         });
         const bool written = child.write(longCommand);

@@ -1,7 +1,7 @@
 // CCommandTransport: the guard before a command, the log around it, and
 // the refusal of texts that would break the one-line command form.
 
-#include "PeerFixture.h"
+#include "tests/support/ScriptedPeer.h"
 
 #include "host/MessageLoop.h"
 #include "output/ITrelLog.h"
@@ -16,8 +16,7 @@
 #include <vector>
 
 using NHdl::CCommandTransport;
-using processtest::CPeerFiles;
-using processtest::peerProgram;
+using NHdl::support::CScriptedPeer;
 
 namespace {
 
@@ -68,11 +67,11 @@ protected:
 
     void startPeer(CCommandTransport& transport)
     {
-        ASSERT_TRUE(transport.child().start(peerProgram(), files.script(kScript), std::string()));
+        ASSERT_TRUE(transport.child().start(CScriptedPeer::program(), files.script(kScript), std::string()));
         transport.child().readUntil(transport.prompt());
     }
 
-    CPeerFiles files;
+    CScriptedPeer files;
     boost::shared_ptr<CRecordingOutput> output;
     boost::shared_ptr<CRecordingLog> log;
     CAccessor accessor;
@@ -171,7 +170,7 @@ TEST_F(CommandTransportTest, MissingOutputOrLogIsNoFault)
         if (c.withLog)
             bare.log = log;
         CCommandTransport transport(c.withAccessor ? &bare : nullptr, "> ", "");
-        ASSERT_TRUE(transport.child().start(peerProgram(), files.script(kScript), std::string()));
+        ASSERT_TRUE(transport.child().start(CScriptedPeer::program(), files.script(kScript), std::string()));
         transport.child().readUntil("> ");
         EXPECT_FALSE(transport.admit("a\nb"));
         ASSERT_TRUE(transport.admit("pwd"));
@@ -217,7 +216,7 @@ TEST_F(CommandTransportTest, EachEndOfAReplyIsToldOnceAndLoggedAsItCame)
         log->entries.clear();
         output->lines.clear();
         CCommandTransport transport(&accessor, "> ", "Error loading design");
-        ASSERT_TRUE(transport.child().start(peerProgram(), files.script(script), std::string()));
+        ASSERT_TRUE(transport.child().start(CScriptedPeer::program(), files.script(script), std::string()));
         transport.child().readUntil("> ");
         if (c.terminateWhileWaiting)
             kvr::MessageLoop::post([&]() { transport.child().terminate(); });

@@ -3,7 +3,7 @@
 // Ctrl+C. This test program adopts the orphan (as a sub-reaper), so it can
 // wait for the simulator itself and see how it ended.
 
-#include "PeerFixture.h"
+#include "tests/support/ScriptedPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ std::string readLine(int fd)
 TEST(HostDeath, NoSimulatorIsLeftWhenTheHostIsKilledDuringAnEndlessRun)
 {
     ASSERT_EQ(0, ::prctl(PR_SET_CHILD_SUBREAPER, 1));
-    processtest::CPeerFiles files;
+    NHdl::support::CScriptedPeer files;
     const std::string script =
         files.script("start\n  printpid\nend\non run\n  print running\\n\n  waitint\nend\ninterrupt ignore\n");
 

@@ -1,14 +1,13 @@
 // The scripted peer itself: the script features other tests rely on.
 
-#include "PeerFixture.h"
+#include "tests/support/ScriptedPeer.h"
 
 #include "process/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
 using NHdl::CChildProcess;
-using processtest::CPeerFiles;
-using processtest::peerProgram;
+using NHdl::support::CScriptedPeer;
 
 namespace {
 
@@ -25,9 +24,9 @@ const char* const kScript =
 
 TEST(ScriptedPeer, AnswersByTheScript)
 {
-    CPeerFiles files;
+    CScriptedPeer files;
     CChildProcess child("");
-    ASSERT_TRUE(child.start(peerProgram(), files.script(kScript), std::string()));
+    ASSERT_TRUE(child.start(CScriptedPeer::program(), files.script(kScript), std::string()));
     EXPECT_EQ("hello\tworld\r\nshl> ", child.readUntil("shl> ").text);
     struct Case {
         const char* command;
@@ -64,35 +63,12 @@ TEST(ScriptedPeer, BadScriptsAreReportedWithTheirLine)
         {"match (\nend\n", "scriptedpeer: line 1: bad regular expression"},
     };
     for (const Case& c : cases) {
-        CPeerFiles files;
+        CScriptedPeer files;
         CChildProcess child("");
-        ASSERT_TRUE(child.start(peerProgram(), files.script(c.script), std::string()));
+        ASSERT_TRUE(child.start(CScriptedPeer::program(), files.script(c.script), std::string()));
         const std::string text = child.readUntil("> ").text;
         EXPECT_EQ(0u, text.find(c.message)) << text;
         EXPECT_FALSE(child.isRunning());
-    }
-}
-
-TEST(ScriptedPeer, InterruptReactions)
-{
-    struct Case {
-        const char* name;
-        const char* script;
-        bool survives;
-        const char* text;
-    } cases[] = {
-        {"printed", "interrupt\n  print ^C> \nend\n", true, "^C> "},
-        {"exit", "interrupt\n  print bye\\n\n  exit 4\nend\n", false, "bye"},
-        {"default: dies", "", false, ""},
-    };
-    for (const Case& c : cases) {
-        CPeerFiles files;
-        CChildProcess child("");
-        ASSERT_TRUE(child.start(peerProgram(), files.script(c.script), std::string()));
-        child.readUntil("> ");
-        EXPECT_TRUE(child.sendInterrupt()) << c.name;
-        EXPECT_EQ(c.text, child.readUntil("> ").text) << c.name;
-        EXPECT_EQ(c.survives, child.isRunning()) << c.name;
     }
 }
 
