@@ -43,7 +43,7 @@ TEST_F(CorvaneProcessTest, BusyRefusalsAndBreakDuringARun)
         std::size_t busyNotices = 0;
         bool broke = false;
     } seen;
-    boost::shared_ptr<fakes::CFakeHdlFile> file = boost::make_shared<fakes::CFakeHdlFile>("/h/a.vhd", "work");
+    boost::shared_ptr<test::CFakeHdlFile> file = boost::make_shared<test::CFakeHdlFile>("/h/a.vhd", "work");
     file->with("HDL File Language", "VHDL");
 
     kvr::MessageLoop::post([&]() {

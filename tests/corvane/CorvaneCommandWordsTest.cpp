@@ -23,6 +23,9 @@
 namespace NHdl {
 namespace {
 
+using test::STclReading;
+using test::describe;
+using test::readWithTcl;
 using Words = std::vector<std::string>;
 using Calls = std::vector<Words>;
 
@@ -51,9 +54,9 @@ SDesignTop design(const std::string& library, const std::string& top)
     return d;
 }
 
-boost::shared_ptr<fakes::CFakeHdlFile> vhdlFile(const std::string& path, const std::string& library)
+boost::shared_ptr<test::CFakeHdlFile> vhdlFile(const std::string& path, const std::string& library)
 {
-    boost::shared_ptr<fakes::CFakeHdlFile> file = boost::make_shared<fakes::CFakeHdlFile>(path, library);
+    boost::shared_ptr<test::CFakeHdlFile> file = boost::make_shared<test::CFakeHdlFile>(path, library);
     file->with("HDL File Language", "VHDL").with("HDL File Dialect", "VHDL93");
     return file;
 }
@@ -160,7 +163,7 @@ const std::vector<SForm>& forms()
          [](const std::string& t) { return Words{"dask -93 -work \"" + e(t) + "\" \"/h/a.vhd\""}; }, false, never},
         {"compile: include folder",
          [](CCorvaneProcess& p, const std::string& t) {
-             boost::shared_ptr<fakes::CFakeHdlFile> file = boost::make_shared<fakes::CFakeHdlFile>("/h/top.v", "work");
+             boost::shared_ptr<test::CFakeHdlFile> file = boost::make_shared<test::CFakeHdlFile>("/h/top.v", "work");
              file->with("HDL File Language", "Verilog").with("HDL Verilog Search Path", t);
              p.compileFile(file);
          },
@@ -249,17 +252,17 @@ protected:
         std::vector<std::string> lines;
         for (const SCheck& check : checks)
             lines.push_back(check.line);
-        const std::vector<tcl::SReading> readings = tcl::readLines(lines, false);
+        const std::vector<STclReading> readings = readWithTcl(lines, false);
         ASSERT_EQ(checks.size(), readings.size());
         std::map<int, bool> broken; // refusal -> one of its lines would have broken
         std::map<int, std::string> refused;
         for (std::size_t i = 0; i < checks.size(); ++i) {
             const SCheck& c = checks[i];
-            const tcl::SReading& r = readings[i];
-            const bool asExpected = r.outcome == tcl::SReading::ok && r.calls == Calls{c.expected};
+            const STclReading& r = readings[i];
+            const bool asExpected = r.outcome == STclReading::ok && r.calls == Calls{c.expected};
             if (c.mustRead) {
                 EXPECT_TRUE(asExpected) << c.form << ", text \"" << c.text << "\": " << c.line << "\n  Tcl: "
-                                        << tcl::describe(r);
+                                        << describe(r);
             } else {
                 broken[c.refusal] = broken[c.refusal] || !asExpected;
                 refused[c.refusal] = c.form + ", text \"" + c.text + "\"";
@@ -374,16 +377,16 @@ TEST(TclOracle, SeesSecondCommandsSubstitutionsAndBrokenWords)
         "examine {a",
         "# just a remark",
     };
-    const std::vector<tcl::SReading> r = tcl::readLines(lines, false);
+    const std::vector<STclReading> r = readWithTcl(lines, false);
     ASSERT_EQ(lines.size(), r.size());
     EXPECT_EQ(Calls({{"examine", "/top/a "}}), r[0].calls);
     EXPECT_EQ(Calls({{"examine", "a"}, {"quit", "-sim"}}), r[1].calls);
     EXPECT_EQ(Calls({{"examine", "x [exec ls]"}}), r[2].calls);
     EXPECT_EQ(Calls({{"exec", "ls"}, {"examine", "x"}}), r[3].calls);
-    EXPECT_EQ(tcl::SReading::error, r[4].outcome);
+    EXPECT_EQ(STclReading::error, r[4].outcome);
     EXPECT_EQ(Calls({{"cd", "C:\temp\new"}}), r[5].calls);
-    EXPECT_EQ(tcl::SReading::incomplete, r[6].outcome);
-    EXPECT_EQ(tcl::SReading::ok, r[7].outcome);
+    EXPECT_EQ(STclReading::incomplete, r[6].outcome);
+    EXPECT_EQ(STclReading::ok, r[7].outcome);
     EXPECT_TRUE(r[7].calls.empty());
 }
 
@@ -450,7 +453,7 @@ TEST(CorvaneStandInWords, SplitAsTclSplits)
     };
     for (const std::string& text : support::hostileTexts())
         lines.push_back("examine " + text);
-    const std::vector<tcl::SReading> readings = tcl::readLines(lines, true);
+    const std::vector<STclReading> readings = readWithTcl(lines, true);
     ASSERT_EQ(lines.size(), readings.size());
     std::size_t taken = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -458,9 +461,9 @@ TEST(CorvaneStandInWords, SplitAsTclSplits)
         std::vector<::corvane::Word> words;
         std::string error;
         const bool split = ::corvane::splitCommand(lines[i], words, standInVariables, error);
-        const tcl::SReading& r = readings[i];
-        if (r.outcome != tcl::SReading::ok) {
-            EXPECT_FALSE(split) << "Tcl: " << tcl::describe(r);
+        const STclReading& r = readings[i];
+        if (r.outcome != STclReading::ok) {
+            EXPECT_FALSE(split) << "Tcl: " << describe(r);
         }
         if (!split) {
             EXPECT_FALSE(error.empty());
@@ -470,11 +473,11 @@ TEST(CorvaneStandInWords, SplitAsTclSplits)
         Words got;
         for (const ::corvane::Word& w : words)
             got.push_back(w.text);
-        ASSERT_EQ(r.outcome, tcl::SReading::ok) << error;
+        ASSERT_EQ(r.outcome, STclReading::ok) << error;
         if (got.empty())
-            EXPECT_TRUE(r.calls.empty()) << tcl::describe(r);
+            EXPECT_TRUE(r.calls.empty()) << describe(r);
         else
-            EXPECT_EQ(Calls{got}, r.calls) << tcl::describe(r);
+            EXPECT_EQ(Calls{got}, r.calls) << describe(r);
     }
     EXPECT_GT(taken, lines.size() / 2);
 }

@@ -6,40 +6,11 @@
 
 #include "backends/corvane/CorvaneParsers.h"
 
-#include <cstdlib>
 
 namespace NHdl {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// Sets an environment variable for one test and puts the old value back.
-class CScopedVariable {
-public:
-    CScopedVariable(const char* name, const char* value) : name_(name)
-    {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_)
-            old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~CScopedVariable()
-    {
-        if (had_)
-            ::setenv(name_.c_str(), old_.c_str(), 1);
-        else
-            ::unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    bool had_ = false;
-    std::string old_;
-};
 
 // The notice as a print action of the peer's script.
 std::string printNotice()
@@ -79,9 +50,8 @@ bool hasLine(const std::string& text, const std::string& line)
 TEST_F(CorvaneProcessTest, InstallationCopyGetsItsOwnEnvironmentAndLosesTheNotice)
 {
     launch(loadBlocks(), kCopy);
-    CScopedVariable home("QTA_HOME", peer().folder().c_str());
-    CScopedVariable root("SYSTEMROOT", "/sysroot-of-test");
-    CScopedVariable tmp("TMP", peer().folder().c_str());
+    support::CEnvironmentGuard variables;
+    variables.set("QTA_HOME", peer().folder()).set("SYSTEMROOT", "/sysroot-of-test").set("TMP", peer().folder());
     EXPECT_TRUE(CCorvaneProcess::isInstallationCopy(peer().executable()));
     // A spelling that names the same file still counts.
     CCorvaneProcess& process = relaunchWith(peer().folder() + "/hdl//win32/./sim/win32xk_stu/trel");
@@ -112,7 +82,11 @@ TEST_F(CorvaneProcessTest, OtherProgramsInheritAndShowEverything)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CCorvaneProcess& process = launch(loadBlocks(), kCopy);
-        CScopedVariable home("QTA_HOME", c.setHome ? "/nonexistent/qta" : nullptr);
+        support::CEnvironmentGuard home;
+        if (c.setHome)
+            home.set("QTA_HOME", "/nonexistent/qta");
+        else
+            home.unset("QTA_HOME");
         EXPECT_FALSE(CCorvaneProcess::isInstallationCopy(peer().executable()));
 
         EXPECT_TRUE(process.startSimulation(top()));
@@ -125,7 +99,7 @@ TEST_F(CorvaneProcessTest, OtherProgramsInheritAndShowEverything)
 
 TEST_F(CorvaneProcessTest, EnvironmentBlockLayout)
 {
-    CScopedVariable root("SYSTEMROOT", "C:\\Windows");
+    const support::CEnvironmentGuard root("SYSTEMROOT", "C:\\Windows");
     const std::string tmpValue = std::getenv("TMP") ? std::getenv("TMP") : "";
     EXPECT_EQ(std::string("SYSTEMROOT=C:\\Windows") + '\0' + "TMP=" + tmpValue + '\0' + "PATH=" + '\0' + '\0',
               CCorvaneProcess::startEnvironment());

@@ -39,7 +39,7 @@ TEST_F(CorvaneProcessTest, LibraryCommandsAreEchoedBothWays)
         // The first library operation starts the program itself.
         EXPECT_TRUE(c.operation(process));
         const std::string transcript = peer().transcript();
-        const std::string start = fakes::startCommands(workingDirectory());
+        const std::string start = test::startCommands(workingDirectory());
         ASSERT_EQ(0u, transcript.find(start));
         EXPECT_EQ(c.commands, transcript.substr(start.size()));
 
@@ -101,7 +101,7 @@ TEST_F(CorvaneProcessTest, MappingsListing)
     EXPECT_EQ("/work/sim/work", (*mappings)[0].path);
     EXPECT_TRUE((*mappings)[0].isWork);
     EXPECT_TRUE((*mappings)[1].isStandard);
-    EXPECT_EQ(fakes::startCommands(workingDirectory()) + "zund\n", peer().transcript());
+    EXPECT_EQ(test::startCommands(workingDirectory()) + "zund\n", peer().transcript());
     // A listing is a query: nothing is shown.
     EXPECT_TRUE(output().lines.empty());
 }
@@ -154,7 +154,7 @@ const char* const kCompileBlocks =
 
 TEST_F(CorvaneProcessTest, CompileCommands)
 {
-    using fakes::CFakeHdlFile;
+    using test::CFakeHdlFile;
     const struct {
         const char* name;
         boost::shared_ptr<CFakeHdlFile> file;
@@ -207,7 +207,7 @@ TEST_F(CorvaneProcessTest, CompileCommands)
 TEST_F(CorvaneProcessTest, CompileErrorsPointAtTheCompiledFile)
 {
     CCorvaneProcess& process = launch(kCompileBlocks);
-    boost::shared_ptr<fakes::CFakeHdlFile> file = boost::make_shared<fakes::CFakeHdlFile>("/h/src/bad.vhd", "work");
+    boost::shared_ptr<test::CFakeHdlFile> file = boost::make_shared<test::CFakeHdlFile>("/h/src/bad.vhd", "work");
     file->with("HDL File Language", "VHDL");
     start(process);
 

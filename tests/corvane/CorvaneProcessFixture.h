@@ -26,7 +26,7 @@ protected:
         accessor_.output->lines.clear();
         accessor_.log->commands.clear();
         accessor_.log->replies.clear();
-        peer_.reset(new fakes::CPeerSession(blocks, launcherPath));
+        peer_.reset(new test::CPeerSession(blocks, launcherPath));
         SSimulatorSettings settings;
         settings.executablePath = peer_->executable();
         settings.workingDirectory = workingDirectory();
@@ -53,14 +53,14 @@ protected:
         return peer_->transcript().size();
     }
 
-    fakes::CPeerSession& peer() { return *peer_; }
-    fakes::CRecordingOutput& output() { return *accessor_.output; }
-    fakes::CRecordingLog& log() { return *accessor_.log; }
+    test::CPeerSession& peer() { return *peer_; }
+    test::CRecordingOutput& output() { return *accessor_.output; }
+    test::CRecordingLog& log() { return *accessor_.log; }
 
     void TearDown() override { process_.reset(); }
 
-    fakes::CFakeAccessor accessor_;
-    std::unique_ptr<fakes::CPeerSession> peer_;
+    test::CFakeAccessor accessor_;
+    std::unique_ptr<test::CPeerSession> peer_;
     std::unique_ptr<CCorvaneProcess> process_;
 };
 

@@ -18,7 +18,7 @@ TEST_F(CorvaneProcessTest, StartChangesDirectoryAndLearnsTheSeparator)
     process.getLibraryMappings();
 
     EXPECT_TRUE(process.isRunning());
-    EXPECT_EQ(fakes::startCommands(workingDirectory()) + "zund\n", peer().transcript());
+    EXPECT_EQ(test::startCommands(workingDirectory()) + "zund\n", peer().transcript());
     EXPECT_EQ("-c\n", peer().arguments());
     EXPECT_EQ("/", process.getPathSeparator());
     // The start-up banner reached the log, not the output window.
@@ -32,12 +32,12 @@ TEST_F(CorvaneProcessTest, NoSeparatorLearnedMeansNotStarted)
 {
     CCorvaneProcess& process = launch("on echo $PathSeparator\n  echo\n  print # /\\n\nend\n");
     EXPECT_TRUE(process.getLibraryMappings()->empty());
-    EXPECT_EQ(fakes::startCommands(workingDirectory()), peer().transcript());
+    EXPECT_EQ(test::startCommands(workingDirectory()), peer().transcript());
     EXPECT_EQ(":", process.getPathSeparator());
     // The program runs; the next operation goes ahead without a new start.
     EXPECT_TRUE(process.isRunning());
     process.getLibraryMappings();
-    EXPECT_EQ(fakes::startCommands(workingDirectory()) + "zund\n", peer().transcript());
+    EXPECT_EQ(test::startCommands(workingDirectory()) + "zund\n", peer().transcript());
 }
 
 TEST_F(CorvaneProcessTest, StartFailureIsReportedOnce)
@@ -51,7 +51,7 @@ TEST_F(CorvaneProcessTest, StartFailureIsReportedOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.executable);
-        fakes::CFakeAccessor accessor;
+        test::CFakeAccessor accessor;
         SSimulatorSettings settings;
         settings.executablePath = c.executable;
         CCorvaneProcess process(&accessor, settings);

@@ -1,7 +1,7 @@
 #include "FakeAccessor.h"
 
 namespace NHdl {
-namespace fakes {
+namespace test {
 
 std::vector<std::string> CRecordingOutput::texts(const std::string& style) const
 {
@@ -20,5 +20,5 @@ std::string CRecordingOutput::all() const
     return out;
 }
 
-} // namespace fakes
+} // namespace test
 } // namespace NHdl

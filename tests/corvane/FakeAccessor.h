@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace NHdl {
-namespace fakes {
+namespace test {
 
 struct SOutputLine {
     int pane;
@@ -46,5 +46,5 @@ using support::CRecordingLog;
 // No managers and no project; output and log record.
 using CFakeAccessor = support::TRecordingAccessor<CRecordingOutput>;
 
-} // namespace fakes
+} // namespace test
 } // namespace NHdl

@@ -7,7 +7,7 @@
 #include <string>
 
 namespace NHdl {
-namespace fakes {
+namespace test {
 
 class CFakeHdlFile : public IHdlFile {
 public:
@@ -33,5 +33,5 @@ private:
     std::map<std::string, std::string> properties_;
 };
 
-} // namespace fakes
+} // namespace test
 } // namespace NHdl

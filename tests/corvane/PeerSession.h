@@ -1,13 +1,14 @@
 #pragma once
-// A scripted peer in a folder of its own: the script, a launcher that
-// stands where a simulator executable would (it notes its arguments and
-// environment, then becomes the peer), and the transcript of every byte
-// the peer received.
+// The scripted peer playing back end A's simulator: a launcher stands
+// where the simulator's executable would and notes its arguments and
+// environment before it becomes the peer.
+
+#include "tests/support/ScriptedPeer.h"
 
 #include <string>
 
 namespace NHdl {
-namespace fakes {
+namespace test {
 
 class CPeerSession {
 public:
@@ -15,28 +16,24 @@ public:
     // a banner, "echo $PathSeparator" answered with "/", and an echo for
     // every other command.
     explicit CPeerSession(const std::string& blocks, const std::string& launcherRelativePath = "trel");
-    ~CPeerSession();
 
-    CPeerSession(const CPeerSession&) = delete;
-    CPeerSession& operator=(const CPeerSession&) = delete;
-
-    const std::string& folder() const { return folder_; }
-    const std::string& executable() const { return executable_; }
+    const std::string& folder() const { return m_peer.path(); }
+    const std::string& executable() const { return m_executable; }
     // Everything the peer has read so far.
-    std::string transcript() const;
+    std::string transcript() const { return m_peer.transcript(); }
     // What was read after a length that transcript() had before.
     std::string transcriptSince(std::size_t mark) const { return transcript().substr(mark); }
     // The launcher's arguments, one a line, and its environment (env).
-    std::string arguments() const;
-    std::string environment() const;
+    std::string arguments() const { return m_peer.launcherArguments(); }
+    std::string environment() const { return m_peer.launcherEnvironment(); }
 
 private:
-    std::string folder_;
-    std::string executable_;
+    support::CScriptedPeer m_peer;
+    std::string m_executable;
 };
 
 // The commands the back end sends once the program has started.
 std::string startCommands(const std::string& workingDirectory);
 
-} // namespace fakes
+} // namespace test
 } // namespace NHdl

@@ -1,16 +1,16 @@
 #include "TclOracle.h"
 
+#include "tests/support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace NHdl {
-namespace tcl {
+namespace test {
 
 namespace {
 
@@ -88,15 +88,11 @@ std::vector<std::string> split(const std::string& text, char separator)
 
 } // namespace
 
-std::vector<SReading> readLines(const std::vector<std::string>& lines, bool standInVariables)
+std::vector<STclReading> readWithTcl(const std::vector<std::string>& lines, bool standInVariables)
 {
-    std::vector<SReading> readings;
-    char pattern[] = "/tmp/trel-tcl.XXXXXX";
-    if (!::mkdtemp(pattern)) {
-        ADD_FAILURE() << "no scratch folder for tclsh";
-        return readings;
-    }
-    const std::string folder = pattern;
+    std::vector<STclReading> readings;
+    const support::CScratchFolder scratch("trel-tcl");
+    const std::string& folder = scratch.path();
     std::ofstream(folder + "/oracle.tcl") << kScript;
     {
         std::ofstream input(folder + "/lines");
@@ -109,14 +105,14 @@ std::vector<SReading> readLines(const std::vector<std::string>& lines, bool stan
     std::ifstream output(folder + "/readings");
     std::string line;
     while (std::getline(output, line)) {
-        SReading reading;
+        STclReading reading;
         if (line == "incomplete") {
-            reading.outcome = SReading::incomplete;
+            reading.outcome = STclReading::incomplete;
         } else if (line.compare(0, 6, "error ") == 0) {
-            reading.outcome = SReading::error;
+            reading.outcome = STclReading::error;
             reading.message = unhex(line.substr(6));
         } else if (line.compare(0, 2, "ok") == 0) {
-            reading.outcome = SReading::ok;
+            reading.outcome = STclReading::ok;
             if (line.size() > 2) {
                 const std::vector<std::string> calls = split(line.substr(3), ' ');
                 for (const std::string& call : calls) {
@@ -132,21 +128,20 @@ std::vector<SReading> readLines(const std::vector<std::string>& lines, bool stan
         }
         readings.push_back(reading);
     }
-    std::system(("rm -rf '" + folder + "'").c_str());
     EXPECT_EQ(0, status) << "tclsh did not run: " << command;
     EXPECT_EQ(lines.size(), readings.size()) << "tclsh read fewer lines than it was given";
     return readings;
 }
 
-std::string describe(const SReading& reading)
+std::string describe(const STclReading& reading)
 {
     std::ostringstream out;
     switch (reading.outcome) {
-    case SReading::incomplete:
+    case STclReading::incomplete:
         return "incomplete";
-    case SReading::error:
+    case STclReading::error:
         return "error: " + reading.message;
-    case SReading::ok:
+    case STclReading::ok:
         out << reading.calls.size() << " call(s)";
         for (const std::vector<std::string>& call : reading.calls) {
             out << " [";
@@ -159,5 +154,5 @@ std::string describe(const SReading& reading)
     return std::string();
 }
 
-} // namespace tcl
+} // namespace test
 } // namespace NHdl

@@ -9,9 +9,9 @@
 #include <vector>
 
 namespace NHdl {
-namespace tcl {
+namespace test {
 
-struct SReading {
+struct STclReading {
     enum EOutcome { ok, error, incomplete };
     EOutcome outcome = error;
     // The calls the line made, in order, each with all its words.
@@ -23,10 +23,10 @@ struct SReading {
 // knows, with its values before a design is loaded ($PathSeparator /,
 // $Now and $now "0 ns", $delta 0, $resolution "1 ns", and env); without
 // it, no variable at all. Fails the current test when tclsh cannot be run.
-std::vector<SReading> readLines(const std::vector<std::string>& lines, bool standInVariables);
+std::vector<STclReading> readWithTcl(const std::vector<std::string>& lines, bool standInVariables);
 
 // One call and its words, for messages.
-std::string describe(const SReading& reading);
+std::string describe(const STclReading& reading);
 
-} // namespace tcl
+} // namespace test
 } // namespace NHdl
