@@ -3,6 +3,7 @@
 // "examine" and "describe", the innermost frame stays the default, and its
 // VCD files keep the program's own writer name.
 #include "ScriptRun.h"
+#include "tests/support/VcdCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,10 @@ namespace {
 const std::string kProgram = CORVANESIM_PATH;
 const std::string kDesign = std::string(CSIM_DESIGNS) + "/probe_fsm.vhd";
 
-std::vector<std::vector<std::string>> runScript(const csimtest::ScratchDir& dir,
+std::vector<std::vector<std::string>> runScript(const NHdl::support::CScratchFolder& dir,
                                                 const std::vector<std::string>& commands)
 {
-    return csimtest::runScript(kProgram, dir, commands);
+    return NHdl::test::runScript(kProgram, dir, commands);
 }
 
 const std::vector<std::string> kPrologue = {
@@ -35,7 +36,7 @@ struct Case {
 
 void expectReplies(const std::vector<Case>& cases)
 {
-    csimtest::ScratchDir dir;
+    NHdl::support::CScratchFolder dir;
     std::vector<std::string> commands = kPrologue;
     for (const Case& c : cases)
         commands.push_back(c.command);
@@ -100,16 +101,16 @@ TEST(CorvaneFrames, AFrameScopeEndsWithItsCall)
 
 TEST(CorvaneFrames, VcdFilesKeepTheProgramsWriterName)
 {
-    csimtest::ScratchDir dir;
+    NHdl::support::CScratchFolder dir;
     const std::vector<std::string> commands = {
         "pelk work", "zund -c work work", "dask -work \"work\" \"" + kDesign + "\"",
         "trel -noquib -t 1ns work.top", "vcd add -file w.vcd /top/clk", "run 20 ns", "vcd flush",
     };
     const std::vector<std::vector<std::string>> replies = runScript(dir, commands);
     ASSERT_EQ(replies.size(), commands.size());
-    const std::string vcd = csimtest::readText(dir.file("w.vcd"));
+    const std::string vcd = NHdl::support::readText(dir.file("w.vcd"));
     EXPECT_NE(vcd.find("$version\n   Corvane simulator VCD writer\n$end\n"), std::string::npos) << vcd;
-    EXPECT_TRUE(csimtest::parseVcd(vcd).valid);
+    EXPECT_TRUE(NHdl::support::checkVcd(vcd).valid());
 }
 
 } // namespace

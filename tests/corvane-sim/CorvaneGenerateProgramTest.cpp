@@ -10,15 +10,15 @@ namespace {
 const std::string kProgram = CORVANESIM_PATH;
 const std::string kDesign = std::string(CSIM_DESIGNS) + "/gen_regs.vhd";
 
-std::vector<std::vector<std::string>> runScript(const csimtest::ScratchDir& dir,
+std::vector<std::vector<std::string>> runScript(const NHdl::support::CScratchFolder& dir,
                                                 const std::vector<std::string>& commands)
 {
-    return csimtest::runScript(kProgram, dir, commands);
+    return NHdl::test::runScript(kProgram, dir, commands);
 }
 
 TEST(CorvaneGenerateProgram, BlocksAreListedFoundAndExamined)
 {
-    csimtest::ScratchDir dir;
+    NHdl::support::CScratchFolder dir;
     struct Case {
         const char* command;
         const char* reply; // the first reply line

@@ -1,10 +1,12 @@
 // corvanesim driven through pipes, as the back end drives it.
-#include "TestSupport.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/VcdCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -145,13 +147,13 @@ protected:
         ASSERT_FALSE(contains(reply, "Cannot start simulation.")) << reply;
     }
 
-    csimtest::ScratchDir dir_;
+    NHdl::support::CScratchFolder dir_;
     std::unique_ptr<Corvane> sim_;
 };
 
 TEST(CorvaneProgram, RepliesEchoTheCommandAndEndWithThePrompt)
 {
-    csimtest::ScratchDir dir;
+    NHdl::support::CScratchFolder dir;
     Corvane sim(dir.path());
     EXPECT_EQ(sim.banner().substr(sim.banner().size() - 2), "> ");
     struct Case { std::string command; std::string expected; };
@@ -169,7 +171,7 @@ TEST(CorvaneProgram, RepliesEchoTheCommandAndEndWithThePrompt)
 
 TEST(CorvaneProgram, UnknownAndMalformedCommandsGetAnError)
 {
-    csimtest::ScratchDir dir;
+    NHdl::support::CScratchFolder dir;
     Corvane sim(dir.path());
     const char* commands[] = {"frobnicate", "echo $nosuch", "run -all", "step", "examine {/top/x }", "bp a.vhd 3",
                               "bd 1", "zund a", "yast -r -lib nolib", "vcd flush", "find instances {*}",
@@ -507,30 +509,30 @@ TEST_F(CorvaneProgramFixture, VcdFilesHoldTheRecordedChanges)
     EXPECT_TRUE(contains(sim_->command("vcd add -file {waves.vcd} {/top/nosuch }"), "** Error"));
     sim_->command("run 30 ns");
     sim_->command("vcd flush {waves.vcd}");
-    csimtest::VcdData d = csimtest::parseVcd(csimtest::readText(dir_.file("waves.vcd")));
-    ASSERT_TRUE(d.valid) << d.error;
+    NHdl::support::SVcdCheck d = NHdl::support::checkVcd(NHdl::support::readText(dir_.file("waves.vcd")));
+    ASSERT_TRUE(d.valid()) << d.fault;
     EXPECT_EQ(d.timescale, "1 ns");
-    ASSERT_EQ(d.vars.size(), 2u);
-    const csimtest::VcdVar* clk = d.var("top", "clk");
-    const csimtest::VcdVar* count = d.var("top/u1", "count");
+    ASSERT_EQ(d.dump.variables.size(), 2u);
+    const NHdl::SVcdVariable* clk = d.var("top", "clk");
+    const NHdl::SVcdVariable* count = d.var("top/u1", "count");
     ASSERT_NE(clk, nullptr);
     ASSERT_NE(count, nullptr);
     struct Case { long long t; const char* clk; const char* count; };
     const Case cases[] = {{0, "0", "0000"}, {10, "0", "0000"}, {15, "1", "0001"}, {20, "0", "0001"}, {25, "1", "0010"}, {30, "0", "0010"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
-        EXPECT_EQ(d.valueAt(clk->code, c.t), c.clk);
-        EXPECT_EQ(d.valueAt(count->code, c.t), c.count);
+        EXPECT_EQ(NHdl::support::valueAt(*clk, c.t), c.clk);
+        EXPECT_EQ(NHdl::support::valueAt(*count, c.t), c.count);
     }
     // Every signal into the default file.
     sim_->command("vcd add -r :*");
     sim_->command("run 10 ns");
     sim_->command("vcd flush");
-    d = csimtest::parseVcd(csimtest::readText(dir_.file("dump.vcd")));
-    ASSERT_TRUE(d.valid) << d.error;
+    d = NHdl::support::checkVcd(NHdl::support::readText(dir_.file("dump.vcd")));
+    ASSERT_TRUE(d.valid()) << d.fault;
     EXPECT_NE(d.var("top/u2", "count"), nullptr);
     EXPECT_NE(d.var("top/u3", "led"), nullptr);
-    EXPECT_EQ(d.valueAt(d.var("top", "ticks")->code, 40), "100");
+    EXPECT_EQ(NHdl::support::valueAt(*d.var("top", "ticks"), 40), "100");
 }
 
 // Designs written apart from the examples: an FSM over an enumeration with a
@@ -550,7 +552,7 @@ protected:
         const bool verilog = file.size() > 2 && file.compare(file.size() - 2, 2, ".v") == 0;
         return sim_->command(std::string(verilog ? "mirv" : "dask") + " -work \"work\" \"" + kDesigns + "/" + file + "\"");
     }
-    csimtest::ScratchDir dir_;
+    NHdl::support::CScratchFolder dir_;
     std::unique_ptr<Corvane> sim_;
 };
 

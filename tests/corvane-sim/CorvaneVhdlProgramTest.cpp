@@ -17,13 +17,13 @@ struct Case {
 
 void runCases(const std::string& design, const std::string& top, const std::vector<Case>& cases)
 {
-    csimtest::ScratchDir dir;
+    NHdl::support::CScratchFolder dir;
     std::vector<std::string> commands = {"pelk work", "zund -c work work",
                                          "dask -work \"work\" \"" + kDesigns + "/" + design + "\"",
                                          "trel -noquib -t 1ns work." + top};
     for (const Case& k : cases)
         commands.push_back(k.command);
-    const std::vector<std::vector<std::string>> replies = csimtest::runScript(kProgram, dir, commands);
+    const std::vector<std::vector<std::string>> replies = NHdl::test::runScript(kProgram, dir, commands);
     ASSERT_GE(replies.size(), commands.size());
     for (std::size_t k = 0; k < cases.size(); ++k) {
         if (!cases[k].reply)

@@ -2,7 +2,7 @@
 // Drives corvanesim with a whole script through files, for the program
 // tests that need no interaction with a running command.
 
-#include "TestSupport.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
-namespace csimtest {
+namespace NHdl {
+namespace test {
 
 // Runs the program once on a whole script (its input ends after the last
 // command) and gives each command's reply lines, without the echo line and
 // the prompt. A script that stops inside a run keeps the stop open for the
 // commands after it, as the back end sees it.
-inline std::vector<std::vector<std::string>> runScript(const std::string& program, const ScratchDir& dir,
+inline std::vector<std::vector<std::string>> runScript(const std::string& program, const support::CScratchFolder& dir,
                                                        const std::vector<std::string>& commands)
 {
     std::string script;
@@ -44,7 +45,7 @@ inline std::vector<std::vector<std::string>> runScript(const std::string& progra
     EXPECT_TRUE(pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
     // "<echo>\r\n# line\r\n...> ": a prompt at a line start ends a reply.
-    const std::string text = readText(out);
+    const std::string text = support::readText(out);
     std::vector<std::vector<std::string>> replies;
     std::vector<std::string> current;
     bool banner = true;
@@ -69,4 +70,5 @@ inline std::vector<std::vector<std::string>> runScript(const std::string& progra
     return replies;
 }
 
-} // namespace csimtest
+} // namespace test
+} // namespace NHdl

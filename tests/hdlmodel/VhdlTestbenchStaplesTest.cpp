@@ -9,13 +9,9 @@
 
 #include <fstream>
 
-#if !defined(_WIN32)
-#include "ScriptRun.h"
-#endif
-
 using namespace hdlmodel;
-using csimtest::messages;
-using csimtest::valueOf;
+using NHdl::test::messages;
+using NHdl::test::valueOf;
 
 namespace {
 
@@ -23,9 +19,9 @@ const std::string kDesigns = CSIM_DESIGNS;
 
 // A design compiled from text, loaded and run to an absolute time.
 struct Ran {
-    csimtest::ModelWorkspace ws;
+    NHdl::test::ModelWorkspace ws;
     std::unique_ptr<Simulation> sim;
-    csimtest::MessageCollector host;
+    NHdl::test::MessageCollector host;
     std::string errors;
     RunEnd end = RunEnd::Failed;
 
@@ -614,7 +610,7 @@ std::string readDesign(const std::string& name)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-TEST(VhdlRoundThreeDesigns, TestbenchesRunToTheirResults)
+TEST(VhdlTestbenchDesigns, TestbenchesRunToTheirResults)
 {
     struct Expect {
         const char* path;
@@ -658,60 +654,5 @@ TEST(VhdlRoundThreeDesigns, TestbenchesRunToTheirResults)
             EXPECT_EQ(valueOf(*r.sim, e.path), e.value) << e.path;
     }
 }
-
-#if !defined(_WIN32)
-// corvanesim ends a run at the last event, not at a transaction a zero-delay
-// assignment removed, and reports the image of a character literal with
-// its apostrophes.
-TEST(VhdlDelayProgram, CorvanesimEndsAtTheLastEventAndQuotesCharacterImages)
-{
-    csimtest::ScratchDir dir;
-    dir.write("cn.vhd", "library ieee; use ieee.std_logic_1164.all;\nentity cn is end entity;\n"
-                        "architecture sim of cn is\n  signal clk : std_logic := '0';\n"
-                        "  signal stop : boolean := false;\nbegin\n"
-                        "  clk <= not clk after 5 ns when not stop else '0';\n"
-                        "  process begin\n    wait for 23 ns; stop <= true;\n"
-                        "    report \"clk \" & std_logic'image(clk);\n    wait;\n  end process;\nend architecture;\n");
-    const std::vector<std::string> commands = {"pelk work", "zund -c work work", "dask -work \"work\" \"cn.vhd\"",
-                                               "trel -noquib -t 1ns work.cn", "run -all", "run -next", "examine /cn/clk"};
-    const auto replies = csimtest::runScript(CORVANESIM_PATH, dir, commands);
-    ASSERT_EQ(replies.size(), commands.size());
-    EXPECT_EQ(replies[4], (std::vector<std::string>{"# ** Note: clk '0'", "#    at 23 ns, delta 0, in /cn",
-                                                    "# Simulation ended at 23 ns: nothing more is scheduled."}));
-    EXPECT_EQ(replies[5], std::vector<std::string>{"# Simulation ended at 23 ns: nothing more is scheduled."});
-    EXPECT_EQ(replies[6], std::vector<std::string>{"# 0"});
-}
-
-// corvanesim prints textio lines as it prints other plain output of the
-// design, and finds a stimulus file in its working folder.
-TEST(VhdlRoundThreeProgram, TextioLinesAndStimulusFileInCorvanesim)
-{
-    struct Case {
-        const char* design;
-        const char* top;
-        std::vector<std::string> runReply; // the reply of run -all
-    };
-    const std::vector<Case> cases = {
-        {"vhdl3_alu_log.vhd", "alu_log_tb",
-         {"#  10 ns op_add a=C8 b=64 y=00101100 zero=0", "#  20 ns op_sub a=0F b=0F y=00000000 zero=1",
-          "#  30 ns op_and a=F0 b=3C y=00110000 zero=0", "#  40 ns op_xor a=55 b=55 y=00000000 zero=1",
-          "# alu done, errors = 0", "# Simulation ended at 40 ns: nothing more is scheduled."}},
-        {"vhdl3_stimulus.vhd", "stimulus_tb",
-         {"# ** Note: stimulus done: 4 vectors, 0 failures", "#    at 40 ns, delta 0, in /stimulus_tb",
-          "# Simulation ended at 40 ns: nothing more is scheduled."}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.design);
-        csimtest::ScratchDir dir;
-        dir.write("vhdl3_stimulus.txt", readDesign("vhdl3_stimulus.txt"));
-        const std::vector<std::string> commands = {"pelk work", "zund -c work work",
-                                                   "dask -work \"work\" \"" + kDesigns + "/" + c.design + "\"",
-                                                   "trel -noquib -t 1ns work." + std::string(c.top), "run -all"};
-        const auto replies = csimtest::runScript(CORVANESIM_PATH, dir, commands);
-        ASSERT_EQ(replies.size(), commands.size() + 0u);
-        EXPECT_EQ(replies[4], c.runReply);
-    }
-}
-#endif
 
 } // namespace

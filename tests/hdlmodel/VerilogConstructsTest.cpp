@@ -8,29 +8,25 @@
 #include "substitutes/hdlmodel/Reader.h"
 #include "substitutes/hdlmodel/Simulation.h"
 
-#if !defined(_WIN32)
-#include "ScriptRun.h"
-#endif
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace hdlmodel;
-using csimtest::messages;
-using csimtest::valueOf;
+using NHdl::test::messages;
+using NHdl::test::valueOf;
 
 namespace {
 
 const std::string kDesigns = CSIM_DESIGNS;
 
-using Workspace = csimtest::ModelWorkspace;
+using Workspace = NHdl::test::ModelWorkspace;
 
 // A compiled and loaded design; the failure texts say what went wrong.
 struct Loaded {
     Workspace ws;
     std::unique_ptr<Simulation> sim;
-    csimtest::MessageCollector host;
+    NHdl::test::MessageCollector host;
     std::string failure;
 
     Loaded(const std::string& text, const std::string& top)
@@ -450,49 +446,5 @@ TEST(VerilogConstructs, TestbenchesRunToTheirExpectedValues)
             EXPECT_EQ(valueOf(*sim, e.first), e.second) << e.first;
     }
 }
-
-#if !defined(_WIN32)
-TEST(VerilogConstructsProgram, GenerateBlocksAreListedFoundAndDescribed)
-{
-    csimtest::ScratchDir dir;
-    const std::string design = kDesigns + "/verilog_ripple.v";
-    struct Step {
-        std::string command;
-        const char* reply; // the first reply line; null: no error
-    };
-    const std::vector<Step> steps = {
-        {"pelk work", nullptr},
-        {"zund -c work work", nullptr},
-        {"mirv -work \"work\" \"" + design + "\"", nullptr},
-        {"trel -noquib -t 1ns work.verilog_ripple_tb", nullptr},
-        {"find blocks {/verilog_ripple_tb/dut/*}",
-         "# {/verilog_ripple_tb/dut/stage_0 (stage)} {/verilog_ripple_tb/dut/stage_1 (stage)} "
-         "{/verilog_ripple_tb/dut/stage_2 (stage)} {/verilog_ripple_tb/dut/stage_3 (stage)} "
-         "{/verilog_ripple_tb/dut/wide (wide)}"},
-        {"find instances {/verilog_ripple_tb/dut/stage_1/*}", "# {/verilog_ripple_tb/dut/stage_1/fa (verilog_full_adder)}"},
-        {"Show {/verilog_ripple_tb/dut/stage_1 }", "# {{Module ..} {Net p} {Module fa} {Process line__15}}"},
-        {"describe {/verilog_ripple_tb/dut/stage_2 }", "# Generate block /verilog_ripple_tb/dut/stage_2 in entity verilog_ripple"},
-        {"run -all", nullptr},
-        {"examine {/verilog_ripple_tb/dut/stage_2/i }", "# 2"},
-        {"examine {/verilog_ripple_tb/dut/stage_0/fa/s }", "# 0"},
-        {"examine {/verilog_ripple_tb/errors }", "# 0"},
-    };
-    std::vector<std::string> commands;
-    for (const Step& s : steps)
-        commands.push_back(s.command);
-    const auto replies = csimtest::runScript(CORVANESIM_PATH, dir, commands);
-    ASSERT_GE(replies.size(), commands.size());
-    for (std::size_t k = 0; k < steps.size(); ++k) {
-        SCOPED_TRACE(steps[k].command);
-        if (!steps[k].reply) {
-            for (const std::string& line : replies[k])
-                EXPECT_EQ(line.find("** Error"), std::string::npos) << line;
-            continue;
-        }
-        ASSERT_FALSE(replies[k].empty());
-        EXPECT_EQ(replies[k][0].rfind(steps[k].reply, 0), 0u) << replies[k][0];
-    }
-}
-#endif
 
 } // namespace

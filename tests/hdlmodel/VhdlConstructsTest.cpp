@@ -12,16 +12,16 @@
 #include <gtest/gtest.h>
 
 using namespace hdlmodel;
-using csimtest::messages;
-using csimtest::valueOf;
+using NHdl::test::messages;
+using NHdl::test::valueOf;
 
 namespace {
 
 const std::string kDesigns = CSIM_DESIGNS;
 
-using Workspace = csimtest::ModelWorkspace;
+using Workspace = NHdl::test::ModelWorkspace;
 
-using Collector = csimtest::MessageCollector;
+using Collector = NHdl::test::MessageCollector;
 
 struct Expect {
     const char* path;
@@ -205,7 +205,7 @@ TEST(PartialPortMaps, VcdKeepsTheElementAndItsPortApart)
         ASSERT_TRUE(sim->traceObject(file, path, &error)) << path << ": " << error;
     sim->run(10 * kNs);
     ASSERT_TRUE(sim->vcd().flush(file, sim->now(), &error)) << error;
-    const std::string vcd = csimtest::readText(file);
+    const std::string vcd = NHdl::support::readText(file);
     // Four codes, one per net: the whole vector and the port differ in width and value.
     EXPECT_NE(vcd.find("$var reg 2 ! a [1:0] $end"), std::string::npos) << vcd;
     EXPECT_NE(vcd.find("$var wire 1 \" a $end"), std::string::npos) << vcd;
@@ -489,7 +489,7 @@ TEST(GenerateBranches, TheBranchTakenMakesTheBlock)
     };
     for (const Case& k : cases) {
         Workspace ws;
-        std::string text = csimtest::readText(kDesigns + "/vhdl_blocks.vhd");
+        std::string text = NHdl::support::readText(kDesigns + "/vhdl_blocks.vhd");
         const std::string from = "MODE : integer := 1";
         text.replace(text.find(from), from.size(), std::string("MODE : integer := ") + k.mode);
         compileOk(ws, "blocks.vhd", text);

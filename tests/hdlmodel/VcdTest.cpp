@@ -1,5 +1,6 @@
 // The VCD recorder, read back with a strict reader.
-#include "TestSupport.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/VcdCheck.h"
 
 #include "substitutes/hdlmodel/Library.h"
 #include "substitutes/hdlmodel/Simulation.h"
@@ -31,7 +32,7 @@ protected:
         ASSERT_TRUE(sim_);
     }
 
-    csimtest::ScratchDir dir_;
+    NHdl::support::CScratchFolder dir_;
     std::unique_ptr<LibraryMap> map_;
     std::unique_ptr<Simulation> sim_;
 };
@@ -45,13 +46,13 @@ TEST_F(HdlVcdFixture, RecordsChosenSignalsAtTheirTimes)
     EXPECT_FALSE(sim_->traceObject(file, "/top/nothing", &error));
     sim_->run(40 * kNs);
     ASSERT_TRUE(sim_->vcd().flush(file, sim_->now(), &error)) << error;
-    const csimtest::VcdData d = csimtest::parseVcd(csimtest::readText(file));
-    ASSERT_TRUE(d.valid) << d.error;
+    const NHdl::support::SVcdCheck d = NHdl::support::checkVcd(NHdl::support::readText(file));
+    ASSERT_TRUE(d.valid()) << d.fault;
     EXPECT_TRUE(d.hasDate);
     EXPECT_TRUE(d.hasVersion);
     EXPECT_EQ(d.timescale, "1 ns");
-    const csimtest::VcdVar* clk = d.var("top", "clk");
-    const csimtest::VcdVar* count = d.var("top/u1", "count");
+    const NHdl::SVcdVariable* clk = d.var("top", "clk");
+    const NHdl::SVcdVariable* count = d.var("top/u1", "count");
     ASSERT_NE(clk, nullptr);
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(clk->width, 1);
@@ -61,8 +62,8 @@ TEST_F(HdlVcdFixture, RecordsChosenSignalsAtTheirTimes)
                           {15, "1", "0001"}, {25, "1", "0010"}, {35, "1", "0011"}, {40, "0", "0011"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
-        EXPECT_EQ(d.valueAt(clk->code, c.t), c.clk);
-        EXPECT_EQ(d.valueAt(count->code, c.t), c.count);
+        EXPECT_EQ(NHdl::support::valueAt(*clk, c.t), c.clk);
+        EXPECT_EQ(NHdl::support::valueAt(*count, c.t), c.count);
     }
 }
 
@@ -75,23 +76,23 @@ TEST_F(HdlVcdFixture, AppendsAfterAFlushAndRewritesWhenSignalsAreAdded)
     ASSERT_TRUE(sim_->vcd().flush(file, sim_->now(), &error));
     sim_->run(30 * kNs);
     ASSERT_TRUE(sim_->vcd().flush(file, sim_->now(), &error));
-    csimtest::VcdData d = csimtest::parseVcd(csimtest::readText(file));
-    ASSERT_TRUE(d.valid) << d.error;
-    EXPECT_EQ(d.valueAt(d.var("top", "clk")->code, 25), "1");
-    EXPECT_EQ(d.valueAt(d.var("top", "clk")->code, 30), "0");
+    NHdl::support::SVcdCheck d = NHdl::support::checkVcd(NHdl::support::readText(file));
+    ASSERT_TRUE(d.valid()) << d.fault;
+    EXPECT_EQ(NHdl::support::valueAt(*d.var("top", "clk"), 25), "1");
+    EXPECT_EQ(NHdl::support::valueAt(*d.var("top", "clk"), 30), "0");
     // A signal added later: x until it was added, then its values.
     ASSERT_TRUE(sim_->traceObject(file, "/top/ticks", &error));
     sim_->run(40 * kNs);
     ASSERT_TRUE(sim_->vcd().flush(file, sim_->now(), &error));
-    d = csimtest::parseVcd(csimtest::readText(file));
-    ASSERT_TRUE(d.valid) << d.error;
-    const csimtest::VcdVar* ticks = d.var("top", "ticks");
+    d = NHdl::support::checkVcd(NHdl::support::readText(file));
+    ASSERT_TRUE(d.valid()) << d.fault;
+    const NHdl::SVcdVariable* ticks = d.var("top", "ticks");
     ASSERT_NE(ticks, nullptr);
     EXPECT_EQ(ticks->type, "integer");
-    EXPECT_EQ(d.valueAt(ticks->code, 10), "x");
-    EXPECT_EQ(d.valueAt(ticks->code, 30), "11");  // 3
-    EXPECT_EQ(d.valueAt(ticks->code, 35), "100"); // 4
-    EXPECT_EQ(d.valueAt(d.var("top", "clk")->code, 25), "1");
+    EXPECT_EQ(NHdl::support::valueAt(*ticks, 10), "x");
+    EXPECT_EQ(NHdl::support::valueAt(*ticks, 30), "11");  // 3
+    EXPECT_EQ(NHdl::support::valueAt(*ticks, 35), "100"); // 4
+    EXPECT_EQ(NHdl::support::valueAt(*d.var("top", "clk"), 25), "1");
 }
 
 TEST_F(HdlVcdFixture, WholeDesignSharesCodesOfConnectedPorts)
@@ -101,15 +102,15 @@ TEST_F(HdlVcdFixture, WholeDesignSharesCodesOfConnectedPorts)
     EXPECT_GT(sim_->traceScope(file, "", true, &error), 10);
     sim_->run(20 * kNs);
     ASSERT_TRUE(sim_->vcd().flushAll(sim_->now(), &error));
-    const csimtest::VcdData d = csimtest::parseVcd(csimtest::readText(file));
-    ASSERT_TRUE(d.valid) << d.error;
-    const csimtest::VcdVar* top = d.var("top", "clk");
-    const csimtest::VcdVar* inner = d.var("top/u1", "clk");
-    const csimtest::VcdVar* verilog = d.var("top/u3", "ticks");
+    const NHdl::support::SVcdCheck d = NHdl::support::checkVcd(NHdl::support::readText(file));
+    ASSERT_TRUE(d.valid()) << d.fault;
+    const NHdl::SVcdVariable* top = d.var("top", "clk");
+    const NHdl::SVcdVariable* inner = d.var("top/u1", "clk");
+    const NHdl::SVcdVariable* verilog = d.var("top/u3", "ticks");
     ASSERT_NE(top, nullptr);
     ASSERT_NE(inner, nullptr);
     ASSERT_NE(verilog, nullptr);
-    EXPECT_EQ(top->code, inner->code);
+    EXPECT_EQ(top->id, inner->id);
     EXPECT_EQ(verilog->width, 4);
 }
 

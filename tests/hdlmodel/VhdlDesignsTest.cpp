@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 using namespace hdlmodel;
-using csimtest::messages;
-using csimtest::valueOf;
+using NHdl::test::messages;
+using NHdl::test::valueOf;
 
 namespace {
 
@@ -23,12 +23,12 @@ struct Expect {
 // A loaded design run to an absolute time; what it reported and how the run ended.
 struct Ran {
     std::unique_ptr<Simulation> sim;
-    csimtest::MessageCollector host;
+    NHdl::test::MessageCollector host;
     RunEnd end = RunEnd::Failed;
     std::string errors;
 };
 
-void runTo(csimtest::ModelWorkspace& ws, const std::string& top, Time until, Ran& r)
+void runTo(NHdl::test::ModelWorkspace& ws, const std::string& top, Time until, Ran& r)
 {
     std::vector<Diagnostic> errs;
     r.sim = ws.load(top, errs);
@@ -87,7 +87,7 @@ TEST(VhdlDesigns, TestbenchesRunToTheirResults)
          "sum of reads = 88 at 315 ns\n"},
     };
     for (const Case& k : cases) {
-        csimtest::ModelWorkspace ws;
+        NHdl::test::ModelWorkspace ws;
         const CompileOutcome c = ws.compile(kDesigns + "/" + k.file);
         ASSERT_TRUE(c.ok) << k.file << "\n" << messages(c.diagnostics);
         Ran r;
@@ -140,7 +140,7 @@ TEST(SeveralDrivers, StdLogicResolvesPerElement)
          {{"/t/w", "0"}, {"/t/u2/o", "0"}}},
     };
     for (const Case& k : cases) {
-        csimtest::ModelWorkspace ws;
+        NHdl::test::ModelWorkspace ws;
         ASSERT_TRUE(ws.compileText("drv.vhd", std::string(kLogicHead)
                                                   + "entity drv is generic (V : std_logic); port (o : inout std_logic); end;\n"
                                                     "architecture a of drv is begin o <= V; end;\n")
@@ -160,7 +160,7 @@ TEST(SeveralDrivers, ResolvedValueChangesOnlyWithTheResolution)
 {
     // Driver one steps 0 → Z → 1 while driver two holds 0: the bus is
     // 0, 0, X; the event at 10 ns (0 → 0) is no event.
-    csimtest::ModelWorkspace ws;
+    NHdl::test::ModelWorkspace ws;
     ASSERT_TRUE(ws.compileText("t.vhd", std::string(kLogicHead)
                                             + "entity t is end;\narchitecture a of t is\n  signal s : std_logic;\n"
                                               "  signal events : natural := 0;\nbegin\n"
@@ -200,7 +200,7 @@ TEST(SeveralDrivers, UnresolvedTypesDrivenTwiceAreRefused)
         {"one process assigning twice is one driver", "  signal n : integer;\nbegin\n  process begin n <= 1; n <= 2; wait; end process;\n", ""},
     };
     for (const Case& k : cases) {
-        csimtest::ModelWorkspace ws;
+        NHdl::test::ModelWorkspace ws;
         ASSERT_TRUE(ws.compileText("t.vhd", std::string(kLogicHead) + "entity t is end;\narchitecture a of t is\n" + k.body + "end;\n").ok)
             << k.what;
         std::vector<Diagnostic> errs;
@@ -231,7 +231,7 @@ TEST(SeveralDrivers, VerilogWiresResolveAndRegsTakeTheLastWrite)
          "module t; reg r; initial r <= 1'b0; initial #1 r <= 1'b1; endmodule\n", "/t/r", "1"},
     };
     for (const Case& k : cases) {
-        csimtest::ModelWorkspace ws;
+        NHdl::test::ModelWorkspace ws;
         const CompileOutcome c = ws.compileText("t.v", k.module);
         ASSERT_TRUE(c.ok) << k.what << "\n" << messages(c.diagnostics);
         Ran r;
@@ -266,7 +266,7 @@ TEST(VhdlDesignFixes, ConditionalAssignmentsWithoutElseOrUnaffected)
          {{"/t/q", "0"}}, false},
     };
     for (const Case& k : cases) {
-        csimtest::ModelWorkspace ws;
+        NHdl::test::ModelWorkspace ws;
         const CompileOutcome c = ws.compileText(
             "t.vhd", std::string(kLogicHead)
                          + "entity t is end;\narchitecture a of t is\n  signal clk : std_logic := '0';\n"
@@ -313,7 +313,7 @@ TEST(VhdlDesignFixes, DeclarationsSeeEarlierGenericsAndConstants)
          "t", {"/t/g/v", "{1 1}"}},
     };
     for (const Case& k : cases) {
-        csimtest::ModelWorkspace ws;
+        NHdl::test::ModelWorkspace ws;
         const CompileOutcome c = ws.compileText("t.vhd", std::string(kLogicHead) + k.text);
         ASSERT_TRUE(c.ok) << k.what << "\n" << messages(c.diagnostics);
         Ran r;

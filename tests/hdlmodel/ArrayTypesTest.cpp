@@ -9,14 +9,14 @@
 #include <gtest/gtest.h>
 
 using namespace hdlmodel;
-using csimtest::messages;
-using csimtest::valueOf;
+using NHdl::test::messages;
+using NHdl::test::valueOf;
 
 namespace {
 
 const std::string kDesigns = CSIM_DESIGNS;
 
-using Workspace = csimtest::ModelWorkspace;
+using Workspace = NHdl::test::ModelWorkspace;
 
 
 
@@ -98,7 +98,7 @@ TEST(ArrayTypes, VcdLeavesArraysOutWithANote)
     EXPECT_EQ(sim->traceScope(file, "", true, &error), 3);
 }
 
-using Collector = csimtest::MessageCollector;
+using Collector = NHdl::test::MessageCollector;
 
 // Errors met while running: reported, the simulation goes on.
 

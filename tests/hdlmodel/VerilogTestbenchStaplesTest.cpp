@@ -6,23 +6,19 @@
 
 #include "substitutes/hdlmodel/Simulation.h"
 
-#if !defined(_WIN32)
-#include "ScriptRun.h"
-#endif
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 using namespace hdlmodel;
-using csimtest::messages;
+using NHdl::test::messages;
 
 namespace {
 
 const std::string kDesigns = CSIM_DESIGNS;
 
 // A host that keeps the messages and every stop, and goes on after each.
-class StopRecorder : public csimtest::MessageCollector {
+class StopRecorder : public NHdl::test::MessageCollector {
 public:
     struct Seen {
         StopReason reason;
@@ -41,7 +37,7 @@ public:
 
 // Compiles one module text as t.v and loads the top "t".
 struct DesignRun {
-    csimtest::ModelWorkspace ws;
+    NHdl::test::ModelWorkspace ws;
     std::unique_ptr<Simulation> sim;
     StopRecorder host;
     std::string failure;
@@ -83,7 +79,7 @@ std::string module(const std::string& scale, const std::string& items)
 // The first error of a compile, as "<line>: <message>"; empty when it compiles.
 std::string compileError(const std::string& text)
 {
-    csimtest::ModelWorkspace ws;
+    NHdl::test::ModelWorkspace ws;
     const CompileOutcome c = ws.compileText("t.v", text);
     for (const Diagnostic& d : c.diagnostics)
         if (d.error)
@@ -175,7 +171,7 @@ TEST(VerilogFork, AStopInABranchShowsTheBranch)
     EXPECT_EQ(r.host.stops[0].at, 0);
     EXPECT_EQ(r.host.stops[0].messagesBefore, 0u);
     EXPECT_EQ(r.host.text(), "b\n");
-    EXPECT_EQ(csimtest::valueOf(*r.sim, "/t/a"), "1");
+    EXPECT_EQ(NHdl::test::valueOf(*r.sim, "/t/a"), "1");
 }
 
 // A file name as a Verilog string holds it: a backslash there starts an
@@ -212,7 +208,7 @@ TEST(VerilogReadmem, FilesFillTheMemory)
     };
     for (const MemCase& k : cases) {
         SCOPED_TRACE(k.what);
-        csimtest::ScratchDir data;
+        NHdl::support::CScratchFolder data;
         data.write("m.mem", k.data);
         const std::string items = std::string("reg [7:0] mem [0:7]; integer i;\ninitial begin ") + k.task + "(\""
             + forwardSlashes(data.file("m.mem")) + "\", mem" + k.range + "); for (i = 0; i < 8; i = i + 1) $write(\"%h \", mem[i]); "
@@ -241,7 +237,7 @@ TEST(VerilogReadmem, ProblemsAreWarningsAndTheRunGoesOn)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        csimtest::ScratchDir data;
+        NHdl::support::CScratchFolder data;
         if (k.data)
             data.write("m.mem", k.data);
         DesignRun r(module("1ns/1ns", std::string("reg [7:0] mem [0:7];\ninitial begin $readmemh(\"") + forwardSlashes(data.file("m.mem"))
@@ -258,7 +254,7 @@ TEST(VerilogReadmem, ProblemsAreWarningsAndTheRunGoesOn)
 
 TEST(VerilogReadmem, ARelativeNameIsFoundInTheWorkingDirectory)
 {
-    csimtest::ScratchDir data;
+    NHdl::support::CScratchFolder data;
     data.write("rel.hex", "c3 3c\n");
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(data.path());
@@ -323,7 +319,7 @@ TEST(VerilogTime, ResolutionComesFromTheFinestPrecision)
 
 TEST(VerilogTime, VhdlDesignsKeepNanoseconds)
 {
-    csimtest::ModelWorkspace ws;
+    NHdl::test::ModelWorkspace ws;
     ASSERT_TRUE(ws.compileText("e.vhd", "entity e is end entity;\narchitecture a of e is begin end architecture;\n").ok);
     auto sim = ws.load("e");
     ASSERT_TRUE(sim);
@@ -361,7 +357,7 @@ TEST(VerilogTime, FractionalDelaysRealTimeAndFormats)
     }
 }
 
-TEST(VerilogRoundThreeDesigns, TestbenchesPrintWhatTheyCheck)
+TEST(VerilogTestbenchDesigns, TestbenchesPrintWhatTheyCheck)
 {
     struct Case {
         const char* file;
@@ -381,39 +377,17 @@ TEST(VerilogRoundThreeDesigns, TestbenchesPrintWhatTheyCheck)
     std::filesystem::current_path(kDesigns);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.file);
-        csimtest::ModelWorkspace ws;
+        NHdl::test::ModelWorkspace ws;
         const CompileOutcome c = ws.compile(kDesigns + "/" + k.file);
         ASSERT_TRUE(c.ok) << messages(c.diagnostics) << c.failure;
         auto sim = ws.load("tb");
         ASSERT_TRUE(sim);
-        csimtest::MessageCollector host;
+        NHdl::test::MessageCollector host;
         sim->setHost(&host);
         EXPECT_EQ(sim->run(kForever), RunEnd::Finished);
         EXPECT_EQ(host.text(), k.expected);
     }
     std::filesystem::current_path(before);
 }
-
-#if !defined(_WIN32)
-TEST(VerilogStopProgram, CorvanesimReportsTheStopAndRunGoesOn)
-{
-    csimtest::ScratchDir dir;
-    dir.write("s.v", "`timescale 1ns/1ps\nmodule tb;\n  reg [3:0] q = 0;\n  initial begin\n    #5 q = 3;\n    $stop;\n"
-                     "    q = 4;\n    #5 $display(\"end %0t\", $time);\n  end\nendmodule\n");
-    const std::vector<std::string> commands = {
-        "pelk work", "zund -c work work", "mirv -work \"work\" \"s.v\"", "trel work.tb",
-        "run -all", "examine /tb/q", "run -all", "examine /tb/q"};
-    const auto replies = csimtest::runScript(CORVANESIM_PATH, dir, commands);
-    ASSERT_EQ(replies.size(), commands.size());
-    ASSERT_FALSE(replies[4].empty());
-    const std::string& where = replies[4].back();
-    const std::size_t sep = where.find_last_of("/\\");
-    EXPECT_EQ(where.rfind("# Stopped at ", 0), 0u) << where;
-    EXPECT_EQ(sep == std::string::npos ? where : where.substr(sep + 1), "s.v line 7");
-    EXPECT_EQ(replies[5], std::vector<std::string>{"# 0011"});
-    EXPECT_EQ(replies[6], (std::vector<std::string>{"# end 10000", "# Simulation ended at 10000 ps: nothing more is scheduled."}));
-    EXPECT_EQ(replies[7], std::vector<std::string>{"# 0100"});
-}
-#endif
 
 } // namespace

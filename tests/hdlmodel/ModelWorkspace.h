@@ -2,7 +2,7 @@
 // A working folder with an empty "work" library for the model tests, and
 // the two small readers they share.
 
-#include "TestSupport.h"
+#include "tests/support/ScratchFolder.h"
 
 #include "substitutes/hdlmodel/Library.h"
 #include "substitutes/hdlmodel/Reader.h"
@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace csimtest {
+namespace NHdl {
+namespace test {
 
 class ModelWorkspace {
 public:
@@ -44,10 +45,10 @@ public:
         return load(top, errors ? *errors : local);
     }
     const hdlmodel::LibraryMap& map() const { return map_; }
-    const ScratchDir& dir() const { return dir_; }
+    const support::CScratchFolder& dir() const { return dir_; }
 
 private:
-    ScratchDir dir_;
+    support::CScratchFolder dir_{"csim"};
     hdlmodel::LibraryMap map_;
 };
 
@@ -83,4 +84,5 @@ inline std::string messages(const std::vector<hdlmodel::Diagnostic>& ds)
     return out;
 }
 
-} // namespace csimtest
+} // namespace test
+} // namespace NHdl

@@ -1,6 +1,7 @@
 // Every frame of a stopped call stack reachable from the HDL model, the
 // modes of subprogram parameters, and the writer's name in VCD headers.
-#include "TestSupport.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/VcdCheck.h"
 
 #include "substitutes/hdlmodel/Library.h"
 #include "substitutes/hdlmodel/Simulation.h"
@@ -139,7 +140,7 @@ protected:
         EXPECT_EQ(host.stops, 1);
     }
 
-    csimtest::ScratchDir dir_;
+    NHdl::support::CScratchFolder dir_;
     LibraryMap map_;
     bool compiled_ = false;
 };
@@ -337,9 +338,9 @@ TEST_F(FrameAccess, TheVcdHeaderNamesTheWriterTheFrontEndChose)
         std::string error;
         ASSERT_TRUE(sim->traceObject(file, "/frames/s", &error)) << error;
         ASSERT_TRUE(sim->vcd().flushAll(sim->now(), &error)) << error;
-        const std::string text = csimtest::readText(file);
+        const std::string text = NHdl::support::readText(file);
         EXPECT_NE(text.find(std::string("$version\n   ") + c.written + "\n$end\n"), std::string::npos) << text;
-        EXPECT_TRUE(csimtest::parseVcd(text).valid);
+        EXPECT_TRUE(NHdl::support::checkVcd(text).valid());
     }
     EXPECT_STREQ(kDefaultVcdVersion, "Corvane simulator VCD writer");
 }

@@ -9,14 +9,14 @@
 #include <gtest/gtest.h>
 
 using namespace hdlmodel;
-using csimtest::messages;
+using NHdl::test::messages;
 
 namespace {
 
 const std::string kDesigns = CSIM_DESIGNS;
 
 // What a design printed when run to its end, or why it could not run.
-std::string runToEnd(csimtest::ModelWorkspace& ws, const std::string& path, const std::string& top)
+std::string runToEnd(NHdl::test::ModelWorkspace& ws, const std::string& path, const std::string& top)
 {
     const CompileOutcome c = ws.compile(path);
     if (!c.ok)
@@ -25,7 +25,7 @@ std::string runToEnd(csimtest::ModelWorkspace& ws, const std::string& path, cons
     auto sim = ws.load(top, errors);
     if (!sim)
         return "load: " + messages(errors);
-    csimtest::MessageCollector host;
+    NHdl::test::MessageCollector host;
     sim->setHost(&host);
     sim->run(kForever);
     return host.text();
@@ -61,7 +61,7 @@ TEST(VerilogDesigns, TestbenchesPrintWhatTheyCheck)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.file);
-        csimtest::ModelWorkspace ws;
+        NHdl::test::ModelWorkspace ws;
         EXPECT_EQ(runToEnd(ws, kDesigns + "/" + k.file, "tb"), k.expected);
     }
 }
@@ -69,7 +69,7 @@ TEST(VerilogDesigns, TestbenchesPrintWhatTheyCheck)
 // One initial block of a module "t" that $displays what it computes.
 std::string displayed(const std::string& items)
 {
-    csimtest::ModelWorkspace ws;
+    NHdl::test::ModelWorkspace ws;
     const std::string text = "`timescale 1ns/1ps\nmodule t;\n" + items + "\nendmodule\n";
     const CompileOutcome c = ws.compileText("t.v", text);
     if (!c.ok)
@@ -78,7 +78,7 @@ std::string displayed(const std::string& items)
     auto sim = ws.load("t", errors);
     if (!sim)
         return "load: " + messages(errors);
-    csimtest::MessageCollector host;
+    NHdl::test::MessageCollector host;
     sim->setHost(&host);
     sim->run(1000 * kNs);
     return host.text();
