@@ -1,4 +1,5 @@
 #include "backends/shell/EnvironmentExpansion.h"
+#include "tests/support/Environment.h"
 
 #include <gtest/gtest.h>
 
@@ -68,14 +69,14 @@ TEST(EnvironmentExpansion, ReportsAnExpansionThatDoesNotFitTheBuffer)
 
 TEST(EnvironmentExpansion, ProcessLookupReadsTheEnvironment)
 {
-    ::setenv("TREL_SHELL_TEST_VAR", "value", 1);
-    ::unsetenv("TREL_SHELL_TEST_UNSET");
+    support::CEnvironmentGuard environment("TREL_SHELL_TEST_VAR", "value");
+    environment.unset("TREL_SHELL_TEST_UNSET");
     std::string value;
     EXPECT_TRUE(processEnvironmentLookup("TREL_SHELL_TEST_VAR", value));
     EXPECT_EQ("value", value);
     EXPECT_FALSE(processEnvironmentLookup("TREL_SHELL_TEST_UNSET", value));
     // getenv would match "TREL_SHELL_TEST_VAR=..." for this prefix.
-    ::setenv("TREL_SHELL_TEST_EQ", "x=y", 1);
+    environment.set("TREL_SHELL_TEST_EQ", "x=y");
     EXPECT_FALSE(processEnvironmentLookup("TREL_SHELL_TEST_EQ=x", value));
     EXPECT_EQ("a value b", expandEnvironmentStrings("a %TREL_SHELL_TEST_VAR% b", 260, processEnvironmentLookup).text);
 }

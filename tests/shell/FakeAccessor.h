@@ -8,7 +8,7 @@
 #include <string>
 
 namespace NHdl {
-namespace testing_shell {
+namespace test {
 
 using support::CRecordingLog;
 using support::CRecordingOutput;
@@ -28,5 +28,5 @@ private:
     std::string path_;
 };
 
-} // namespace testing_shell
+} // namespace test
 } // namespace NHdl

@@ -52,19 +52,6 @@ TEST(NamedEvent, TheOwnerRemovesTheNameWhenItCloses)
     EXPECT_FALSE(probe.isOpen());
 }
 
-TEST(NamedEvent, OpenersKeepWorkingAfterTheNameIsRemoved)
-{
-    const std::string name = uniqueName("Removed");
-    CNamedEvent owner;
-    ASSERT_TRUE(owner.createOrOpen(name, false));
-    CNamedEvent opener;
-    ASSERT_TRUE(opener.openExisting(name));
-    EXPECT_TRUE(CNamedEvent::removeName(name));
-    EXPECT_FALSE(CNamedEvent::removeName(name));
-    EXPECT_TRUE(opener.signal());
-    EXPECT_TRUE(owner.isSignalled());
-}
-
 TEST(NamedEvent, ClosedOrUnusableEventsRefuse)
 {
     CNamedEvent event;

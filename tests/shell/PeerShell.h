@@ -1,36 +1,33 @@
 #pragma once
-// Puts the scripted peer where back end B looks for its shell: a fresh
-// QTA_HOME whose jw/linux/bin/zebshell.exe starts the peer with a script
-// and a transcript file. The back end starts it without arguments, so the
-// executable is a small wrapper that adds them.
+// The scripted peer where back end B looks for its shell, for one test:
+// QTA_HOME and QTA_PLATFORM point at a launcher that starts the peer with
+// its script and a transcript (the back end starts the shell without
+// arguments), and are put back when the test is done.
+
+#include "tests/support/ScriptedPeer.h"
 
 #include <string>
 
 namespace NHdl {
-namespace testing_shell {
+namespace test {
 
 class CPeerShell {
 public:
-    // script: the peer's script text. Sets QTA_HOME and QTA_PLATFORM.
     explicit CPeerShell(const std::string& script);
-    ~CPeerShell();
-
-    CPeerShell(const CPeerShell&) = delete;
-    CPeerShell& operator=(const CPeerShell&) = delete;
 
     // Every byte the shell has read so far.
-    std::string transcript() const;
-    const std::string& directory() const { return directory_; }
-    const std::string& executable() const { return executable_; }
+    std::string transcript() const { return m_peer.transcript(); }
+    const std::string& directory() const { return m_peer.path(); }
+    const std::string& executable() const { return m_executable; }
 
 private:
-    std::string directory_;
-    std::string executable_;
-    std::string transcriptPath_;
+    support::CScriptedPeer m_peer;
+    std::string m_executable;
+    support::CEnvironmentGuard m_environment;
 };
 
 // The prompt line and a start banner, for scripts.
 extern const char* const kPeerScriptHead;
 
-} // namespace testing_shell
+} // namespace test
 } // namespace NHdl

@@ -21,7 +21,7 @@
 namespace NHdl {
 namespace {
 
-using namespace testing_shell;
+using namespace test;
 using Words = std::vector<std::string>;
 
 SSimulatorSettings settings(const std::string& workingDirectory = "/w")

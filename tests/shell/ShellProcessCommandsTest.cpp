@@ -14,7 +14,7 @@
 namespace NHdl {
 namespace {
 
-using namespace testing_shell;
+using namespace test;
 
 const char* const kReplies =
     "on run\n  print running\\nHit breakpoint at line 12 of c:/w/top.vhd, process p1\\n\nend\n"

@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <filesystem>
 
 namespace NHdl {
 namespace {
 
-using namespace testing_shell;
+using namespace test;
 
 SSimulatorSettings settingsIn(const std::string& directory)
 {
@@ -231,7 +231,7 @@ TEST_F(ShellSession, ExitLogsExitAndEndsTheShell)
 TEST_F(ShellSession, AShellThatCannotStartIsReportedOnce)
 {
     CPeerShell peer(loadScript("1\\n"));
-    ::setenv("QTA_HOME", (peer.directory() + "/missing").c_str(), 1);
+    support::CEnvironmentGuard environment("QTA_HOME", peer.directory() + "/missing");
     CShellProcess shell(&accessor, settingsIn("/w"));
     SDesignTop design;
     design.topLevel = "top";
@@ -254,22 +254,25 @@ TEST_F(ShellSession, AnExecutablePathLongerThanTheBufferIsNotStarted)
     // it would start.
     std::string home = peer.directory() + "/qta";
     std::string longHome = peer.directory() + "/" + std::string(230, 'd');
-    ASSERT_EQ(0, ::symlink(home.c_str(), longHome.c_str()));
-    ::setenv("QTA_HOME", longHome.c_str(), 1);
+    std::error_code linked;
+    std::filesystem::create_directory_symlink(home, longHome, linked);
+    ASSERT_FALSE(linked) << linked.message();
+    support::CEnvironmentGuard environment("QTA_HOME", longHome);
     CShellProcess shell(&accessor, settingsIn("/w"));
     EXPECT_FALSE(shell.createLibrary("lib"));
     EXPECT_FALSE(shell.isRunning());
     ASSERT_EQ(1u, accessor.output->writes.size());
     EXPECT_EQ("Cannot start '" + longHome + "/jw/linux/bin/zebshell.exe'", accessor.output->writes[0].text);
     // The same executable under a short name starts.
-    ::setenv("QTA_HOME", home.c_str(), 1);
+    environment.set("QTA_HOME", home);
     EXPECT_TRUE(shell.createLibrary("lib"));
 }
 
 TEST_F(ShellSession, UnsetVariablesStayInThePathAsWritten)
 {
     CPeerShell peer(loadScript("1\\n"));
-    ::unsetenv("QTA_PLATFORM");
+    support::CEnvironmentGuard environment;
+    environment.unset("QTA_PLATFORM");
     CShellProcess shell(&accessor, settingsIn("/w"));
     EXPECT_FALSE(shell.createLibrary("lib"));
     ASSERT_EQ(1u, accessor.output->writes.size());

@@ -24,7 +24,7 @@
 namespace NHdl {
 namespace {
 
-using namespace testing_shell;
+using namespace test;
 
 struct ShellThroughTrel : ::testing::Test {
     ShellThroughTrel()

@@ -1,5 +1,5 @@
 // The stand-in shell on a design with generate statements
-// (tests/corvane-sim/designs/gen_regs.vhd): block scopes in showscopes,
+// (tests/hdlmodel/designs/gen_regs.vhd): block scopes in showscopes,
 // their objects, and values inside them.
 
 #include "StandInShellTalk.h"
@@ -15,7 +15,7 @@
 namespace NHdl {
 namespace {
 
-using namespace testing_shell;
+using namespace test;
 
 TEST(StandInGenerate, BlockScopesObjectsAndValues)
 {

@@ -1,4 +1,4 @@
-// The stand-in shell on the designs of tests/shell/designs, driven through
+// The stand-in shell on the designs of tests/shell-sim/designs, driven through
 // streams: reply forms for a deeper hierarchy, subprogram frames, several
 // architectures and designs the examples do not cover.
 
@@ -14,7 +14,7 @@
 namespace NHdl {
 namespace {
 
-using namespace testing_shell;
+using namespace test;
 
 struct StandInDesigns : ::testing::Test {
     StandInDesigns() { workspace.addDesigns(); }

@@ -1,4 +1,4 @@
-// The stand-in shell on the record designs of tests/corvane-sim/designs:
+// The stand-in shell on the record designs of tests/hdlmodel/designs:
 // value prints a record as a named aggregate, showtype and
 // showdeclaration name its type, dumpvars leaves records out.
 
@@ -15,7 +15,7 @@
 namespace NHdl {
 namespace {
 
-using namespace testing_shell;
+using namespace test;
 
 struct Case {
     const char* command;

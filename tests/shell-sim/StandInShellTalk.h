@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace NHdl {
-namespace testing_shell {
+namespace test {
 
 struct SShellTalk {
     std::string text;                 // all the shell wrote
@@ -36,5 +36,5 @@ inline SShellTalk talkToShell(const std::string& script, const zebshell::SShellO
     return talk;
 }
 
-} // namespace testing_shell
+} // namespace test
 } // namespace NHdl

@@ -16,7 +16,7 @@
 namespace NHdl {
 namespace {
 
-using namespace testing_shell;
+using namespace test;
 
 // The replies to a script of commands, split at the prompt; the first is
 // the banner.
