@@ -24,13 +24,13 @@
 #include "process/ISimulatorProcessManager.h"
 #include "process/SimulatorSettings.h"
 #include "substitutes/host/HostProject.h"
+#include "tests/support/Environment.h"
 #include "tests/support/HostileTexts.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <boost/make_shared.hpp>
 
 #include <gtest/gtest.h>
-
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -46,62 +46,35 @@ using Lines = std::vector<std::string>;
 using support::kAwkwardFolder;
 using support::kIncludeFolder;
 
-std::string readText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class CAwkwardWorkspace {
 public:
-    CAwkwardWorkspace()
+    CAwkwardWorkspace() : m_root("trelawkward"), m_directory(m_root.file(kAwkwardFolder))
     {
-        char pattern[] = "/tmp/trelawkward_XXXXXX";
-        if (!::mkdtemp(pattern))
-            return;
-        root_ = pattern;
-        directory_ = root_ + "/" + kAwkwardFolder;
-        fs::create_directories(fs::path(directory_) / kIncludeFolder);
-        for (const fs::directory_entry& entry : fs::directory_iterator(EXAMPLE_HDL))
-            if (entry.is_regular_file())
-                fs::copy_file(entry.path(), fs::path(directory_) / entry.path().filename());
-        std::ofstream(fs::path(directory_) / kIncludeFolder / "widths.vh") << support::kWidthsHeader;
-        std::ofstream(fs::path(directory_) / "widths_user.v") << support::kWidthsUser;
-        std::ofstream(fs::path(directory_) / "widths_beside.v") << support::kWidthsBeside;
-    }
-    ~CAwkwardWorkspace()
-    {
-        std::error_code ignored;
-        if (!root_.empty())
-            fs::remove_all(root_, ignored);
+        m_root.copyFilesFrom(EXAMPLE_HDL, kAwkwardFolder);
+        m_root.write(std::string(kAwkwardFolder) + "/" + kIncludeFolder + "/widths.vh", support::kWidthsHeader);
+        m_root.write(std::string(kAwkwardFolder) + "/widths_user.v", support::kWidthsUser);
+        m_root.write(std::string(kAwkwardFolder) + "/widths_beside.v", support::kWidthsBeside);
     }
 
-    const std::string& directory() const { return directory_; }
-    std::string source(const std::string& name) const { return directory_ + "/" + name; }
+    const std::string& directory() const { return m_directory; }
+    std::string source(const std::string& name) const { return m_directory + "/" + name; }
     int lineOf(const std::string& name, const std::string& statement) const
     {
-        std::istringstream in(readText(source(name)));
-        std::string line;
-        for (int number = 1; std::getline(in, line); ++number)
-            if (line.find(statement) != std::string::npos)
-                return number;
-        return 0;
+        return support::lineOf(source(name), statement);
     }
     // Every command log of the workspace, one after the other.
     std::string commandLogs() const
     {
         std::string text;
         std::error_code error;
-        for (fs::directory_iterator it(directory_ + "/log", error), end; !error && it != end; it.increment(error))
-            text += readText(it->path());
+        for (fs::directory_iterator it(m_directory + "/log", error), end; !error && it != end; it.increment(error))
+            text += support::readFile(it->path().string());
         return text;
     }
 
 private:
-    std::string root_;
-    std::string directory_;
+    support::CScratchFolder m_root;
+    std::string m_directory;
 };
 
 struct SKind {
@@ -131,8 +104,7 @@ class AwkwardFolder : public ::testing::TestWithParam<SKind> {
 protected:
     AwkwardFolder()
     {
-        ::setenv("QTA_HOME", ZEBSHELL_QTA_HOME, 1);
-        ::setenv("QTA_PLATFORM", ZEBSHELL_QTA_PLATFORM, 1);
+        environment.set("QTA_HOME", ZEBSHELL_QTA_HOME).set("QTA_PLATFORM", ZEBSHELL_QTA_PLATFORM);
         host.project().simulatorSettings()->setSimulatorKind(GetParam().kind);
         host.project().projectSettings()->setSimulatorPath(CORVANESIM_PATH);
         host.project().projectSettings()->setWorkingDirectory(workspace.directory());
@@ -148,7 +120,7 @@ protected:
         trel->getSimulatorProcessManager()->applySettings(settings);
         trel->getKickEventManager()->projectChanged();
         trel->getEventsManager()->processEvents();
-        listeners.reset(new e2e::CHostListeners(trel->getEventsManager()));
+        listeners.reset(new test::CHostListeners(trel->getEventsManager()));
     }
     ~AwkwardFolder() override
     {
@@ -180,11 +152,12 @@ protected:
         return record;
     }
 
+    support::CEnvironmentGuard environment;
     CAwkwardWorkspace workspace;
     CRegisteredHostProject host;
     std::unique_ptr<CTrelFactory> factory;
     ITrel* trel = nullptr;
-    std::unique_ptr<e2e::CHostListeners> listeners;
+    std::unique_ptr<test::CHostListeners> listeners;
 };
 
 std::string at(const SFileLine& place) { return place.file + ":" + std::to_string(place.line); }
@@ -280,7 +253,7 @@ TEST_P(AwkwardFolder, AWholeSessionWhereTheFolderHoldsBlanksHyphensParenthesesAn
     EXPECT_EQ("115", simulation->getTime()->getValue());
     ASSERT_TRUE(simulation->finish());
     ASSERT_TRUE(fs::exists(vcd)) << vcd;
-    const std::string waves = readText(vcd);
+    const std::string waves = support::readFile(vcd);
     EXPECT_NE(std::string::npos, waves.find(" clk $end")) << waves;
     EXPECT_NE(std::string::npos, waves.find(" count1 ")) << waves;
     EXPECT_NE(std::string::npos, waves.find("#100")) << waves;

@@ -18,7 +18,7 @@
 #include <algorithm>
 
 namespace NHdl {
-namespace e2e {
+namespace test {
 namespace {
 
 typedef std::vector<std::string> Lines;
@@ -320,5 +320,5 @@ TEST_F(CorvaneThroughTrel, InstanceQueryHoldsTheHostsMessagesUntilResumed)
 }
 
 } // namespace
-} // namespace e2e
+} // namespace test
 } // namespace NHdl

@@ -1,53 +1,18 @@
 #include "CorvaneWorkspace.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
 namespace NHdl {
-namespace e2e {
+namespace test {
 
-namespace {
-
-const char* const kSources[] = {"util_pkg.vhd", "counter.vhd", "blink.v", "top.vhd", "tb_blink.v", "broken.vhd"};
-
-} // namespace
-
-CCorvaneWorkspace::CCorvaneWorkspace()
+CCorvaneWorkspace::CCorvaneWorkspace() : m_folder("trele2e")
 {
-    // mkdtemp fills in letters and digits only.
-    char pattern[] = "/tmp/trele2e_XXXXXX";
-    if (!::mkdtemp(pattern))
-        return;
-    directory_ = pattern;
-    for (const char* name : kSources) {
-        std::error_code ignored;
-        std::filesystem::copy_file(std::string(EXAMPLE_HDL) + "/" + name, source(name), ignored);
-    }
-}
-
-CCorvaneWorkspace::~CCorvaneWorkspace()
-{
-    if (directory_.empty())
-        return;
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-}
-
-std::string CCorvaneWorkspace::source(const std::string& name) const { return directory_ + "/" + name; }
-
-int CCorvaneWorkspace::lineOf(const std::string& name, const std::string& statement) const
-{
-    std::ifstream in(source(name).c_str());
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number)
-        if (line.find(statement) != std::string::npos)
-            return number;
-    return 0;
+    const std::string examples = EXAMPLE_HDL;
+    for (const char* name : {"util_pkg.vhd", "counter.vhd", "blink.v", "top.vhd", "tb_blink.v", "broken.vhd"})
+        std::filesystem::copy_file(examples + "/" + name, source(name));
 }
 
 std::vector<std::string> CCorvaneWorkspace::commandLogs(const std::string& dir)
@@ -62,14 +27,6 @@ std::vector<std::string> CCorvaneWorkspace::commandLogs(const std::string& dir)
     }
     std::sort(logs.begin(), logs.end());
     return logs;
-}
-
-std::string CCorvaneWorkspace::readText(const std::string& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::vector<std::string> lastLoggedReply(const std::string& logText, const std::string& command)
@@ -95,5 +52,5 @@ std::vector<std::string> lastLoggedReply(const std::string& logText, const std::
     return reply;
 }
 
-} // namespace e2e
+} // namespace test
 } // namespace NHdl

@@ -3,22 +3,20 @@
 // events manager for their own lifetime. Every delivery is kept as one line
 // of text, in the order heard.
 
+#include "tests/support/SimulationListeners.h"
+
 #include <boost/shared_ptr.hpp>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace NHdl {
 
-class IEventsManager;
-
-namespace e2e {
+namespace test {
 
 class CHostListeners {
 public:
     explicit CHostListeners(const boost::shared_ptr<IEventsManager>& events);
-    ~CHostListeners();
     CHostListeners(const CHostListeners&) = delete;
     CHostListeners& operator=(const CHostListeners&) = delete;
 
@@ -27,16 +25,16 @@ public:
     // "CurrectLineChanged <file>:<line>", "BreakpointSet <file>:<line>"
     // (also Disabled, Erased), "SimulationTimeChanged <time as printed
     // when heard>".
-    const std::vector<std::string>& heard() const { return heard_; }
+    const std::vector<std::string>& heard() const { return m_heard; }
     // What was heard since the last call.
     std::vector<std::string> take();
 
 private:
-    struct SListeners;
-    boost::shared_ptr<IEventsManager> events_;
-    std::vector<std::string> heard_;
-    std::unique_ptr<SListeners> listeners_;
+    boost::shared_ptr<IEventsManager> m_events;
+    std::vector<std::string> m_heard;
+    // Last: it leaves the manager's lists before the rest goes.
+    support::CSimulationListeners m_listeners;
 };
 
-} // namespace e2e
+} // namespace test
 } // namespace NHdl

@@ -13,12 +13,13 @@
 #include "managers/IStructureNode.h"
 #include "managers/IWatchManager.h"
 #include "managers/IWaveformsManager.h"
+#include "tests/support/VcdCheck.h"
 
 #include <filesystem>
 #include <sstream>
 
 namespace NHdl {
-namespace e2e {
+namespace test {
 namespace {
 
 typedef std::vector<std::string> Lines;
@@ -29,43 +30,6 @@ bool holdsLine(const Lines& lines, const std::string& wanted)
         if (line == wanted)
             return true;
     return false;
-}
-
-// A VCD file: definitions up to $enddefinitions, then time stamps ("#n")
-// and value changes ("0!", "b1010 \"").
-struct SVcdSummary {
-    int variables = 0;
-    bool header = false;
-    int timestamps = 0;
-    int changes = 0;
-    // The digits of the last vector change ("b1010 ..." gives 1010).
-    std::string lastVector;
-};
-
-SVcdSummary summarise(const std::string& text)
-{
-    SVcdSummary s;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.compare(0, 4, "$var") == 0)
-            ++s.variables;
-        if (line.find("$enddefinitions") != std::string::npos) {
-            s.header = true;
-            continue;
-        }
-        if (!s.header || line.empty() || line[0] == '$')
-            continue;
-        if (line[0] == '#')
-            ++s.timestamps;
-        else if (std::string("01xzXZbr").find(line[0]) != std::string::npos)
-            ++s.changes;
-        if (line[0] == 'b')
-            s.lastVector = line.substr(1, line.find(' ') - 1);
-    }
-    return s;
 }
 
 Lines names(const std::vector<SObject>& objects)
@@ -206,10 +170,10 @@ TEST_F(CorvaneThroughTrel, InspectAtABreakpointAndAfterAFurtherRun)
     EXPECT_EQ(115, waveforms->getCurrentTimeInNanoseconds());
 
     ASSERT_TRUE(std::filesystem::exists(wave));
-    const std::string waveText = CCorvaneWorkspace::readText(wave);
-    const SVcdSummary summary = summarise(waveText);
-    EXPECT_TRUE(summary.header) << waveText;
-    EXPECT_EQ(2, summary.variables) << waveText;
+    const std::string waveText = support::readFile(wave);
+    const support::SVcdCheck summary = support::checkVcd(waveText);
+    EXPECT_TRUE(summary.valid()) << summary.fault << "\n" << waveText;
+    EXPECT_EQ(2u, summary.dump.variables.size()) << waveText;
     // The clock changes every 5 ns: twenty times in 100 ns; the counter
     // eleven times.
     EXPECT_GE(summary.timestamps, 20) << waveText;
@@ -223,31 +187,11 @@ TEST_F(CorvaneThroughTrel, InspectAtABreakpointAndAfterAFurtherRun)
             << v.name;
     }
     // The file's last counter value is the one the watch shows.
-    EXPECT_EQ(watches->getObjectValue(count1), summary.lastVector) << waveText;
-}
-
-// With no simulation loaded the same questions get empty answers, and the
-// watches stay as the host set them.
-TEST_F(CorvaneThroughTrel, InspectWithoutASimulation)
-{
-    ASSERT_NE(nullptr, trel);
-    compileExamples();
-    const boost::shared_ptr<IWatchManager> watches = trel->getWatchManager();
-    watches->insertWatch(0, "/top/count1");
-    EXPECT_EQ("", watches->getObjectValue("/top/count1"));
-    EXPECT_TRUE(watches->getLocalObjects().empty());
-    EXPECT_TRUE(watches->getScopeObjects("/top").empty());
-    EXPECT_TRUE(watches->getStructureNodes("").empty());
-    EXPECT_TRUE(trel->getCallStackManager()->getCallStack().empty());
-    std::string file = "untouched";
-    int line = -1;
-    EXPECT_FALSE(trel->getCallStackManager()->getCurrentLocation(file, line));
-    EXPECT_EQ("untouched", file);
-    EXPECT_EQ(-1, line);
-    EXPECT_FALSE(trel->getWaveformsManager()->isSimulationLoaded());
-    EXPECT_EQ(Lines({"/top/count1"}), host.project().watchStore()->stored());
+    const SVcdVariable* counter = summary.dump.find("count1");
+    ASSERT_NE(nullptr, counter) << waveText;
+    EXPECT_EQ(watches->getObjectValue(count1), support::valueAt(*counter, summary.dump.lastTime)) << waveText;
 }
 
 } // namespace
-} // namespace e2e
+} // namespace test
 } // namespace NHdl

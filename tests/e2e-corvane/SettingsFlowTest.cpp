@@ -14,7 +14,7 @@
 #include <sstream>
 
 namespace NHdl {
-namespace e2e {
+namespace test {
 namespace {
 
 typedef std::vector<std::string> Lines;
@@ -44,7 +44,7 @@ TEST_F(CorvaneThroughTrel, NewWorkingDirectoryReopensTheLogThereAndAnnouncesTheC
     deliver();
     const std::vector<std::string> firstLogs = CCorvaneWorkspace::commandLogs(workspace.directory());
     ASSERT_FALSE(firstLogs.empty());
-    const std::string firstTranscript = CCorvaneWorkspace::readText(firstLogs.back());
+    const std::string firstTranscript = support::readFile(firstLogs.back());
     EXPECT_TRUE(holdsLine(firstTranscript, "trel -noquib -t 1ns work.top")) << firstTranscript;
 
     const std::string other = workspace.directory() + "/second";
@@ -56,28 +56,28 @@ TEST_F(CorvaneThroughTrel, NewWorkingDirectoryReopensTheLogThereAndAnnouncesTheC
 
     const std::vector<std::string> logs = CCorvaneWorkspace::commandLogs(other);
     ASSERT_EQ(1u, logs.size());
-    const std::string transcript = CCorvaneWorkspace::readText(logs.front());
+    const std::string transcript = support::readFile(logs.front());
     EXPECT_EQ("#" + text, firstLine(transcript));
     EXPECT_EQ(Lines({"SimulatorChanged"}), deliver());
     EXPECT_EQ(clearsBefore + 1, kvr::Logging::clearCount("HDL Simulation"));
 
     // The old program was told to end, in the old transcript; the new back
     // end has no simulation.
-    EXPECT_TRUE(holdsLine(CCorvaneWorkspace::readText(firstLogs.back()), "exit"));
+    EXPECT_TRUE(holdsLine(support::readFile(firstLogs.back()), "exit"));
     EXPECT_FALSE(trel->getSimulationManager()->isInitialized());
 
     // The next command starts a program in the new folder and lands in the
     // new transcript only.
-    const std::string oldTranscript = CCorvaneWorkspace::readText(firstLogs.back());
+    const std::string oldTranscript = support::readFile(firstLogs.back());
     ASSERT_TRUE(trel->getLibrariesManager()->createLibrary("fresh"));
     EXPECT_TRUE(std::filesystem::is_directory(other + "/fresh"));
     EXPECT_FALSE(std::filesystem::exists(workspace.directory() + "/fresh"));
-    const std::string newTranscript = CCorvaneWorkspace::readText(logs.front());
+    const std::string newTranscript = support::readFile(logs.front());
     EXPECT_TRUE(holdsLine(newTranscript, "pelk fresh")) << newTranscript;
-    EXPECT_EQ(oldTranscript, CCorvaneWorkspace::readText(firstLogs.back()));
+    EXPECT_EQ(oldTranscript, support::readFile(firstLogs.back()));
     EXPECT_TRUE(deliver().empty());
 }
 
 } // namespace
-} // namespace e2e
+} // namespace test
 } // namespace NHdl

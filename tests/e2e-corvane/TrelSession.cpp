@@ -13,7 +13,7 @@
 #include <boost/make_shared.hpp>
 
 namespace NHdl {
-namespace e2e {
+namespace test {
 
 namespace {
 
@@ -128,7 +128,7 @@ std::vector<std::string> CorvaneThroughTrel::statusLines()
 std::string CorvaneThroughTrel::commandLog() const
 {
     const std::vector<std::string> logs = CCorvaneWorkspace::commandLogs(workspace.directory());
-    return logs.empty() ? std::string() : CCorvaneWorkspace::readText(logs.back());
+    return logs.empty() ? std::string() : support::readFile(logs.back());
 }
 
 std::string recordText(const SFileLine& record)
@@ -144,5 +144,5 @@ std::vector<std::string> storedBreakpoints(CHostProject& project)
     return out;
 }
 
-} // namespace e2e
+} // namespace test
 } // namespace NHdl

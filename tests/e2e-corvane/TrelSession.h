@@ -24,7 +24,7 @@
 #include <vector>
 
 namespace NHdl {
-namespace e2e {
+namespace test {
 
 class CorvaneThroughTrel : public ::testing::Test {
 protected:
@@ -71,5 +71,5 @@ protected:
 std::string recordText(const SFileLine& record);
 std::vector<std::string> storedBreakpoints(CHostProject& project);
 
-} // namespace e2e
+} // namespace test
 } // namespace NHdl

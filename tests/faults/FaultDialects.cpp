@@ -11,7 +11,7 @@
 #include <cstdio>
 
 namespace NHdl {
-namespace faults {
+namespace test {
 
 const char* const kDirectory = "/work/sim";
 
@@ -126,5 +126,5 @@ void expectHealthyAnswers(const SDialect& dialect, ISimulatorProcess& process)
     EXPECT_TRUE(process.isRunning());
 }
 
-} // namespace faults
+} // namespace test
 } // namespace NHdl

@@ -18,7 +18,7 @@
 #include <vector>
 
 namespace NHdl {
-namespace faults {
+namespace test {
 
 // Output and log that keep what they got, or only count it (for the long
 // cycles, which must not grow the test's own memory).
@@ -117,5 +117,5 @@ extern const char* const kDirectory;
 // one does. Fails the calling test otherwise.
 void expectHealthyAnswers(const SDialect& dialect, ISimulatorProcess& process);
 
-} // namespace faults
+} // namespace test
 } // namespace NHdl

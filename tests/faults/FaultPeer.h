@@ -3,39 +3,39 @@
 // through a launcher named as its configured executable, back end B through
 // QTA_HOME/jw/linux/bin/zebshell.exe. The script is read anew at every
 // start, so a test can make the next program behave differently, and the
-// launcher counts the starts.
+// launchers count the starts.
+
+#include "tests/support/ScriptedPeer.h"
 
 #include <string>
 
 namespace NHdl {
-namespace faults {
+namespace test {
 
 class CFaultPeer {
 public:
     CFaultPeer();
-    ~CFaultPeer();
-
-    CFaultPeer(const CFaultPeer&) = delete;
-    CFaultPeer& operator=(const CFaultPeer&) = delete;
 
     // The script of every program started from now on.
-    void setScript(const std::string& script);
+    void setScript(const std::string& script) { m_peer.setScript(script); }
 
     // The executable back end A is configured with.
-    const std::string& corvaneExecutable() const { return corvaneExecutable_; }
-    // Points QTA_HOME and QTA_PLATFORM at the folder back end B looks in.
-    void pointShellHere() const;
+    const std::string& corvaneExecutable() const { return m_corvaneExecutable; }
+    // Points QTA_HOME and QTA_PLATFORM at the folder back end B looks in,
+    // until the peer goes.
+    void pointShellHere() const { m_peer.pointShellHere(m_environment); }
 
     // Every byte the programs have read so far (the latest program's).
-    std::string transcript() const;
-    std::size_t transcriptSize() const;
+    std::string transcript() const { return m_peer.transcript(); }
+    std::size_t transcriptSize() const { return m_peer.transcriptSize(); }
     // How many programs were started.
-    int starts() const;
+    int starts() const { return m_peer.starts(); }
 
 private:
-    std::string folder_;
-    std::string corvaneExecutable_;
+    support::CScriptedPeer m_peer;
+    std::string m_corvaneExecutable;
+    mutable support::CEnvironmentGuard m_environment;
 };
 
-} // namespace faults
+} // namespace test
 } // namespace NHdl

@@ -41,7 +41,7 @@
 #include <set>
 
 namespace NHdl {
-namespace faults {
+namespace test {
 namespace {
 
 struct SHostCall {
@@ -357,5 +357,5 @@ TEST_F(HostReentry, EveryHostOperationDuringEveryWaitFreesNothingUnderIt)
 }
 
 } // namespace
-} // namespace faults
+} // namespace test
 } // namespace NHdl

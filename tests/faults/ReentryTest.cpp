@@ -16,7 +16,7 @@
 #include <functional>
 
 namespace NHdl {
-namespace faults {
+namespace test {
 namespace {
 
 class CVhdlFile : public IHdlFile {
@@ -189,5 +189,5 @@ INSTANTIATE_TEST_SUITE_P(BothBackEnds, Reentry, ::testing::ValuesIn(bothDialects
                          [](const ::testing::TestParamInfo<SDialect>& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace faults
+} // namespace test
 } // namespace NHdl

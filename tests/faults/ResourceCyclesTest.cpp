@@ -19,7 +19,7 @@
 #include <sstream>
 
 namespace NHdl {
-namespace faults {
+namespace test {
 namespace {
 
 int openDescriptors()
@@ -138,5 +138,5 @@ INSTANTIATE_TEST_SUITE_P(BothBackEnds, ResourceCycles, ::testing::ValuesIn(bothD
                          [](const ::testing::TestParamInfo<SDialect>& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace faults
+} // namespace test
 } // namespace NHdl

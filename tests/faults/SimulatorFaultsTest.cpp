@@ -18,7 +18,7 @@
 #include <memory>
 
 namespace NHdl {
-namespace faults {
+namespace test {
 namespace {
 
 class SimulatorFaults : public ::testing::TestWithParam<SDialect> {
@@ -493,5 +493,5 @@ TEST(SecondStopMarker, WhatFollowsItIsShownAndNeverTheNextReply)
 }
 
 } // namespace
-} // namespace faults
+} // namespace test
 } // namespace NHdl

@@ -91,8 +91,8 @@ class EventsManager : public ::testing::Test {
 protected:
     EventsManager() : manager(&accessor) { accessor.process = &process; }
 
-    foundation::CFakeAccessor accessor;
-    foundation::CFakeSimulatorProcess process;
+    test::CFakeAccessor accessor;
+    test::CFakeSimulatorProcess process;
     CEventsManager manager;
     Journal journal;
 };

@@ -3,8 +3,8 @@
 
 #include "tests/support/FakeAccessor.h"
 
-namespace foundation {
+namespace test {
 
 using CFakeAccessor = NHdl::support::CFakeAccessor;
 
-} // namespace foundation
+} // namespace test

@@ -4,7 +4,7 @@
 
 #include "tests/support/FakeSimulatorProcess.h"
 
-namespace foundation {
+namespace test {
 
 class CFakeSimulatorProcess : public NHdl::support::CFakeSimulatorProcess {
 public:
@@ -20,4 +20,4 @@ public:
     }
 };
 
-} // namespace foundation
+} // namespace test

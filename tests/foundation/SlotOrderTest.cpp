@@ -33,9 +33,9 @@
 
 namespace {
 
-using foundation::slotOf;
-using foundation::vtableIndex;
-using foundation::SSlot;
+using test::slotOf;
+using test::vtableIndex;
+using test::SSlot;
 
 // How many slots C has: a virtual operation added by a derived class lands
 // right after the last one.

@@ -30,7 +30,7 @@ protected:
     }
     ~TrelOutput() override { kvr::Logging::resetAll(); }
 
-    foundation::CFakeAccessor accessor;
+    test::CFakeAccessor accessor;
     CHostProject project;
     CTrelOutput output;
 };

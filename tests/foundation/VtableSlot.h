@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace foundation {
+namespace test {
 
 template <typename F>
 long vtableIndex(F member)
@@ -44,4 +44,4 @@ struct SSlot {
     long expected;
 };
 
-} // namespace foundation
+} // namespace test

@@ -19,11 +19,11 @@ namespace NHdl {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_hostapp::CEnvironment;
-using testing_hostapp::SRunResult;
-using testing_hostapp::hasLine;
-using testing_hostapp::outputOf;
-using testing_hostapp::runHost;
+using test::CEnvironment;
+using test::SRunResult;
+using test::hasLine;
+using test::outputOf;
+using test::runHost;
 
 std::string project(int kind)
 {
@@ -45,11 +45,8 @@ std::string project(int kind)
 
 class CAwkwardProject {
 public:
-    explicit CAwkwardProject(int kind)
+    explicit CAwkwardProject(int kind) : m_root("trelhostawkward"), folder_(m_root.file(support::kAwkwardFolder))
     {
-        char pattern[] = "/tmp/trelhostawkward.XXXXXX";
-        root_ = mkdtemp(pattern);
-        folder_ = root_ + "/" + support::kAwkwardFolder;
         const fs::path hdl = fs::path(folder_) / "hdl (1)";
         fs::create_directories(hdl / support::kIncludeFolder);
         fs::create_directories(fs::path(folder_) / support::kIncludeFolder);
@@ -62,11 +59,6 @@ public:
         std::ofstream(hdl / "widths_user.v") << (kind == 0 ? support::kWidthsUser : support::kWidthsBeside);
         std::ofstream(fs::path(folder_) / "awkward.info") << project(kind);
     }
-    ~CAwkwardProject()
-    {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
     const std::string& folder() const { return folder_; }
     std::string write(const std::string& name, const std::string& text) const
     {
@@ -76,7 +68,7 @@ public:
     }
 
 private:
-    std::string root_;
+    support::CScratchFolder m_root;
     std::string folder_;
 };
 

@@ -18,14 +18,14 @@ namespace NHdl {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_hostapp::CEnvironment;
-using testing_hostapp::CPtyHost;
-using testing_hostapp::environment;
-using testing_hostapp::hasLine;
-using testing_hostapp::processesWorkingIn;
-using testing_hostapp::SRunResult;
-using testing_hostapp::outputOf;
-using testing_hostapp::runHost;
+using test::CEnvironment;
+using test::CPtyHost;
+using test::environment;
+using test::hasLine;
+using test::processesWorkingIn;
+using test::SRunResult;
+using test::outputOf;
+using test::runHost;
 
 const char kPackage[] = R"(library ieee;
 use ieee.std_logic_1164.all;
@@ -231,33 +231,19 @@ waveforms
 // A project of these designs in a fresh folder.
 class CDesignFolder {
 public:
-    CDesignFolder()
+    CDesignFolder() : m_root("treldebug")
     {
-        char pattern[] = "/tmp/treldebug.XXXXXX";
-        root_ = mkdtemp(pattern);
-        fs::create_directories(root_ + "/hdl");
-        fs::create_directories(root_ + "/project");
         write("hdl/alu_pkg.vhd", kPackage);
         write("hdl/fsm.vhd", kFsm);
         write("hdl/broken.vhd", kBroken);
         write("hdl/calc.v", kCalc);
         write("project/designs.info", kProject);
     }
-    ~CDesignFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    std::string folder() const { return root_ + "/project"; }
-    std::string write(const std::string& name, const std::string& text) const
-    {
-        const std::string path = root_ + "/" + name;
-        std::ofstream(path.c_str()) << text;
-        return path;
-    }
+    std::string folder() const { return m_root.file("project"); }
+    std::string write(const std::string& name, const std::string& text) const { return m_root.write(name, text); }
 
 private:
-    std::string root_;
+    support::CScratchFolder m_root;
 };
 
 SRunResult runScript(const CDesignFolder& designs, const std::string& script)

@@ -16,15 +16,15 @@ namespace NHdl {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_hostapp::CEnvironment;
-using testing_hostapp::CExampleCopy;
-using testing_hostapp::CPtyHost;
-using testing_hostapp::countLines;
-using testing_hostapp::environment;
-using testing_hostapp::hasLine;
-using testing_hostapp::runScript;
-using testing_hostapp::SRunResult;
-using testing_hostapp::runHost;
+using test::CEnvironment;
+using test::CExampleCopy;
+using test::CPtyHost;
+using test::countLines;
+using test::environment;
+using test::hasLine;
+using test::runScript;
+using test::SRunResult;
+using test::runHost;
 
 const char kPrepare[] = "lib create work\ncompile\n";
 

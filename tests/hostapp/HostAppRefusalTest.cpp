@@ -15,13 +15,13 @@ namespace NHdl {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_hostapp::CExampleCopy;
-using testing_hostapp::countLines;
-using testing_hostapp::environment;
-using testing_hostapp::hasLine;
-using testing_hostapp::runHost;
-using testing_hostapp::runScript;
-using testing_hostapp::SRunResult;
+using test::CExampleCopy;
+using test::countLines;
+using test::environment;
+using test::hasLine;
+using test::runHost;
+using test::runScript;
+using test::SRunResult;
 
 struct SRefusalCase {
     const char* command;
@@ -145,7 +145,7 @@ TEST(HostAppRefusal, EndsOfNothingAreNoNews)
 TEST(HostAppRefusal, AnOutsideEditOfTheProjectIsNeverOverwritten)
 {
     CExampleCopy copy;
-    testing_hostapp::CPtyHost host({"example.info"}, environment(), copy.folder());
+    test::CPtyHost host({"example.info"}, environment(), copy.folder());
     ASSERT_TRUE(host.expect("trel> ")) << host.transcript();
     ASSERT_TRUE(host.command("watch add /top/count1")) << host.transcript();
     // An editor changes the file while trelhost has it open.

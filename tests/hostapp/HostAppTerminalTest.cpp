@@ -18,13 +18,13 @@
 namespace NHdl {
 namespace {
 
-using testing_hostapp::CExampleCopy;
-using testing_hostapp::countLines;
-using testing_hostapp::CPtyHost;
-using testing_hostapp::environment;
-using testing_hostapp::hasLine;
-using testing_hostapp::processesWorkingIn;
-using testing_hostapp::SRunResult;
+using test::CExampleCopy;
+using test::countLines;
+using test::CPtyHost;
+using test::environment;
+using test::hasLine;
+using test::processesWorkingIn;
+using test::SRunResult;
 
 // trelhost on a copy of the example, prompting, with the design compiled
 // and loaded into the simulator of the kind.

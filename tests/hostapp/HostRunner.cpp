@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 namespace NHdl {
-namespace testing_hostapp {
+namespace test {
 
 namespace {
 
@@ -63,36 +63,14 @@ CEnvironment environment()
     return CEnvironment{{"TREL_BUILD", TREL_BUILD_DIR}, {"NO_COLOR", ""}, {"TRELHOST_HISTORY", "/dev/null"}};
 }
 
-CExampleCopy::CExampleCopy()
+CExampleCopy::CExampleCopy() : m_root("trelhosttest")
 {
     namespace fs = std::filesystem;
-    char pattern[] = "/tmp/trelhosttest.XXXXXX";
-    root_ = mkdtemp(pattern);
-    fs::copy(fs::path(TREL_SOURCE_DIR) / "examples/project", fs::path(root_) / "project", fs::copy_options::recursive);
-    fs::copy(fs::path(TREL_SOURCE_DIR) / "examples/hdl", fs::path(root_) / "hdl", fs::copy_options::recursive);
+    const fs::path root = m_root.path();
+    fs::copy(fs::path(TREL_SOURCE_DIR) / "examples/project", root / "project", fs::copy_options::recursive);
+    fs::copy(fs::path(TREL_SOURCE_DIR) / "examples/hdl", root / "hdl", fs::copy_options::recursive);
     std::error_code ec;
-    fs::remove_all(fs::path(root_) / "project/work", ec);
-}
-
-CExampleCopy::~CExampleCopy()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-}
-
-std::string CExampleCopy::write(const std::string& name, const std::string& text) const
-{
-    const std::string path = folder() + "/" + name;
-    std::ofstream(path.c_str()) << text;
-    return path;
-}
-
-std::string CExampleCopy::read(const std::string& name) const
-{
-    std::ifstream in((folder() + "/" + name).c_str());
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    fs::remove_all(root / "project/work", ec);
 }
 
 int countLines(const std::string& text, const std::regex& pattern)
@@ -293,5 +271,5 @@ SRunResult CPtyHost::wait(int limitSeconds)
     return result;
 }
 
-} // namespace testing_hostapp
+} // namespace test
 } // namespace NHdl

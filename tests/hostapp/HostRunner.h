@@ -2,13 +2,15 @@
 // Runs the real trelhost program for the tests: in batch mode with its
 // output captured, or at a pseudo-terminal like a person would.
 
+#include "tests/support/ScratchFolder.h"
+
 #include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace NHdl {
-namespace testing_hostapp {
+namespace test {
 
 struct SRunResult {
     bool exited = false;     // ended by itself (not by a signal)
@@ -26,16 +28,16 @@ CEnvironment environment();
 class CExampleCopy {
 public:
     CExampleCopy();
-    ~CExampleCopy();
-    CExampleCopy(const CExampleCopy&) = delete;
-    CExampleCopy& operator=(const CExampleCopy&) = delete;
-    std::string folder() const { return root_ + "/project"; }
+    std::string folder() const { return m_root.file("project"); }
     std::string project() const { return folder() + "/example.info"; }
-    std::string write(const std::string& name, const std::string& text) const;
-    std::string read(const std::string& name) const;
+    std::string write(const std::string& name, const std::string& text) const
+    {
+        return m_root.write("project/" + name, text);
+    }
+    std::string read(const std::string& name) const { return m_root.read("project/" + name); }
 
 private:
-    std::string root_;
+    support::CScratchFolder m_root;
 };
 
 // Lines of the text that match the pattern.
@@ -93,5 +95,5 @@ private:
     std::size_t mark_ = 0;
 };
 
-} // namespace testing_hostapp
+} // namespace test
 } // namespace NHdl

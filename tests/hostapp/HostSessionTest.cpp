@@ -1,4 +1,5 @@
 #include "hostcommon/HostSession.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,6 @@ class HostSession : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/trelhost-session-XXXXXX";
-        root_ = mkdtemp(pattern);
         fs::create_directories(root_ + "/hdl/sub");
         fs::create_directories(root_ + "/project");
         for (const char* f : {"/hdl/a.vhd", "/hdl/sub/a.vhd", "/hdl/b.v", "/hdl/loose.vhd"})
@@ -29,11 +28,6 @@ protected:
               "breakpoints\n{\n    breakpoint\n    {\n        file ../hdl/a.vhd\n        line 4\n    }\n}\n"
               "watches\n{\n    watch count\n}\n");
     }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
     std::string project() const { return root_ + "/project/p.info"; }
     static void write(const std::string& path, const std::string& text) { std::ofstream(path.c_str()) << text; }
     static std::string read(const std::string& path)
@@ -44,7 +38,8 @@ protected:
         return out.str();
     }
 
-    std::string root_;
+    support::CScratchFolder scratch_{"trelhost-session"};
+    const std::string root_ = scratch_.path();
 };
 
 TEST_F(HostSession, MakesTheProjectFileIntoTheHostModel)

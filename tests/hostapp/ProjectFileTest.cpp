@@ -1,4 +1,5 @@
 #include "hostcommon/ProjectFile.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,25 +18,6 @@ namespace NHdl {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh folder per test, removed afterwards.
-class CTempFolder {
-public:
-    CTempFolder()
-    {
-        char pattern[] = "/tmp/trelhost-test-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~CTempFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 std::string readAll(const std::string& path)
 {
@@ -196,7 +178,7 @@ TEST(ProjectFile, RefusesDeepNestingAndHugeFilesWithoutCrashing)
     EXPECT_FALSE(CProjectFile::fromText(nested, "p.info", data, error));
     EXPECT_EQ("p.info:1: unknown entry 'a'", error);
 
-    CTempFolder folder;
+    support::CScratchFolder folder{"trelhost-test"};
     struct SFileCase {
         const char* what;
         std::string path;
@@ -223,7 +205,7 @@ TEST(ProjectFile, RefusesDeepNestingAndHugeFilesWithoutCrashing)
 
 TEST(ProjectFile, RemovesWhatAnInterruptedSaveLeftBehind)
 {
-    CTempFolder folder;
+    support::CScratchFolder folder{"trelhost-test"};
     const std::string path = folder.path() + "/p.info";
     std::ofstream(path.c_str()) << "project\n{\n}\n";
     // A process id that has ended: a child that is gone again.
@@ -341,7 +323,7 @@ bool leftoverTemporary(const std::string& folder)
 
 TEST(ProjectFile, SavesThroughATemporaryFileAndRename)
 {
-    CTempFolder folder;
+    support::CScratchFolder folder{"trelhost-test"};
     const std::string path = folder.path() + "/project.info";
     {
         std::ofstream old(path.c_str());
@@ -369,7 +351,7 @@ TEST(ProjectFile, SavesThroughATemporaryFileAndRename)
 
 TEST(ProjectFile, AFailedSaveLeavesNothingBehind)
 {
-    CTempFolder folder;
+    support::CScratchFolder folder{"trelhost-test"};
     std::string error;
     EXPECT_FALSE(CProjectFile::save(folder.path() + "/missing/project.info", sampleData(), error));
     EXPECT_NE(std::string::npos, error.find("missing"));

@@ -8,6 +8,7 @@
 #include "process/ISimulatorProcess.h"
 #include "tests/support/FakeAccessor.h"
 #include "tests/support/FakeSimulatorProcess.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -59,34 +61,18 @@ public:
 
 using CAccessor = NHdl::support::CFakeAccessor;
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using NHdl::support::readFile;
 
 class TrelLogTest : public ::testing::Test {
 protected:
     TrelLogTest()
     {
-        char pattern[] = "/tmp/trel-log-XXXXXX";
-        if (::mkdtemp(pattern))
-            scratch = pattern;
         // The working directory does not exist yet: reopen makes it.
-        process.directory = scratch + "/work dir";
+        process.directory = scratch.file("work dir");
         project.settings->text = " kind=0 path=/opt/sim";
         accessor.process = &process;
         accessor.project = &project;
     }
-    ~TrelLogTest() override
-    {
-        std::string command = "rm -rf '" + scratch + "'";
-        int ignored = std::system(command.c_str());
-        (void)ignored;
-    }
-
     std::string logFolder() const { return process.directory + "/log"; }
 
     // The names in the log folder, sorted.
@@ -105,7 +91,7 @@ protected:
         return names;
     }
 
-    std::string scratch;
+    NHdl::support::CScratchFolder scratch{"trel-log"};
     CDirectoryProcess process;
     CProject project;
     CAccessor accessor;
@@ -171,7 +157,9 @@ TEST_F(TrelLogTest, ReplyLinesAreCutAsTheHostCutsThem)
         for (const std::string& line : NHdl::splitOutputLines(reply))
             expected += (line.empty() || line[0] != '#' ? "# " : "") + line + "\n";
         EXPECT_EQ(expected, readFile(path));
-        ASSERT_EQ(0, ::system(("rm -rf '" + logFolder() + "'").c_str()));
+        std::error_code removed;
+        std::filesystem::remove_all(logFolder(), removed);
+        ASSERT_FALSE(removed) << removed.message();
     }
 }
 
@@ -187,7 +175,7 @@ TEST_F(TrelLogTest, NothingIsWrittenWhileClosed)
         bool withProcess;
         std::string directory;
     } cases[] = {
-        {"no back end", false, scratch + "/work dir"},
+        {"no back end", false, scratch.file("work dir")},
         {"empty working directory", true, ""},
     };
     for (const Case& c : cases) {
@@ -196,7 +184,7 @@ TEST_F(TrelLogTest, NothingIsWrittenWhileClosed)
         log.reopen();
         log.logCommand("lost");
         log.logReply("lost too");
-        process.directory = scratch + "/work dir";
+        process.directory = scratch.file("work dir");
         EXPECT_TRUE(logFiles().empty()) << c.name;
     }
 }

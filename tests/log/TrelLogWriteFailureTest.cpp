@@ -5,6 +5,7 @@
 #include "process/ISimulatorProcess.h"
 #include "tests/support/FakeAccessor.h"
 #include "tests/support/FakeSimulatorProcess.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -51,11 +52,9 @@ private:
 
 TEST(TrelLogWriteFailure, IsToldOnceUntilTheNextReopen)
 {
-    char pattern[] = "/tmp/trel-log-full-XXXXXX";
-    ASSERT_TRUE(::mkdtemp(pattern));
-    const std::string scratch = pattern;
+    const NHdl::support::CScratchFolder scratch("trel-log-full");
     CDirectoryProcess process;
-    process.directory = scratch;
+    process.directory = scratch.path();
     NHdl::support::CFakeAccessor accessor;
     accessor.process = &process;
     boost::shared_ptr<CRecordingOutput> output = boost::make_shared<CRecordingOutput>();
@@ -74,16 +73,13 @@ TEST(TrelLogWriteFailure, IsToldOnceUntilTheNextReopen)
     ASSERT_EQ(1u, output->writes.size()) << output->all();
     EXPECT_EQ(EWrite::Error, output->writes[0].kind);
     EXPECT_EQ(1, output->writes[0].pane);
-    EXPECT_NE(std::string::npos, output->writes[0].text.find(scratch + "/log/ZebShellCommands"))
+    EXPECT_NE(std::string::npos, output->writes[0].text.find(scratch.file("log/ZebShellCommands")))
         << output->writes[0].text;
 
     // A new file is written again; a later failure would be told again.
     log.reopen();
     log.logCommand("pwd");
     EXPECT_EQ(1u, output->writes.size());
-    std::string command = "rm -rf '" + scratch + "'";
-    int ignored = std::system(command.c_str());
-    (void)ignored;
 }
 
 } // namespace

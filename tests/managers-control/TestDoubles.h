@@ -10,6 +10,7 @@
 #include "plugin/IAccessor.h"
 #include "process/ISimulatorProcessManager.h"
 #include "tests/support/FakeAccessor.h"
+#include "tests/support/SimulationListeners.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -79,8 +80,6 @@ public:
     std::vector<boost::shared_ptr<IBreakpoint> > breakpoints;
     boost::shared_ptr<ISimulationTime> lastTime;
 
-    struct SListeners;
-
 private:
     void breakpoint(const char* what, const boost::shared_ptr<IBreakpoint>& b);
 
@@ -89,7 +88,7 @@ private:
     // back end's busy flag nor shows up among its calls.
     CTestAccessor m_accessor;
     CEventsManager* m_events;
-    SListeners* m_listeners;
+    support::CSimulationListeners m_listeners;
     std::vector<std::string> m_heard;
 };
 
