@@ -68,47 +68,17 @@ windows: windows-deps $(WINDOWS_DIR)/CMakeCache.txt
 	@# trel.dll exports ITrelFactory and nothing else (objdump -p, nm).
 	cd $(WINDOWS_DIR) && ctest -R '^windows_dll_exports$$' --output-on-failure -V
 
-# Built for Windows but not run there, each for what it needs:
-# - POSIX shell scripts as the simulator's launcher (#!/bin/sh): the
-#   command tests of both back ends and the fault tests (the Tcl reading of
-#   back end A's commands is not even built there: tclsh runs on Linux);
-# - Ctrl+C typed into the simulator's window, which needs a desktop (Wine
-#   without a display has none, so these runs would wait for ever; see
-#   ChildProcessWin32Test.InterruptNeedsTheProgramsWindow);
-# - POSIX behaviour asserted as such: a named semaphore that outlives its
-#   handles, "mkdir -p" and "rm -rf" through system(), and file names
-#   compared as text where the simulator names them the Windows way
-#   (Z:\tmp\x\a.vhd for /tmp/x/a.vhd);
-# - the sessions in a folder named "my designs-2 (copy)/übung": they name
-#   it in UTF-8, which the Windows build's ANSI calls read in the code page
-#   (the stand-in loses its library mapping there); the quoting they rely
-#   on is the same code on both platforms;
-# - two sessions through the root whose run never ends under Wine: one
-#   breaks it with Ctrl+C, in the other the breakpoint set again after a
-#   restart is not hit (not diagnosed yet).
-WINDOWS_TEST_EXCLUDE = $(subst $(space),|,$(strip \
-    ^CorvaneProcessTest\. ^BothBackEnds/SimulatorFaults\. ^ShellCommands\. ^ShellCommandWords\. ^ShellSession\. \
-    ^ChildProcessTest\.InterruptReachesTheProgramDuringARead$$ ^ChildProcessTest\.ProgramRunsInAGroupOfItsOwn$$ \
-    ^ScriptedPeer\.InterruptReactions$$ ^CorvaneSimTest\.BreakRunEndsAnEndlessRun$$ \
-    ^NamedEvent\.OpenersKeepWorkingAfterTheNameIsRemoved$$ ^TrelLogTest\. \
-    ^HdlLibrary\.StoresUnitsAndFindsThemInALaterOpen$$ ^HdlLibrary\.MappingsRoundTripThroughTheIniFile$$ \
-    ^HdlSimulation\.BreakpointStopsAndStepsGoThroughTheFunction$$ ^ShellThroughTrel\. \
-    ^ShellEndToEnd\.VersionsOfTheStandInMatch$$ ^ShellEndToEnd\.LibrariesMappingsAndUnits$$ \
-    ^ShellEndToEnd\.SteppingIntoAFunctionOfThePackageShowsItsFrame$$ ^ShellEndToEnd\.RunToABreakpointThenStepAndInspect$$ \
-    ^CorvaneThroughTrel\.NewWorkingDirectoryReopensTheLogThereAndAnnouncesTheChange$$ \
-    ^CorvaneThroughTrel\.InspectAtABreakpointAndAfterAFurtherRun$$ ^CorvaneThroughTrel\.BreakpointsRunStepBreakAndFinish$$ \
-    ^ShellDesigns\.UnitsOfSeveralArchitecturesPackagesAndConfigurations$$ \
-    ^ShellDesigns\.TheHierarchyItsObjectsAndTheirDeclarations$$ ^ShellDesigns\.ACallStackThreeDeepThroughAProcedureAndAFunction$$ \
-    ^CorvaneThroughTrel\.BreakpointsSurviveTheEndOfASimulation$$ \
-    ^CorvaneThroughTrel\.InstanceQueryHoldsTheHostsMessagesUntilResumed$$ \
-    ^StandInFrames\.WhereNamesThreeFramesInnermostFirst$$ \
-    ^StandInFrames\.ObjectsOfOuterFramesAnswerValueTypeAndDeclaration$$ \
-    ^StandInFrames\.TheVcdFileNamesThisShellAsItsWriter$$ ^BothBackEnds/AwkwardFolder\.))
-empty :=
-space := $(empty) $(empty)
+# Built for Windows but not run there: the test programs declared with the
+# label posix-only (shell-script launchers, signals and process groups,
+# POSIX file names compared as text, UTF-8 folder names, a semaphore that
+# outlives its name) or not-under-wine (Ctrl+C typed into the simulator's
+# window, which Wine without a display does not have, and a session whose
+# run never ends under Wine). The labels are set where each program is
+# declared (cmake/TrelTesting.cmake says what they mean).
+WINDOWS_TEST_EXCLUDE_LABELS = posix-only|not-under-wine
 
 test-windows: windows
-	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(WINDOWS_JOBS) -E '$(WINDOWS_TEST_EXCLUDE)'
+	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(WINDOWS_JOBS) -LE '$(WINDOWS_TEST_EXCLUDE_LABELS)'
 
 windows-clean:
 	rm -rf $(WINDOWS_DIR)

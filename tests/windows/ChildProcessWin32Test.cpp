@@ -4,6 +4,7 @@
 
 #include "host/MessageLoop.h"
 #include "process/ChildProcess.h"
+#include "tests/support/ScriptedPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -22,44 +23,6 @@ using NHdl::CChildProcess;
 namespace {
 
 namespace fs = std::filesystem;
-
-// A scratch folder with the peer's script and transcript.
-class CScratch {
-public:
-    CScratch()
-    {
-        static int serial = 0;
-        folder_ = fs::temp_directory_path()
-                  / ("trel-win-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++serial));
-        fs::create_directories(folder_);
-    }
-    ~CScratch()
-    {
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-    CScratch(const CScratch&) = delete;
-    CScratch& operator=(const CScratch&) = delete;
-
-    // The argument text that runs the script with a transcript.
-    std::string script(const std::string& text)
-    {
-        std::ofstream(folder_ / "script.txt", std::ios::binary) << text;
-        return "\"" + (folder_ / "script.txt").string() + "\" \"" + transcriptPath() + "\"";
-    }
-    std::string transcriptPath() const { return (folder_ / "transcript.bin").string(); }
-    std::string transcript() const
-    {
-        std::ifstream in(transcriptPath(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    const fs::path& folder() const { return folder_; }
-
-private:
-    fs::path folder_;
-};
 
 class ChildProcessWin32Test : public ::testing::Test {
 protected:
@@ -83,7 +46,7 @@ protected:
         return child.readUntil("> ").text == "> ";
     }
 
-    CScratch scratch;
+    NHdl::support::CScriptedPeer scratch{"trel-win"};
 };
 
 TEST_F(ChildProcessWin32Test, ReplyEndsAtTheMarkerWhereverTheChunksSplit)
@@ -189,7 +152,7 @@ TEST_F(ChildProcessWin32Test, NotStartedAndFailedStarts)
         std::string program;
     } cases[] = {
         {"never started", ""},
-        {"missing program", (scratch.folder() / "no-such-program.exe").string()},
+        {"missing program", (fs::path(scratch.path()) / "no-such-program.exe").string()},
         {"missing program on the search path", "no-such-program-of-trel"},
     };
     for (const Case& c : cases) {
@@ -212,16 +175,16 @@ TEST_F(ChildProcessWin32Test, NotStartedAndFailedStarts)
 TEST_F(ChildProcessWin32Test, AProgramInAFolderWithBlanksStartsItselfNotTheFirstWordOfItsPath)
 {
     const fs::path built = fs::path(SCRIPTED_PEER).parent_path();
-    const fs::path inner = scratch.folder() / "peer dir";
+    const fs::path inner = fs::path(scratch.path()) / "peer dir";
     fs::create_directories(inner);
     for (const fs::directory_entry& entry : fs::directory_iterator(built)) {
         if (entry.path().extension() == ".dll") {
             fs::copy_file(entry.path(), inner / entry.path().filename());
-            fs::copy_file(entry.path(), scratch.folder() / entry.path().filename());
+            fs::copy_file(entry.path(), fs::path(scratch.path()) / entry.path().filename());
         }
     }
     fs::copy_file(SCRIPTED_PEER, inner / "scriptedpeer.exe");
-    fs::copy_file(SCRIPTED_PEER, scratch.folder() / "peer.exe");
+    fs::copy_file(SCRIPTED_PEER, fs::path(scratch.path()) / "peer.exe");
 
     CChildProcess child("");
     ASSERT_TRUE(child.start((inner / "scriptedpeer.exe").string(), scratch.script("on x\n  print y\nend\n"),

@@ -16,6 +16,7 @@
 #include "plugin/ITrel.h"
 #include "plugin/ITrelFactory.h"
 #include "substitutes/host/HostProject.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <boost/make_shared.hpp>
 
@@ -36,49 +37,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A working folder with copies of the example sources. Its name has only
-// characters every simulator's file-name set holds (no drive letter, no
-// backslash): "/tmp/trelwin_<pid>", below the current drive's root.
+// A working folder with copies of the example sources, in the kit's
+// scratch place: no drive letter, no backslash ("/tmp/trelwin-…").
 class CWorkspace {
 public:
-    CWorkspace()
-    {
-        std::error_code ec;
-        fs::create_directory("/tmp", ec);
-        directory_ = "/tmp/trelwin_" + std::to_string(::GetCurrentProcessId());
-        fs::remove_all(directory_, ec);
-        fs::create_directory(directory_);
-        for (const fs::directory_entry& entry : fs::directory_iterator(EXAMPLE_HDL))
-            if (entry.is_regular_file())
-                fs::copy_file(entry.path(), fs::path(directory_) / entry.path().filename());
-    }
-    ~CWorkspace()
-    {
-        std::error_code ec;
-        fs::remove_all(directory_, ec);
-    }
-    CWorkspace(const CWorkspace&) = delete;
-    CWorkspace& operator=(const CWorkspace&) = delete;
+    CWorkspace() : m_folder("trelwin") { m_folder.copyFilesFrom(EXAMPLE_HDL); }
 
-    const std::string& directory() const { return directory_; }
-    std::string source(const std::string& name) const { return directory_ + "/" + name; }
+    const std::string& directory() const { return m_folder.path(); }
+    std::string source(const std::string& name) const { return m_folder.file(name); }
     bool isSource(const std::string& path, const std::string& name) const
     {
         std::error_code ec;
         return fs::equivalent(path, source(name), ec);
     }
-    int lineOf(const std::string& name, const std::string& text) const
-    {
-        std::ifstream in(source(name));
-        std::string line;
-        for (int number = 1; std::getline(in, line); ++number)
-            if (line.find(text) != std::string::npos)
-                return number;
-        return 0;
-    }
+    int lineOf(const std::string& name, const std::string& text) const { return support::lineOf(source(name), text); }
 
 private:
-    std::string directory_;
+    support::CScratchFolder m_folder;
 };
 
 class EndToEndThroughTheDll : public ::testing::Test {
