@@ -3,8 +3,7 @@
 // without touching the program or the log, and the pending reply must
 // still reach the operation that waits for it.
 
-#include "FaultDialects.h"
-#include "FaultPeer.h"
+#include "FaultFixture.h"
 
 #include "host/HdlFile.h"
 #include "host/MessageLoop.h"
@@ -108,21 +107,7 @@ std::vector<SOperation> operations()
     };
 }
 
-class Reentry : public ::testing::TestWithParam<SDialect> {
-protected:
-    void SetUp() override { kvr::MessageLoop::clear(); }
-    void TearDown() override
-    {
-        process_.reset();
-        kvr::MessageLoop::clear();
-    }
-
-    const SDialect& dialect() const { return GetParam(); }
-
-    CFaultPeer peer_;
-    CRecordingAccessor accessor_;
-    boost::shared_ptr<ISimulatorProcess> process_;
-};
+class Reentry : public FaultFixture {};
 
 // Waits of two kinds: a long run, and a slow query.
 TEST_P(Reentry, EveryOperationRefusesDuringAWaitAndWritesNothing)

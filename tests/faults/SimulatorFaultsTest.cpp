@@ -3,8 +3,7 @@
 // ignore or drown in interrupts. Each case ends with the proof that the
 // back end still answers the next request as with a healthy program.
 
-#include "FaultDialects.h"
-#include "FaultPeer.h"
+#include "FaultFixture.h"
 
 #include "backends/shell/NamedEvent.h"
 #include "host/MessageLoop.h"
@@ -21,17 +20,8 @@ namespace NHdl {
 namespace test {
 namespace {
 
-class SimulatorFaults : public ::testing::TestWithParam<SDialect> {
+class SimulatorFaults : public FaultFixture {
 protected:
-    void SetUp() override { kvr::MessageLoop::clear(); }
-    void TearDown() override
-    {
-        process_.reset();
-        kvr::MessageLoop::clear();
-    }
-
-    const SDialect& dialect() const { return GetParam(); }
-
     ISimulatorProcess& make(const std::string& script)
     {
         process_.reset();
@@ -55,10 +45,6 @@ protected:
     }
 
     std::string breakEventName() const { return "TrelBreakEvent" + std::to_string(dialect().processId()); }
-
-    CFaultPeer peer_;
-    CRecordingAccessor accessor_;
-    boost::shared_ptr<ISimulatorProcess> process_;
 };
 
 // A work item that runs `rounds` dispatch rounds later.

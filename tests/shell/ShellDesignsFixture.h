@@ -2,8 +2,7 @@
 // Back end B against the stand-in shell on the stand-in's own designs
 // (tests/shell-sim/designs) beside the examples.
 
-#include "FakeAccessor.h"
-#include "StandInWorkspace.h"
+#include "ShellOnStandIn.h"
 
 #include "backends/shell/ShellProcess.h"
 
@@ -16,35 +15,10 @@ namespace {
 
 using namespace test;
 
-struct ShellDesigns : ::testing::Test {
-    ShellDesigns()
-        : shell(&accessor, settings(workspace.directory()))
-    {
-        workspace.addDesigns();
-    }
+struct ShellDesigns : ShellOnStandIn {
+    ShellDesigns() { workspace.addDesigns(); }
 
-    ~ShellDesigns() override { shell.exit(); }
-
-    static SSimulatorSettings settings(const std::string& directory)
-    {
-        SSimulatorSettings s;
-        s.kind = 1;
-        s.workingDirectory = directory;
-        return s;
-    }
-
-    int compile(const std::string& name)
-    {
-        return shell.compileFile(boost::make_shared<CFakeHdlFile>(workspace.source(name)));
-    }
-
-    void compileAll()
-    {
-        ASSERT_TRUE(shell.createLibrary("work"));
-        ASSERT_TRUE(shell.setCurrentLibrary("work"));
-        for (const char* name : {"calc_pkg.vhd", "leaf.vhd", "mid.vhd", "tb.vhd", "twoarch.vhd", "fin.vhd"})
-            ASSERT_EQ(1, compile(name)) << name;
-    }
+    void compileAll() { compileIntoWork({"calc_pkg.vhd", "leaf.vhd", "mid.vhd", "tb.vhd", "twoarch.vhd", "fin.vhd"}); }
 
     void load(const std::string& top)
     {
@@ -62,9 +36,6 @@ struct ShellDesigns : ::testing::Test {
         return p;
     }
 
-    CStandInWorkspace workspace;
-    CFakeAccessor accessor;
-    CShellProcess shell;
 };
 
 } // namespace

@@ -2,8 +2,7 @@
 // Back end B against the stand-in shell simulator on the example design,
 // in a workspace of its own.
 
-#include "FakeAccessor.h"
-#include "StandInWorkspace.h"
+#include "ShellOnStandIn.h"
 
 #include "backends/shell/NamedEvent.h"
 #include "backends/shell/ShellProcess.h"
@@ -19,34 +18,8 @@ namespace {
 
 using namespace test;
 
-struct ShellEndToEnd : ::testing::Test {
-    ShellEndToEnd()
-        : shell(&accessor, settings(workspace.directory()))
-    {
-    }
-
-    ~ShellEndToEnd() override { shell.exit(); }
-
-    static SSimulatorSettings settings(const std::string& directory)
-    {
-        SSimulatorSettings s;
-        s.kind = 1;
-        s.workingDirectory = directory;
-        return s;
-    }
-
-    int compile(const std::string& name)
-    {
-        return shell.compileFile(boost::make_shared<CFakeHdlFile>(workspace.source(name)));
-    }
-
-    void compileDesign()
-    {
-        ASSERT_TRUE(shell.createLibrary("work"));
-        ASSERT_TRUE(shell.setCurrentLibrary("work"));
-        for (const char* name : {"util_pkg.vhd", "counter.vhd", "blink.v", "top.vhd"})
-            ASSERT_EQ(1, compile(name)) << name;
-    }
+struct ShellEndToEnd : ShellOnStandIn {
+    void compileDesign() { compileIntoWork({"util_pkg.vhd", "counter.vhd", "blink.v", "top.vhd"}); }
 
     // The example design compiled into a fresh library "work" and loaded.
     void load()
@@ -72,9 +45,6 @@ struct ShellEndToEnd : ::testing::Test {
         return shell.getStopLocation();
     }
 
-    CStandInWorkspace workspace;
-    CFakeAccessor accessor;
-    CShellProcess shell;
 };
 
 } // namespace

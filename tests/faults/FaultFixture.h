@@ -1,0 +1,33 @@
+#pragma once
+// A fault test of either back end (the parameter) on the fault peer, with
+// the host's message loop emptied around it.
+
+#include "FaultDialects.h"
+#include "FaultPeer.h"
+
+#include "host/MessageLoop.h"
+
+#include <boost/shared_ptr.hpp>
+#include <gtest/gtest.h>
+
+namespace NHdl {
+namespace test {
+
+class FaultFixture : public ::testing::TestWithParam<SDialect> {
+protected:
+    void SetUp() override { kvr::MessageLoop::clear(); }
+    void TearDown() override
+    {
+        process_.reset();
+        kvr::MessageLoop::clear();
+    }
+
+    const SDialect& dialect() const { return GetParam(); }
+
+    CFaultPeer peer_;
+    CRecordingAccessor accessor_;
+    boost::shared_ptr<ISimulatorProcess> process_;
+};
+
+} // namespace test
+} // namespace NHdl
