@@ -106,18 +106,18 @@ TEST(VhdlTextioProgram, TextioLinesAndStimulusFileInCorvanesim)
         std::vector<std::string> runReply; // the reply of run -all
     };
     const std::vector<Case> cases = {
-        {"vhdl3_alu_log.vhd", "alu_log_tb",
+        {"vhdl_alu_log.vhd", "alu_log_tb",
          {"#  10 ns op_add a=C8 b=64 y=00101100 zero=0", "#  20 ns op_sub a=0F b=0F y=00000000 zero=1",
           "#  30 ns op_and a=F0 b=3C y=00110000 zero=0", "#  40 ns op_xor a=55 b=55 y=00000000 zero=1",
           "# alu done, errors = 0", "# Simulation ended at 40 ns: nothing more is scheduled."}},
-        {"vhdl3_stimulus.vhd", "stimulus_tb",
+        {"vhdl_stimulus.vhd", "stimulus_tb",
          {"# ** Note: stimulus done: 4 vectors, 0 failures", "#    at 40 ns, delta 0, in /stimulus_tb",
           "# Simulation ended at 40 ns: nothing more is scheduled."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.design);
         NHdl::support::CScratchFolder dir;
-        dir.write("vhdl3_stimulus.txt", NHdl::support::readFile(kDesigns + "/vhdl3_stimulus.txt"));
+        dir.write("vhdl_stimulus.txt", NHdl::support::readFile(kDesigns + "/vhdl_stimulus.txt"));
         const std::vector<std::string> commands = {"pelk work", "zund -c work work",
                                                    "dask -work \"work\" \"" + kDesigns + "/" + c.design + "\"",
                                                    "trel -noquib -t 1ns work." + std::string(c.top), "run -all"};

@@ -38,14 +38,14 @@ TEST(VerilogDesigns, TestbenchesPrintWhatTheyCheck)
         const char* expected; // the whole output, one line each
     };
     const Case cases[] = {
-        {"verilog2_signed_mac.v",
+        {"verilog_signed_mac.v",
          "acc=-620 expected=-620\n"
          "s8>>>1=-2 u8>>>1=126 s8>>1=126\n"
          "s8<0:1 u8<0:0 mixed:0\n"
          "signed(u8)=-3 unsigned(s8)=253\n"
          "  -3|253|         -5\n"
          "PASS\n"},
-        {"verilog2_monitor.v",
+        {"verilog_monitor.v",
          "                   0 q=x rst=1\n"
          "                5000 q=0 rst=1\n"
          "display q=0\n"
@@ -55,9 +55,9 @@ TEST(VerilogDesigns, TestbenchesPrintWhatTheyCheck)
          "               25000 q=2 rst=0\n"
          "left the loop after 3 edges at 35000\n"
          "done seen at 35, width 4\n"},
-        {"verilog2_fifo.v", "full=1 empty=0\nfull=0 empty=1 at 190000\nPASS\n"},
-        {"verilog2_fsm_bcd.v", "hits=3 digit=2 seg=1101101\nPASS\n"},
-        {"verilog2_shift_lfsr.v", "rotl3=10110100 rotr1=01001011\n02 04 08 11 23 \n\nPASS\n"},
+        {"verilog_fifo.v", "full=1 empty=0\nfull=0 empty=1 at 190000\nPASS\n"},
+        {"verilog_fsm_bcd.v", "hits=3 digit=2 seg=1101101\nPASS\n"},
+        {"verilog_shift_lfsr.v", "rotl3=10110100 rotr1=01001011\n02 04 08 11 23 \n\nPASS\n"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.file);

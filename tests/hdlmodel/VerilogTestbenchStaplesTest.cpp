@@ -364,12 +364,12 @@ TEST(VerilogTestbenchDesigns, TestbenchesPrintWhatTheyCheck)
         const char* expected; // the whole output, one line each
     };
     const Case cases[] = {
-        {"verilog3_uart.v", "received 55 at 425000\nreceived a3 at 835000\nreceived 0f at 1245000\nPASS\n"},
-        {"verilog3_debounce.v", "after the first press: clean=0 presses=1 at 495000\npresses=2\nPASS\n"},
-        {"verilog3_pwm.v", "duty=0 at 0\nduty=3 at 1276\nduty=6 at 2476\nperiod 40.0 ns\nPASS\n"},
-        {"verilog3_regfile.v",
+        {"verilog_uart.v", "received 55 at 425000\nreceived a3 at 835000\nreceived 0f at 1245000\nPASS\n"},
+        {"verilog_debounce.v", "after the first press: clean=0 presses=1 at 495000\npresses=2\nPASS\n"},
+        {"verilog_pwm.v", "duty=0 at 0\nduty=3 at 1276\nduty=6 at 2476\nperiod 40.0 ns\nPASS\n"},
+        {"verilog_regfile.v",
          "r0 00000000\nr1 00000001\nr2 deadbeef\nr3 xxxxxxxx\nr4 xxxxxxxx\nr5 xxxxxxxx\nr6 12345678\nr7 cafef00d\nPASS\n"},
-        {"verilog3_bus.v",
+        {"verilog_bus.v",
          "read 5a at 110000\nguarded read a5, timeouts 0 at 140000\ntimeouts 1 at 190000\na=77 b=77 at 270000\nPASS\n"},
     };
     // the register file reads its data file from the working directory

@@ -623,19 +623,19 @@ TEST(VhdlTestbenchDesigns, TestbenchesRunToTheirResults)
         const char* output; // every report and textio line, one a line
     };
     const std::vector<Case> cases = {
-        {"vhdl3_alu_log.vhd", "alu_log_tb", {{"/alu_log_tb/errors", "0"}, {"/alu_log_tb/y", "00000000"}},
+        {"vhdl_alu_log.vhd", "alu_log_tb", {{"/alu_log_tb/errors", "0"}, {"/alu_log_tb/y", "00000000"}},
          " 10 ns op_add a=C8 b=64 y=00101100 zero=0\n"
          " 20 ns op_sub a=0F b=0F y=00000000 zero=1\n"
          " 30 ns op_and a=F0 b=3C y=00110000 zero=0\n"
          " 40 ns op_xor a=55 b=55 y=00000000 zero=1\n"
          "alu done, errors = 0\n"},
-        {"vhdl3_regfile_cfg.vhd", "regfile_cfg",
+        {"vhdl_regfile_cfg.vhd", "regfile_cfg",
          {{"/regfile_cfg_tb/q0", "0011"}, {"/regfile_cfg_tb/q1", "1010"}, {"/regfile_cfg_tb/checks", "3"}},
          "register file checked: r0 = 0011, r1 = 1010\n"},
-        {"vhdl3_glitch.vhd", "glitch_tb",
+        {"vhdl_glitch.vhd", "glitch_tb",
          {{"/glitch_tb/clean_rises", "2"}, {"/glitch_tb/copy_rises", "5"}, {"/glitch_tb/clean", "0"}},
          "rising edges: clean 2, copy 5\n"},
-        {"vhdl3_stimulus.vhd", "stimulus_tb",
+        {"vhdl_stimulus.vhd", "stimulus_tb",
          {{"/stimulus_tb/vectors", "4"}, {"/stimulus_tb/failures", "0"}, {"/stimulus_tb/s", "00100000"}},
          "stimulus done: 4 vectors, 0 failures\n"},
     };
@@ -644,9 +644,9 @@ TEST(VhdlTestbenchDesigns, TestbenchesRunToTheirResults)
         Ran r;
         std::string text = readDesign(c.file);
         // the stimulus file is named relative to the working folder; here it is found where the designs are
-        for (std::size_t at = text.find("\"vhdl3_stimulus.txt\""); at != std::string::npos;
-             at = text.find("\"vhdl3_stimulus.txt\"", at + 1))
-            text.replace(at, 20, "\"" + kDesigns + "/vhdl3_stimulus.txt\"");
+        const std::string quoted = "\"vhdl_stimulus.txt\"";
+        for (std::size_t at = text.find(quoted); at != std::string::npos; at = text.find(quoted, at + 1))
+            text.replace(at, quoted.size(), "\"" + kDesigns + "/vhdl_stimulus.txt\"");
         ASSERT_TRUE(r.start(c.file, text, c.top)) << r.errors;
         r.run(kForever);
         EXPECT_EQ(r.host.text(), c.output);

@@ -27,7 +27,7 @@ begin
   dut : entity work.add8 port map (a => a, b => b, s => s);
 
   process
-    file stim : text open read_mode is "vhdl3_stimulus.txt";
+    file stim : text open read_mode is "vhdl_stimulus.txt";
     variable l : line;
     variable x, y, want : integer;
     variable c : character;
@@ -43,7 +43,7 @@ begin
       vectors <= n;
     end loop;
     file_close(stim);
-    file_open(stim, "vhdl3_stimulus.txt", read_mode);
+    file_open(stim, "vhdl_stimulus.txt", read_mode);
     n := 0;
     while not endfile(stim) loop
       readline(stim, l);

@@ -4,7 +4,7 @@
 module regfile (input wire clk, input wire we, input wire [2:0] wa, input wire [31:0] wd,
                 input wire [2:0] ra, input wire [2:0] rb, output wire [31:0] qa, output wire [31:0] qb);
   reg [31:0] regs [0:7];
-  initial $readmemh("verilog3_regfile.hex", regs);
+  initial $readmemh("verilog_regfile.hex", regs);
   always @(posedge clk)
     if (we && wa != 0) regs[wa] <= wd;
   assign qa = ra == 0 ? 32'd0 : regs[ra];
