@@ -1,21 +1,15 @@
 // The file names the model stores and reports, compared as text with
 // the names it was given: on Windows the model writes a name its own way
-// (Z:\\tmp\\x\\a.vhd for /tmp/x/a.vhd), so these hold on POSIX only.
+// (Z:\tmp\x\a.vhd for /tmp/x/a.vhd), so these hold on POSIX only.
 #include "ExampleWorkspace.h"
 
-#include "substitutes/hdlmodel/Library.h"
-#include "substitutes/hdlmodel/Simulation.h"
-
-#include <gtest/gtest.h>
-
 using namespace hdlmodel;
+using NHdl::test::ScriptedHost;
+using Workspace = NHdl::test::ExampleWorkspace;
 
 namespace {
 
 const std::string kExamples = CSIM_EXAMPLES;
-
-using Workspace = NHdl::test::ExampleWorkspace;
-using NHdl::test::ScriptedHost;
 
 TEST(HdlLibrary, StoresUnitsAndFindsThemInALaterOpen)
 {
