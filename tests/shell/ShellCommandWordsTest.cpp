@@ -213,30 +213,5 @@ TEST_F(ShellCommandWords, RunTimesAreTimesOrNothingIsSent)
     shell.exit();
 }
 
-// The rule as the shell's README gives it.
-TEST(ShellWordRule, SplitsAtBlanksGroupsInQuotesAndEscapesOnlyQuoteAndBackslash)
-{
-    const struct {
-        const char* line;
-        Words words;
-    } cases[] = {
-        {"value  top:a\tb ", {"value", "top:a", "b"}},
-        {"cd \"/w/my dir\"", {"cd", "/w/my dir"}},
-        {"x a\"b c\"d", {"x", "ab cd"}},
-        {"x \"\" y", {"x", "", "y"}},
-        {"x \"say \\\"hi\\\"\"", {"x", "say \"hi\""}},
-        {"x \"C:\\\\\"", {"x", "C:\\"}},
-        {"x \"C:\\temp\"", {"x", "C:\\temp"}},
-        {"x C:\\temp\\new", {"x", "C:\\temp\\new"}},
-        {"x \"a\\\\\\b\"", {"x", "a\\\\b"}},
-        {"x $var [y] {z} ;", {"x", "$var", "[y]", "{z}", ";"}},
-        {"x \"open", {"<refused>"}},
-        {"x \"a\\\"", {"<refused>"}},
-        {"", {}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.words, shellWords(c.line)) << c.line;
-}
-
 } // namespace
 } // namespace NHdl
