@@ -2,6 +2,8 @@
 // commands on a copy of the example project, with each stand-in simulator,
 // the plug-in loaded from trel.dll beside it.
 
+#include "tests/support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -20,43 +22,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// examples/project and examples/hdl copied below the current drive's root,
-// "/tmp/trelhostwin_<pid>", a name every simulator's file-name set holds.
+// examples/project and examples/hdl copied into a scratch folder, whose
+// name every simulator's file-name set holds.
 class CExampleCopy {
 public:
     CExampleCopy()
     {
         std::error_code ec;
-        fs::create_directory("/tmp", ec);
-        root_ = "/tmp/trelhostwin_" + std::to_string(::GetCurrentProcessId());
-        fs::remove_all(root_, ec);
-        fs::create_directory(root_);
-        fs::copy(fs::path(EXAMPLES) / "project", fs::path(root_) / "project", fs::copy_options::recursive);
-        fs::copy(fs::path(EXAMPLES) / "hdl", fs::path(root_) / "hdl", fs::copy_options::recursive);
-        fs::remove_all(fs::path(root_) / "project/work", ec);
+        fs::copy(fs::path(EXAMPLES) / "project", fs::path(m_root.file("project")), fs::copy_options::recursive);
+        fs::copy(fs::path(EXAMPLES) / "hdl", fs::path(m_root.file("hdl")), fs::copy_options::recursive);
+        fs::remove_all(fs::path(m_root.file("project/work")), ec);
     }
-    ~CExampleCopy()
-    {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    CExampleCopy(const CExampleCopy&) = delete;
-    CExampleCopy& operator=(const CExampleCopy&) = delete;
 
-    std::string folder() const { return root_ + "/project"; }
+    std::string folder() const { return m_root.file("project"); }
     std::string write(const std::string& name, const std::string& text) const
     {
-        std::ofstream(folder() + "/" + name, std::ios::binary) << text;
+        m_root.write("project/" + name, text);
         return name;
     }
-    std::string read(const std::string& name) const
-    {
-        std::ifstream in(folder() + "/" + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string read(const std::string& name) const { return m_root.read("project/" + name); }
 
 private:
-    std::string root_;
+    support::CScratchFolder m_root{"trelhostwin"};
 };
 
 struct SRun {
