@@ -146,8 +146,8 @@ void compileReplyErrorsTarget(const std::string& input)
 void compileOutputLinesTarget(const std::string& input)
 {
     const std::vector<std::string> args = splitArguments(input, 2);
-    const std::vector<corvane::SCompileOutputLine> lines = corvane::compileOutputLines(args[0], args[1]);
-    for (const corvane::SCompileOutputLine& line : lines) {
+    const std::vector<SOutputLine> lines = corvane::compileOutputLines(args[0], args[1]);
+    for (const SOutputLine& line : lines) {
         TREL_FUZZ_CHECK(!line.text.empty());
         // Markup would break with a line break in it: one shown line is one line.
         if (!holdsLineBreak(args[1]))

@@ -1,20 +1,17 @@
 // Back end B's reply grammars, its plain reply helpers and its compiler
-// message writer under arbitrary text.
+// output lines under arbitrary text.
 
 #include "FuzzTarget.h"
 
 #include "backends/shell/ShellBreakpointGrammars.h"
 #include "backends/shell/ShellCommandText.h"
 #include "backends/shell/ShellCompileGrammars.h"
-#include "backends/shell/ShellCompilerMessages.h"
 #include "backends/shell/ShellLibraryGrammars.h"
 #include "backends/shell/ShellObjectGrammars.h"
 #include "backends/shell/ShellReplyText.h"
 #include "backends/shell/ShellRunGrammars.h"
-#include "output/ITrelOutput.h"
 #include "process/RunTimeText.h"
 #include "substitutes/shell/ShellWords.h"
-#include "tests/support/FakeAccessor.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -24,37 +21,6 @@ namespace fuzz {
 namespace {
 
 bool holdsLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
-
-// Counts what the writer shows; every text must be one line.
-class CRecordingOutput : public ITrelOutput {
-public:
-    void write(int pane, const std::string& text) override { take(pane, text); }
-    void writeGreen(int pane, const std::string& text) override { take(pane, text); }
-    void writeBlue(int pane, const std::string& text) override { take(pane, text); }
-    void writeError(int pane, const std::string& text) override { take(pane, text); }
-    void clear(int) override {}
-    void writeErrorOnce(int pane, const std::string& text) override { take(pane, text); }
-    void rearmErrorOnce() override {}
-
-    std::size_t count = 0;
-    std::string compiledFile;
-
-private:
-    void take(int pane, const std::string& text)
-    {
-        TREL_FUZZ_CHECK(pane == 0);
-        TREL_FUZZ_CHECK(!text.empty());
-        if (!holdsLineBreak(compiledFile))
-            TREL_FUZZ_CHECK(!holdsLineBreak(text));
-        ++count;
-    }
-};
-
-// The writer is given an output and no log.
-class COutputOnlyAccessor : public support::TFakeAccessor<CRecordingOutput> {
-public:
-    COutputOnlyAccessor() { output.reset(new CRecordingOutput); }
-};
 
 void runStopTarget(const std::string& input)
 {
@@ -107,18 +73,22 @@ void compilerLineTarget(const std::string& input)
     consume(static_cast<std::size_t>(line.line) + static_cast<std::size_t>(line.kind));
 }
 
-// The compiler-message writer of back end B, with an output that records.
+// What back end B shows of a compiler reply.
 void compilerMessagesTarget(const std::string& input)
 {
     const std::vector<std::string> args = splitArguments(input, 2);
-    COutputOnlyAccessor accessor;
-    accessor.output->compiledFile = args[1];
-    writeShellCompilerMessages(&accessor, args[1], args[0]);
-    // At most one write per line of the reply.
+    const std::vector<SOutputLine> lines = shellCompilerOutputLines(args[0], args[1]);
+    for (const SOutputLine& line : lines) {
+        TREL_FUZZ_CHECK(!line.text.empty());
+        // Markup would break with a line break in it: one shown line is one line.
+        if (!holdsLineBreak(args[1]))
+            TREL_FUZZ_CHECK(!holdsLineBreak(line.text));
+    }
+    // At most one line shown per line of the reply.
     std::size_t lineEnds = 0;
     for (char c : args[0])
         lineEnds += (c == '\r' || c == '\n') ? 1 : 0;
-    TREL_FUZZ_CHECK(accessor.output->count <= lineEnds + 1);
+    TREL_FUZZ_CHECK(lines.size() <= lineEnds + 1);
 }
 
 void mappingLinesTarget(const std::string& input)

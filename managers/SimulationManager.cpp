@@ -8,19 +8,11 @@
 #include "managers/IBreakpointsManager.h"
 #include "managers/IWaveformsManager.h"
 #include "managers/SimulationTime.h"
-#include "output/ITrelOutput.h"
+#include "output/OutputConventions.h"
 #include "plugin/IAccessor.h"
 #include "process/ISimulatorProcess.h"
 
 namespace NHdl {
-
-namespace {
-
-const char* const kFacility = "HDL Simulation";
-// The simulator dialogue and status pane.
-const int kStatusPane = 1;
-
-} // namespace
 
 CSimulationManager::CSimulationManager(IAccessor* accessor)
     : m_accessor(accessor), m_time(new CSimulationTime)
@@ -54,7 +46,7 @@ void CSimulationManager::writeStatus(const std::string& text)
 {
     boost::shared_ptr<ITrelOutput> output = m_accessor ? m_accessor->getOutput() : boost::shared_ptr<ITrelOutput>();
     if (output)
-        output->write(kStatusPane, text);
+        output->write(paneDialogue, text);
 }
 
 bool CSimulationManager::initialize(const boost::shared_ptr<IHdlDesign>& design)
@@ -67,7 +59,7 @@ bool CSimulationManager::initialize(const boost::shared_ptr<IHdlDesign>& design)
     if (!top)
         return false;
 
-    kvr::Logging::ClearFacility(kFacility, false);
+    kvr::Logging::ClearFacility(kOutputFacility, false);
 
     SDesignTop record;
     record.library = top->getLibraryName();

@@ -1,7 +1,7 @@
 #pragma once
 // Everything the plug-in shows as text goes to the host facility
-// "HDL Simulation". Pane: 0 compiler output, 1 simulator dialogue and
-// status, 2 version-check errors; every pane lands in the same facility.
+// "HDL Simulation". The pane says who writes (EOutputPane in
+// OutputConventions.h); every pane lands in the same facility.
 
 #include <string>
 

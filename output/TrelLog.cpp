@@ -2,7 +2,7 @@
 
 #include "host/Filesystem.h"
 #include "host/HdlProject.h"
-#include "output/ITrelOutput.h"
+#include "output/OutputConventions.h"
 #include "plugin/IAccessor.h"
 #include "process/ISimulatorProcess.h"
 #include "process/ReplyLines.h"
@@ -14,8 +14,6 @@
 namespace NHdl {
 
 namespace {
-
-const int kLogPane = 1;
 
 bool fileExists(const std::string& name)
 {
@@ -57,7 +55,7 @@ void CTrelLog::reportFailedWrite()
         return;
     failureTold_ = true;
     if (boost::shared_ptr<ITrelOutput> out = accessor_->getOutput())
-        out->writeError(kLogPane, "The command log could not be written to " + name_
+        out->writeError(paneDialogue, "The command log could not be written to " + name_
                                       + "; commands and replies are missing from it from here on");
 }
 

@@ -1,22 +1,11 @@
 #include "output/TrelOutput.h"
 
 #include "host/HdlProject.h"
+#include "output/OutputConventions.h"
 #include "host/Logging.h"
 #include "plugin/IAccessor.h"
 
 namespace NHdl {
-
-namespace {
-
-// Every pane lands in this one facility; the pane number only says who
-// writes.
-const char* const kFacility = "HDL Simulation";
-
-const char* const kGreen = "<!#!><color>green</color>";
-const char* const kBlue = "<!#!><color>blue</color>";
-const char* const kError = "<!#!><severity>3</severity>";
-
-} // namespace
 
 CTrelOutput::CTrelOutput(IAccessor* accessor) : errorOnceArmed_(true), accessor_(accessor) {}
 
@@ -29,7 +18,7 @@ bool CTrelOutput::isEnabled()
     return project && project->isOutputEnabled();
 }
 
-void CTrelOutput::send(const std::string& line) { kvr::Logging::CustomMsg(line, kFacility); }
+void CTrelOutput::send(const std::string& line) { kvr::Logging::CustomMsg(line, kOutputFacility); }
 
 void CTrelOutput::write(int, const std::string& text)
 {
@@ -40,24 +29,24 @@ void CTrelOutput::write(int, const std::string& text)
 void CTrelOutput::writeGreen(int, const std::string& text)
 {
     if (isEnabled())
-        send(text + kGreen);
+        send(text + kGreenMarkup);
 }
 
 void CTrelOutput::writeBlue(int, const std::string& text)
 {
     if (isEnabled())
-        send(text + kBlue);
+        send(text + kBlueMarkup);
 }
 
 void CTrelOutput::writeError(int, const std::string& text)
 {
     if (isEnabled())
-        send(text + kError);
+        send(text + kErrorMarkup);
 }
 
 // Clearing is allowed even while output is off: the host may have switched
 // it off after something was shown.
-void CTrelOutput::clear(int) { kvr::Logging::ClearFacility(kFacility, false); }
+void CTrelOutput::clear(int) { kvr::Logging::ClearFacility(kOutputFacility, false); }
 
 // A message that is lost because output is off does not use up the one
 // chance to show it.

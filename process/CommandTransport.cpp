@@ -2,15 +2,13 @@
 
 #include "host/TrelUtils.h"
 #include "output/ITrelLog.h"
-#include "output/ITrelOutput.h"
+#include "output/OutputConventions.h"
 #include "plugin/IAccessor.h"
 
 
 namespace NHdl {
 
 namespace {
-
-const int kDialoguePane = 1;
 
 // The text with its control characters spelled out, so that the user sees
 // what was refused: "lib\nquit" rather than a broken line.
@@ -63,7 +61,7 @@ void CCommandTransport::error(const std::string& text)
     if (!accessor_)
         return;
     if (boost::shared_ptr<ITrelOutput> out = accessor_->getOutput())
-        out->writeError(kDialoguePane, text);
+        out->writeError(paneDialogue, text);
 }
 
 bool CCommandTransport::admit(const std::string& text, EReplyEnd* why)
@@ -115,7 +113,7 @@ SReply CCommandTransport::receive()
                 log->logReply(reply.trailing);
             if (boost::shared_ptr<ITrelOutput> out = accessor_ ? accessor_->getOutput() : boost::shared_ptr<ITrelOutput>()) {
                 for (const std::string& line : trailingLines(reply.trailing, prompt_))
-                    out->write(kDialoguePane, line);
+                    out->write(paneDialogue, line);
             }
         }
         break;

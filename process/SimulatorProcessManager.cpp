@@ -7,7 +7,7 @@
 #include "host/Logging.h"
 #include "managers/ILibrariesManager.h"
 #include "output/ITrelLog.h"
-#include "output/ITrelOutput.h"
+#include "output/OutputConventions.h"
 #include "plugin/IAccessor.h"
 #include "process/ISimulatorProcess.h"
 
@@ -17,7 +17,6 @@ namespace {
 
 const int kCorvaneKind = 0;
 const int kShellKind = 1;
-const int kStatusPane = 1;
 
 } // namespace
 
@@ -105,11 +104,11 @@ void CSimulatorProcessManager::applySettings(const SSimulatorSettings& settings)
     if (m_current && m_current->isBusy(false)) {
         boost::shared_ptr<ITrelOutput> output = m_accessor ? m_accessor->getOutput() : boost::shared_ptr<ITrelOutput>();
         if (output)
-            output->writeError(kStatusPane, "Simulator settings not applied: the simulator is busy; "
+            output->writeError(paneDialogue, "Simulator settings not applied: the simulator is busy; "
                                             "apply them again when it has answered");
         return;
     }
-    kvr::Logging::ClearFacility("HDL Simulation", false);
+    kvr::Logging::ClearFacility(kOutputFacility, false);
     if (m_current)
         m_current->exit();
     // A kind that makes no back end keeps the old one, its program ended.
@@ -131,7 +130,7 @@ void CSimulatorProcessManager::resetOutput()
     boost::shared_ptr<ITrelOutput> output = m_accessor ? m_accessor->getOutput() : boost::shared_ptr<ITrelOutput>();
     if (!output)
         return;
-    output->clear(kStatusPane);
+    output->clear(paneDialogue);
     output->rearmErrorOnce();
 }
 

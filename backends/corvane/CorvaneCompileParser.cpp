@@ -73,21 +73,20 @@ std::vector<std::string> nonEmptyLines(const std::string& text)
 
 } // namespace
 
-std::vector<SCompileOutputLine> compileOutputLines(const std::string& reply, const std::string& compiledFile)
+std::vector<SOutputLine> compileOutputLines(const std::string& reply, const std::string& compiledFile)
 {
-    std::vector<SCompileOutputLine> out;
+    std::vector<SOutputLine> out;
     const std::vector<std::string> lines = nonEmptyLines(reply);
     // The first line is the program's echo of the command, the last the
     // prompt.
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];
-        SCompileOutputLine shown;
+        SOutputLine shown;
         int lineNumber = 0;
         if (parseCompilerErrorLine(line, lineNumber)) {
-            shown.text = line + "<!#!><filepath>" + compiledFile + "</filepath><fileline>"
-                + std::to_string(lineNumber) + "</fileline>" + "<severity>3</severity>";
+            shown.text = fileLineMarkup(line, compiledFile, lineNumber);
         } else if (isCompilerFailureLine(line)) {
-            shown.style = SCompileOutputLine::error;
+            shown.style = SOutputLine::error;
             shown.text = line;
         } else if (i + 1 == lines.size()) {
             continue;

@@ -5,6 +5,7 @@
 // parsers in their own translation units; the list scans walk the text
 // character by character or line by line.
 
+#include "output/OutputConventions.h"
 #include "plugin/Records.h"
 #include "process/ReplyLines.h"
 #include "process/SimulatorRecords.h"
@@ -61,16 +62,9 @@ bool isCompilerFailureLine(const std::string& line);
 // A compile reply with errors gives result 3, any other 1.
 bool compileReplyHasErrors(const std::string& reply);
 
-// One line of compiler output as the output window is to show it.
-struct SCompileOutputLine {
-    enum EStyle { plain, error };
-    EStyle style = plain;
-    std::string text;
-};
 // The lines of a compile reply to show, error lines marked with the
 // compiled file (not the one the message names) so that a click opens it.
-std::vector<SCompileOutputLine> compileOutputLines(const std::string& reply,
-                                                   const std::string& compiledFile);
+std::vector<SOutputLine> compileOutputLines(const std::string& reply, const std::string& compiledFile);
 // " -87", " -93", " -2002" or nothing.
 std::string dialectOption(const std::string& dialect);
 

@@ -5,7 +5,7 @@
 
 #include "backends/corvane/CorvaneCommandText.h"
 #include "backends/corvane/CorvaneParsers.h"
-#include "output/ITrelOutput.h"
+#include "output/OutputConventions.h"
 #include "plugin/IAccessor.h"
 
 namespace NHdl {
@@ -14,12 +14,6 @@ const char* const CCorvaneProcess::kPrompt = "> ";
 // The program prints this instead of a prompt when a load fails badly.
 const char* const CCorvaneProcess::kSecondStopMarker = "Error loading design";
 const char* const CCorvaneProcess::kProgramArgument = "-c";
-
-namespace {
-
-const int kPane = 1;
-
-} // namespace
 
 CCorvaneProcess::CCorvaneProcess(IAccessor* accessor, const SSimulatorSettings& settings)
     : executablePath_(settings.executablePath),
@@ -43,7 +37,7 @@ boost::shared_ptr<ITrelOutput> CCorvaneProcess::output()
 void CCorvaneProcess::writePlain(const std::string& text)
 {
     if (boost::shared_ptr<ITrelOutput> out = output())
-        out->write(kPane, text);
+        out->write(paneDialogue, text);
 }
 
 bool CCorvaneProcess::sendCommand(const std::string& text, bool echo)
@@ -104,7 +98,7 @@ void CCorvaneProcess::writeRefusal(const std::string& reply)
     boost::shared_ptr<ITrelOutput> out = output();
     const std::vector<std::string> lines = corvane::refusalLines(reply);
     for (std::size_t i = 0; out && i < lines.size(); ++i)
-        out->writeError(kPane, lines[i]);
+        out->writeError(paneDialogue, lines[i]);
 }
 
 bool CCorvaneProcess::queryAccepted(const std::string& command, std::string& reply)
@@ -134,7 +128,7 @@ bool CCorvaneProcess::composed(const corvane::CConsoleCommand& command)
     if (command.complete())
         return true;
     if (boost::shared_ptr<ITrelOutput> out = output())
-        out->writeError(kPane, command.refusal());
+        out->writeError(paneDialogue, command.refusal());
     return false;
 }
 
@@ -149,7 +143,7 @@ bool CCorvaneProcess::isBusy(bool reportIfBusy)
     const bool busy = transport_.child().isBusy();
     if (busy && reportIfBusy) {
         if (boost::shared_ptr<ITrelOutput> out = output())
-            out->writeBlue(kPane, "Simulator busy");
+            out->writeBlue(paneDialogue, "Simulator busy");
     }
     return busy;
 }

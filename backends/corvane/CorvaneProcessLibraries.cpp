@@ -9,13 +9,11 @@
 #include "backends/corvane/CorvaneParsers.h"
 #include "host/HdlFile.h"
 #include "host/TrelUtils.h"
-#include "output/ITrelOutput.h"
+#include "output/OutputConventions.h"
 
 namespace NHdl {
 
 namespace {
-
-const int kCompilerPane = 0;
 
 // Library and unit names go out as identifiers the program can read, and
 // each as one word of its command line.
@@ -108,16 +106,8 @@ int CCorvaneProcess::compileFile(const boost::shared_ptr<IHdlFile>& file)
     const SReply answer = receiveReply(false);
     const std::string& reply = answer.text;
     const bool errors = corvane::compileReplyHasErrors(reply);
-    boost::shared_ptr<ITrelOutput> out = output();
-    if (out) {
-        const std::vector<corvane::SCompileOutputLine> lines = corvane::compileOutputLines(reply, path);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].style == corvane::SCompileOutputLine::error)
-                out->writeError(kCompilerPane, lines[i].text);
-            else
-                out->write(kCompilerPane, lines[i].text);
-        }
-    }
+    if (boost::shared_ptr<ITrelOutput> out = output())
+        writeOutputLines(*out, paneCompiler, corvane::compileOutputLines(reply, path));
     if (!answered(answer.end))
         return 0;
     // Messages cut off at the reply limit may hide errors.

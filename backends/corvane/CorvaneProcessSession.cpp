@@ -6,15 +6,13 @@
 #include "backends/corvane/CorvaneCommandText.h"
 #include "backends/corvane/CorvaneParsers.h"
 #include "host/TrelUtils.h"
-#include "output/ITrelOutput.h"
+#include "output/OutputConventions.h"
 
 #include <cstdlib>
 
 namespace NHdl {
 
 namespace {
-
-const int kPane = 1;
 
 std::string environmentValue(const char* name)
 {
@@ -63,9 +61,9 @@ bool CCorvaneProcess::ensureStarted()
     if (!transport_.child().start(program, kProgramArgument, environment)) {
         startPermitted_ = false;
         if (boost::shared_ptr<ITrelOutput> out = output()) {
-            out->writeError(kPane, program.empty() ? std::string("Cannot start Corvane")
+            out->writeError(paneDialogue, program.empty() ? std::string("Cannot start Corvane")
                                                    : "Cannot start Corvane '" + program + "'");
-            out->writeError(kPane, "Use Setup->Settings->HDL Simulation->Corvane Executable File to point to the trel.exe");
+            out->writeError(paneDialogue, "Use Setup->Settings->HDL Simulation->Corvane Executable File to point to the trel.exe");
         }
         return false;
     }
@@ -94,7 +92,7 @@ bool CCorvaneProcess::startSimulation(const SDesignTop& design)
     stopSimulation();
     if (design.topLevel.empty()) {
         if (boost::shared_ptr<ITrelOutput> out = output())
-            out->writeBlue(kPane, "Please choose Top Level");
+            out->writeBlue(paneDialogue, "Please choose Top Level");
         return false;
     }
     // lib.unit is one word as the program reads it.

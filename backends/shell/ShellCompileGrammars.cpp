@@ -52,4 +52,52 @@ SShellCompilerLine classifyShellCompilerLine(const std::string& line)
     return result;
 }
 
+namespace {
+
+// Runs of CR and LF separate lines; empty lines are dropped.
+std::vector<std::string> nonEmptyLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string current;
+    for (char c : text) {
+        if (c == '\r' || c == '\n') {
+            if (!current.empty())
+                lines.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty())
+        lines.push_back(current);
+    return lines;
+}
+
+} // namespace
+
+std::vector<SOutputLine> shellCompilerOutputLines(const std::string& reply, const std::string& compiledFile)
+{
+    std::vector<SOutputLine> shown;
+    for (const std::string& line : nonEmptyLines(reply)) {
+        const SShellCompilerLine kind = classifyShellCompilerLine(line);
+        switch (kind.kind) {
+        case EShellCompilerLine::ErrorAtLine:
+            // The compiled file, not the one the line names: the shell may
+            // print a path that the host would not find.
+            shown.push_back({SOutputLine::plain, fileLineMarkup(line, compiledFile, kind.line)});
+            break;
+        case EShellCompilerLine::ErrorSummary:
+            shown.push_back({SOutputLine::error, line});
+            break;
+        case EShellCompilerLine::SuccessSummary:
+            shown.push_back({SOutputLine::green, line});
+            break;
+        case EShellCompilerLine::Plain:
+            shown.push_back({SOutputLine::plain, line});
+            break;
+        }
+    }
+    return shown;
+}
+
 } // namespace NHdl

@@ -1,8 +1,11 @@
 #pragma once
-// Reply grammars of the shell's compiler: the outcome of a whole reply and
-// the kind of each message line.
+// Reply grammars of the shell's compiler: the outcome of a whole reply,
+// the kind of each message line, and the lines the output window shows.
+
+#include "output/OutputConventions.h"
 
 #include <string>
+#include <vector>
 
 namespace NHdl {
 
@@ -33,5 +36,10 @@ struct SShellCompilerLine {
 };
 
 SShellCompilerLine classifyShellCompilerLine(const std::string& line);
+
+// The compiler's reply line by line as the output window is to show it:
+// error lines carry the compiled file and their line number so that the
+// user can jump to the source, summary lines their colour.
+std::vector<SOutputLine> shellCompilerOutputLines(const std::string& reply, const std::string& compiledFile);
 
 } // namespace NHdl

@@ -5,7 +5,7 @@
 
 #include "backends/shell/ShellFactory.h"
 #include "backends/shell/ShellReplyText.h"
-#include "output/ITrelOutput.h"
+#include "output/OutputConventions.h"
 #include "plugin/IAccessor.h"
 
 namespace NHdl {
@@ -48,7 +48,7 @@ bool CShellProcess::sendCommand(const std::string& text, bool echo)
     const bool sent = transport_.send(text);
     if (echo) {
         if (boost::shared_ptr<ITrelOutput> out = output())
-            out->write(1, text);
+            out->write(paneDialogue, text);
     }
     return sent;
 }
@@ -70,7 +70,7 @@ SReply CShellProcess::receiveReply(bool echo)
         breakEvent_.reset();
     if (echo) {
         if (boost::shared_ptr<ITrelOutput> out = output())
-            out->write(1, reply.text);
+            out->write(paneDialogue, reply.text);
     }
     return reply;
 }
@@ -90,7 +90,7 @@ void CShellProcess::writeRefusal(const std::string& reply)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (!line.empty())
-            out->writeError(1, line);
+            out->writeError(paneDialogue, line);
         start = end + 1;
     }
 }
@@ -120,7 +120,7 @@ bool CShellProcess::isBusy(bool reportIfBusy)
     const bool busy = transport_.child().isBusy();
     if (busy && reportIfBusy) {
         if (boost::shared_ptr<ITrelOutput> out = output())
-            out->writeBlue(1, "Simulator busy");
+            out->writeBlue(paneDialogue, "Simulator busy");
     }
     return busy;
 }

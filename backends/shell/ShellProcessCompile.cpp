@@ -1,10 +1,10 @@
 // Back end B: compiling one file into the shell's current library.
 
 #include "backends/shell/ShellCompileGrammars.h"
-#include "backends/shell/ShellCompilerMessages.h"
 #include "backends/shell/ShellCommandText.h"
 #include "backends/shell/ShellProcess.h"
 #include "host/HdlFile.h"
+#include "output/OutputConventions.h"
 
 namespace NHdl {
 
@@ -19,7 +19,8 @@ int CShellProcess::compileFile(const boost::shared_ptr<IHdlFile>& file)
     // the end of the reply; the result needs the shell's answer.
     const SReply answer = receiveReply(false);
     const EShellCompileOutcome outcome = classifyShellCompileReply(answer.text);
-    writeShellCompilerMessages(accessor_, path, answer.text);
+    if (boost::shared_ptr<ITrelOutput> out = output())
+        writeOutputLines(*out, paneCompiler, shellCompilerOutputLines(answer.text, path));
     if (!answered(answer.end))
         return 0;
     // Messages cut off at the reply limit may hide errors.

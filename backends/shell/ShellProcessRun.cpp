@@ -3,7 +3,7 @@
 
 #include "backends/shell/ShellProcess.h"
 #include "backends/shell/ShellRunGrammars.h"
-#include "output/ITrelOutput.h"
+#include "output/OutputConventions.h"
 #include "process/RunTimeText.h"
 
 namespace NHdl {
@@ -22,7 +22,7 @@ bool CShellProcess::runFor(const std::string& time)
 {
     if (!isRunTimeText(time)) {
         if (boost::shared_ptr<ITrelOutput> out = output())
-            out->writeError(1, runTimeRefusal(time));
+            out->writeError(paneDialogue, runTimeRefusal(time));
         return false;
     }
     if (!sendCommand("run " + time, false))

@@ -5,7 +5,7 @@
 #include "backends/shell/ShellCommandText.h"
 #include "backends/shell/ShellProcess.h"
 #include "backends/shell/ShellReplyText.h"
-#include "output/ITrelOutput.h"
+#include "output/OutputConventions.h"
 
 namespace NHdl {
 
@@ -23,7 +23,7 @@ bool CShellProcess::ensureStarted()
     // name some other program: it is not started at all.
     if (!path.fits || !transport_.child().start(path.text, std::string(), std::string())) {
         if (boost::shared_ptr<ITrelOutput> out = output())
-            out->writeErrorOnce(1, "Cannot start '" + path.text + "'");
+            out->writeErrorOnce(paneDialogue, "Cannot start '" + path.text + "'");
         return false;
     }
     readReply(false);
@@ -37,7 +37,7 @@ bool CShellProcess::startSimulation(const SDesignTop& design)
     stopSimulation();
     if (design.topLevel.empty()) {
         if (boost::shared_ptr<ITrelOutput> out = output())
-            out->writeBlue(1, "Please choose Top Level");
+            out->writeBlue(paneDialogue, "Please choose Top Level");
         return false;
     }
     if (!sendCommand("simstart -d " + shellcommand::bareWord(design.topLevel), echoCommands_))
@@ -135,11 +135,11 @@ bool CShellProcess::checkVersion()
     if (shell == compiler && compiler == expected && expected == simulator)
         return true;
     if (boost::shared_ptr<ITrelOutput> out = output()) {
-        out->writeError(2, "Detected incorrect versions");
-        out->writeError(2, "Shell version = " + shell);
-        out->writeError(2, "Simulator version = " + simulator);
-        out->writeError(2, "Compiler version = " + compiler);
-        out->writeError(2, "Virtual Simulator version = " + expected);
+        out->writeError(paneVersionCheck, "Detected incorrect versions");
+        out->writeError(paneVersionCheck, "Shell version = " + shell);
+        out->writeError(paneVersionCheck, "Simulator version = " + simulator);
+        out->writeError(paneVersionCheck, "Compiler version = " + compiler);
+        out->writeError(paneVersionCheck, "Virtual Simulator version = " + expected);
     }
     return true;
 }

@@ -75,17 +75,17 @@ TEST(CorvaneCompileParser, OutputLinesCarryTheCompiledFile)
         "# ** Error: dask failed.\r\n"
         "dask failed\r\n"
         "> ";
-    const std::vector<corvane::SCompileOutputLine> lines = corvane::compileOutputLines(reply, "/work/hdl/bad.vhd");
+    const std::vector<SOutputLine> lines = corvane::compileOutputLines(reply, "/work/hdl/bad.vhd");
     const struct {
-        corvane::SCompileOutputLine::EStyle style;
+        SOutputLine::EStyle style;
         const char* text;
     } expected[] = {
-        {corvane::SCompileOutputLine::plain, "# -- Compiling entity bad"},
-        {corvane::SCompileOutputLine::plain,
+        {SOutputLine::plain, "# -- Compiling entity bad"},
+        {SOutputLine::plain,
          "# ** Error: other.vhd(12): near \"end\": syntax error"
          "<!#!><filepath>/work/hdl/bad.vhd</filepath><fileline>12</fileline><severity>3</severity>"},
-        {corvane::SCompileOutputLine::plain, "# ** Error: dask failed."},
-        {corvane::SCompileOutputLine::error, "dask failed"},
+        {SOutputLine::plain, "# ** Error: dask failed."},
+        {SOutputLine::error, "dask failed"},
     };
     ASSERT_EQ(4u, lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -101,7 +101,7 @@ TEST(CorvaneCompileParser, LastLineIsDroppedOnlyWhenPlain)
 {
     EXPECT_TRUE(corvane::compileOutputLines("dask a.vhd\r\n> ", "a.vhd").empty());
     EXPECT_TRUE(corvane::compileOutputLines("", "a.vhd").empty());
-    const std::vector<corvane::SCompileOutputLine> lines =
+    const std::vector<SOutputLine> lines =
         corvane::compileOutputLines("dask a.vhd\n\n# ** Error: a.vhd(5): x\n", "/h/a.vhd");
     ASSERT_EQ(1u, lines.size());
     EXPECT_EQ("# ** Error: a.vhd(5): x<!#!><filepath>/h/a.vhd</filepath><fileline>5</fileline><severity>3</severity>",

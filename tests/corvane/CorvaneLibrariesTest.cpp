@@ -2,6 +2,7 @@
 
 #include "CorvaneProcessFixture.h"
 #include "FakeHdlFile.h"
+#include "output/OutputConventions.h"
 
 #include <boost/make_shared.hpp>
 
@@ -196,9 +197,9 @@ TEST_F(CorvaneProcessTest, CompileCommands)
         std::string echoed = c.command;
         echoed.erase(echoed.size() - 1);
         ASSERT_EQ(3u, output().lines.size());
-        EXPECT_EQ(1, output().lines[0].pane);
+        EXPECT_EQ(paneDialogue, output().lines[0].pane);
         EXPECT_EQ(echoed, output().lines[0].text);
-        EXPECT_EQ(0, output().lines[1].pane);
+        EXPECT_EQ(paneCompiler, output().lines[1].pane);
         EXPECT_EQ("# -- Compiling", output().lines[1].text);
         EXPECT_EQ("# ** Warning: unused", output().lines[2].text);
     }
@@ -219,7 +220,7 @@ TEST_F(CorvaneProcessTest, CompileErrorsPointAtTheCompiledFile)
               "<!#!><filepath>/h/src/bad.vhd</filepath><fileline>12</fileline><severity>3</severity>",
               output().lines[2].text);
     EXPECT_EQ("plain", output().lines[2].style);
-    EXPECT_EQ(0, output().lines[2].pane);
+    EXPECT_EQ(paneCompiler, output().lines[2].pane);
     EXPECT_EQ("error", output().lines[3].style);
     EXPECT_EQ("dask failed", output().lines[3].text);
 }

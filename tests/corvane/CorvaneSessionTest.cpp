@@ -1,6 +1,7 @@
 // Starting the program, loading a design, stopping and leaving.
 
 #include "CorvaneProcessFixture.h"
+#include "output/OutputConventions.h"
 
 #include <cstdlib>
 
@@ -66,7 +67,7 @@ TEST_F(CorvaneProcessTest, StartFailureIsReportedOnce)
                          "Use Setup->Settings->HDL Simulation->Corvane Executable File to point to the trel.exe"}),
                   accessor.output->texts("error"));
         ASSERT_EQ(2u, accessor.output->lines.size());
-        EXPECT_EQ(1, accessor.output->lines[0].pane);
+        EXPECT_EQ(paneDialogue, accessor.output->lines[0].pane);
 
         // Later operations fail without a word.
         EXPECT_FALSE(process.createLibrary("lib"));

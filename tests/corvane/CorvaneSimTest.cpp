@@ -2,6 +2,7 @@
 // libraries, compilation, a load, a breakpoint, steps, the call stack,
 // objects, waveforms, the end. (The break of an endless run: CorvaneSimBreakTest.cpp.)
 #include "CorvaneSimFixture.h"
+#include "output/OutputConventions.h"
 
 namespace NHdl {
 namespace {
@@ -19,7 +20,7 @@ TEST_F(CorvaneSimTest, LibrariesUnitsAndCompilerMessages)
         if (at == std::string::npos)
             continue;
         ++marked;
-        EXPECT_EQ(0, line.pane);
+        EXPECT_EQ(paneCompiler, line.pane);
         EXPECT_EQ(0u, line.text.find("# ** Error: ")) << line.text;
         EXPECT_EQ("<!#!><filepath>" + broken + "</filepath><fileline>",
                   line.text.substr(at, std::string("<!#!><filepath></filepath><fileline>").size() + broken.size()));

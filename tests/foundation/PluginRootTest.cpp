@@ -13,6 +13,7 @@
 #include "managers/IWatchManager.h"
 #include "managers/IWaveformsManager.h"
 #include "output/ITrelOutput.h"
+#include "output/OutputConventions.h"
 #include "plugin/ITrelFactory.h"
 #include "plugin/ManagerLifecycle.h"
 #include "plugin/Trel.h"
@@ -223,13 +224,13 @@ TEST(TrelRoot, OutputReachesTheFacilityWhenTheProjectAllowsIt)
     kvr::Logging::resetAll();
     const boost::shared_ptr<ITrelOutput> output = accessor().getOutput();
     ASSERT_TRUE(output);
-    output->writeBlue(1, "no project yet");
+    output->writeBlue(paneDialogue, "no project yet");
     EXPECT_TRUE(kvr::Logging::messages("HDL Simulation").empty());
     {
         CRegisteredHostProject registered;
-        output->writeBlue(1, "Simulator busy");
+        output->writeBlue(paneDialogue, "Simulator busy");
         registered.project().setOutputEnabled(false);
-        output->write(1, "hidden");
+        output->write(paneDialogue, "hidden");
     }
     EXPECT_EQ(std::vector<std::string>{"Simulator busy<!#!><color>blue</color>"},
               kvr::Logging::messages("HDL Simulation"));

@@ -4,6 +4,7 @@
 #include "FakeAccessor.h"
 
 #include "host/Logging.h"
+#include "output/OutputConventions.h"
 #include "output/TrelOutput.h"
 #include "substitutes/host/HostProject.h"
 
@@ -51,7 +52,7 @@ const SWrite kWrites[] = {
 TEST_F(TrelOutput, EachWriteAppendsItsSuffixOnEveryPaneToTheOneFacility)
 {
     for (const SWrite& w : kWrites) {
-        for (int pane = 0; pane <= 2; ++pane) {
+        for (int pane : {paneCompiler, paneDialogue, paneVersionCheck}) {
             kvr::Logging::resetAll();
             w.call(output, pane, "line of pane " + std::to_string(pane));
             EXPECT_EQ(std::vector<std::string>{"line of pane " + std::to_string(pane) + w.suffix}, shown())
@@ -69,7 +70,7 @@ TEST_F(TrelOutput, TextIsSentUnchanged)
     for (const SWrite& w : kWrites) {
         for (const SCase& c : cases) {
             kvr::Logging::resetAll();
-            w.call(output, 1, c.text);
+            w.call(output, paneDialogue, c.text);
             EXPECT_EQ(std::vector<std::string>{std::string(c.text) + w.suffix}, shown()) << w.operation;
         }
     }
@@ -77,10 +78,10 @@ TEST_F(TrelOutput, TextIsSentUnchanged)
 
 TEST_F(TrelOutput, KnownLinesExactly)
 {
-    output.writeGreen(0, "-- Successfully completed syntax");
-    output.writeBlue(1, "");
+    output.writeGreen(paneCompiler, "-- Successfully completed syntax");
+    output.writeBlue(paneDialogue, "");
     // A compiler error with its place goes through the plain write.
-    output.write(0, "** Error: top.vhd(12): near \"end\"<!#!><filepath>top.vhd</filepath><fileline>12</fileline>"
+    output.write(paneCompiler, "** Error: top.vhd(12): near \"end\"<!#!><filepath>top.vhd</filepath><fileline>12</fileline>"
                     "<severity>3</severity>");
     const std::vector<std::string> expected = {
         "-- Successfully completed syntax<!#!><color>green</color>",
@@ -93,14 +94,14 @@ TEST_F(TrelOutput, KnownLinesExactly)
 
 TEST_F(TrelOutput, DisabledOutputWritesNothingButClearStillEmpties)
 {
-    output.write(1, "before");
+    output.write(paneDialogue, "before");
     project.setOutputEnabled(false);
     for (const SWrite& w : kWrites)
-        w.call(output, 1, "lost");
+        w.call(output, paneDialogue, "lost");
     EXPECT_EQ(std::vector<std::string>{"before"}, shown());
 
     const int clears = kvr::Logging::clearCount(kFacility);
-    output.clear(1);
+    output.clear(paneDialogue);
     EXPECT_TRUE(shown().empty());
     EXPECT_EQ(clears + 1, kvr::Logging::clearCount(kFacility));
 }
@@ -109,25 +110,25 @@ TEST_F(TrelOutput, NoProjectMeansNoOutput)
 {
     accessor.project = nullptr;
     for (const SWrite& w : kWrites)
-        w.call(output, 1, "lost");
-    output.writeErrorOnce(1, "lost too");
+        w.call(output, paneDialogue, "lost");
+    output.writeErrorOnce(paneDialogue, "lost too");
     EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(TrelOutput, EnabledIsAskedOnEveryWrite)
 {
-    output.write(1, "a");
+    output.write(paneDialogue, "a");
     project.setOutputEnabled(false);
-    output.write(1, "b");
+    output.write(paneDialogue, "b");
     project.setOutputEnabled(true);
-    output.write(1, "c");
+    output.write(paneDialogue, "c");
     EXPECT_EQ((std::vector<std::string>{"a", "c"}), shown());
     EXPECT_EQ(3, accessor.projectQueries);
 }
 
 TEST_F(TrelOutput, ClearOfAnyPaneEmptiesTheFacility)
 {
-    for (int pane = 0; pane <= 2; ++pane) {
+    for (int pane : {paneCompiler, paneDialogue, paneVersionCheck}) {
         output.write(pane, "x");
         output.clear(pane);
         EXPECT_TRUE(shown().empty()) << "pane " << pane;
@@ -148,7 +149,7 @@ TEST_F(TrelOutput, ErrorOnceWritesOnceUntilRearmed)
     };
     for (const SStep& s : steps) {
         switch (s.action) {
-        case SStep::once: output.writeErrorOnce(2, s.text); break;
+        case SStep::once: output.writeErrorOnce(paneVersionCheck, s.text); break;
         case SStep::rearm: output.rearmErrorOnce(); break;
         case SStep::disable: project.setOutputEnabled(false); break;
         case SStep::enable: project.setOutputEnabled(true); break;
@@ -168,7 +169,7 @@ TEST_F(TrelOutput, ErrorOnceGoesThroughTheErrorOperation)
         explicit SMarked(IAccessor* a) : CTrelOutput(a) {}
         void writeError(int pane, const std::string& text) override { CTrelOutput::write(pane, "marked:" + text); }
     } marked(&accessor);
-    marked.writeErrorOnce(1, "Cannot start 'x'");
+    marked.writeErrorOnce(paneDialogue, "Cannot start 'x'");
     EXPECT_EQ(std::vector<std::string>{"marked:Cannot start 'x'"}, shown());
 }
 

@@ -2,6 +2,7 @@
 // a few KiB (RLIMIT_FSIZE), so a write past that fails as on a full disk.
 
 #include "output/TrelLog.h"
+#include "output/OutputConventions.h"
 #include "process/ISimulatorProcess.h"
 #include "tests/support/FakeAccessor.h"
 #include "tests/support/FakeSimulatorProcess.h"
@@ -72,7 +73,7 @@ TEST(TrelLogWriteFailure, IsToldOnceUntilTheNextReopen)
     }
     ASSERT_EQ(1u, output->writes.size()) << output->all();
     EXPECT_EQ(EWrite::Error, output->writes[0].kind);
-    EXPECT_EQ(1, output->writes[0].pane);
+    EXPECT_EQ(NHdl::paneDialogue, output->writes[0].pane);
     EXPECT_NE(std::string::npos, output->writes[0].text.find(scratch.file("log/ZebShellCommands")))
         << output->writes[0].text;
 

@@ -6,6 +6,7 @@
 #include "host/MessageLoop.h"
 #include "output/ITrelLog.h"
 #include "output/ITrelOutput.h"
+#include "output/OutputConventions.h"
 #include "plugin/IAccessor.h"
 #include "process/CommandTransport.h"
 #include "tests/support/FakeAccessor.h"
@@ -120,7 +121,7 @@ TEST_F(CommandTransportTest, TextsThatWouldBreakTheLineAreRefusedOnce)
         output->lines.clear();
         EXPECT_FALSE(transport.admit(c.text)) << c.shown;
         ASSERT_EQ(1u, output->lines.size()) << c.shown;
-        EXPECT_EQ(1, output->lines[0].pane);
+        EXPECT_EQ(NHdl::paneDialogue, output->lines[0].pane);
         EXPECT_EQ("error", output->lines[0].kind);
         EXPECT_NE(std::string::npos, output->lines[0].text.find(c.shown)) << output->lines[0].text;
         EXPECT_EQ(std::string::npos, output->lines[0].text.find('\n'));

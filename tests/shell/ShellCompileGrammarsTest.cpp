@@ -1,7 +1,9 @@
 #include "backends/shell/ShellCompileGrammars.h"
-#include "backends/shell/ShellCompilerMessages.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace NHdl {
 namespace {
@@ -59,11 +61,46 @@ TEST(ShellCompilerLine, SortsLinesIntoErrorsSummariesAndPlainText)
     }
 }
 
-TEST(ShellCompilerLine, MarkupNamesTheCompiledFileLineAndSeverity)
+// What the output window gets from a compiler reply: every non-empty line
+// once, in order, errors at a line marked with the compiled file (not the
+// one the line names), summaries in their colour.
+TEST(ShellCompilerOutputLines, EachLineWithItsStyleAndMarkup)
 {
-    EXPECT_EQ("\"x.vhd\",line 12: bad<!#!><filepath>c:/w/a.vhd</filepath><fileline>12</fileline>"
-              "<severity>3</severity>",
-              shellCompilerErrorMarkup("\"x.vhd\",line 12: bad", "c:/w/a.vhd", 12));
+    struct SLine {
+        SOutputLine::EStyle style;
+        std::string text;
+    };
+    struct Case {
+        const char* name;
+        std::string reply;
+        std::vector<SLine> shown;
+    } cases[] = {
+        {"a failed compile",
+         "\"x.vhd\",line 12: bad\r\n-- Error found during syntax analysis of a.vhd\r\nshl> ",
+         {{SOutputLine::plain, "\"x.vhd\",line 12: bad<!#!><filepath>c:/w/a.vhd</filepath><fileline>12</fileline>"
+                               "<severity>3</severity>"},
+          {SOutputLine::error, "-- Error found during syntax analysis of a.vhd"},
+          {SOutputLine::plain, "shl> "}}},
+        {"a clean compile",
+         "-- Successfully completed syntax and semantics analysis\n",
+         {{SOutputLine::green, "-- Successfully completed syntax and semantics analysis"}}},
+        {"already done",
+         "-- Already done syntax and semantics analysis of a.vhd",
+         {{SOutputLine::green, "-- Already done syntax and semantics analysis of a.vhd"}}},
+        {"runs of line breaks and empty lines",
+         "\r\n\r\nCannot open file a.vhd\n\n\r\n",
+         {{SOutputLine::plain, "Cannot open file a.vhd"}}},
+        {"nothing", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<SOutputLine> shown = shellCompilerOutputLines(c.reply, "c:/w/a.vhd");
+        ASSERT_EQ(c.shown.size(), shown.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(c.shown[i].style, shown[i].style) << i;
+            EXPECT_EQ(c.shown[i].text, shown[i].text) << i;
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // inspecting, breaking an endless run through the break event, dumping,
 // stopping and ending.
 #include "ShellEndToEndFixture.h"
+#include "output/OutputConventions.h"
 
 namespace NHdl {
 namespace {
@@ -37,7 +38,7 @@ TEST_F(ShellEndToEnd, CompilingMarksErrorsWithTheCompiledFileAndColoursSummaries
         const std::string head = "\"" + broken + "\",line ";
         if (w.kind != EWrite::Plain || w.text.compare(0, head.size(), head) != 0)
             continue;
-        EXPECT_EQ(0, w.pane);
+        EXPECT_EQ(paneCompiler, w.pane);
         const int line = std::atoi(w.text.c_str() + head.size());
         marked.push_back(line);
         const std::string suffix = "<!#!><filepath>" + broken + "</filepath><fileline>" + std::to_string(line)

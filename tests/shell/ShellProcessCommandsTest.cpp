@@ -6,6 +6,7 @@
 
 #include "backends/shell/ShellProcess.h"
 #include "host/MessageLoop.h"
+#include "output/OutputConventions.h"
 
 #include <gtest/gtest.h>
 
@@ -310,7 +311,7 @@ TEST_F(ShellCommands, LibraryCommandsStartTheShellAndEchoCommandAndReply)
         ASSERT_EQ(2u, local.output->writes.size());
         EXPECT_EQ(c.command, local.output->writes[0].text);
         EXPECT_EQ("done\nshl> ", local.output->writes[1].text);
-        EXPECT_EQ(1, local.output->writes[1].pane);
+        EXPECT_EQ(paneDialogue, local.output->writes[1].pane);
     }
 }
 
@@ -436,7 +437,7 @@ TEST_F(ShellCommands, CompilingMarksErrorsWithTheCompiledFile)
     const std::vector<SWrite>& w = accessor.output->writes;
     ASSERT_EQ(5u, w.size());
     EXPECT_EQ("dask \"c:/w/a.vhd\" -udebug -uindex -urange", w[0].text);
-    EXPECT_EQ(1, w[0].pane);
+    EXPECT_EQ(paneDialogue, w[0].pane);
     const struct {
         EWrite kind;
         std::string text;
@@ -450,7 +451,7 @@ TEST_F(ShellCommands, CompilingMarksErrorsWithTheCompiledFile)
     };
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(0, w[i + 1].pane);
+        EXPECT_EQ(paneCompiler, w[i + 1].pane);
         EXPECT_EQ(expected[i].kind, w[i + 1].kind);
         EXPECT_EQ(expected[i].text, w[i + 1].text);
     }

@@ -8,6 +8,7 @@
 #include "backends/shell/NamedEvent.h"
 #include "backends/shell/ShellFactory.h"
 #include "backends/shell/ShellProcess.h"
+#include "output/OutputConventions.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ TEST_F(ShellSession, EmptyTopStartsTheShellChangesDirectoryAndAsksForATop)
     EXPECT_EQ("cd \"/w/my dir\"\nsimstop\ncurrenttime\n", peer.transcript());
     ASSERT_FALSE(accessor.output->writes.empty());
     const SWrite& last = accessor.output->writes.back();
-    EXPECT_EQ(1, last.pane);
+    EXPECT_EQ(paneDialogue, last.pane);
     EXPECT_EQ(EWrite::Blue, last.kind);
     EXPECT_EQ("Please choose Top Level", last.text);
     // The start-up text reaches the log only.
@@ -189,7 +190,7 @@ TEST_F(ShellSession, CheckVersionReportsAMismatchInFiveLinesAndPassesAnyway)
                                           "Virtual Simulator version = 78.25"};
         ASSERT_EQ(5u, local.output->writes.size());
         for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(2, local.output->writes[i].pane);
+            EXPECT_EQ(paneVersionCheck, local.output->writes[i].pane);
             EXPECT_EQ(EWrite::Error, local.output->writes[i].kind);
             EXPECT_EQ(expected[i], local.output->writes[i].text);
         }
@@ -242,7 +243,7 @@ TEST_F(ShellSession, AShellThatCannotStartIsReportedOnce)
     EXPECT_FALSE(shell.isRunning());
     ASSERT_EQ(1u, accessor.output->writes.size());
     EXPECT_EQ(EWrite::Error, accessor.output->writes[0].kind);
-    EXPECT_EQ(1, accessor.output->writes[0].pane);
+    EXPECT_EQ(paneDialogue, accessor.output->writes[0].pane);
     EXPECT_EQ("Cannot start '" + peer.directory() + "/missing/jw/linux/bin/zebshell.exe'",
               accessor.output->writes[0].text);
 }
