@@ -86,12 +86,12 @@ void mappingLineTarget(const std::string& input)
 // refuses. It knows no variable, so a substitution cannot pass.
 std::vector<std::string> consoleWords(const std::string& text)
 {
-    std::vector<::corvane::Word> words;
+    std::vector<corvanesim::Word> words;
     std::string error;
     std::vector<std::string> out;
-    if (!::corvane::splitCommand("x " + text, words, ::corvane::VariableReader(), error))
+    if (!corvanesim::splitCommand("x " + text, words, corvanesim::VariableReader(), error))
         return out;
-    for (const ::corvane::Word& w : words)
+    for (const corvanesim::Word& w : words)
         out.push_back(w.text);
     return out;
 }

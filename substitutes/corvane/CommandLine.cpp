@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
-namespace corvane {
+namespace corvanesim {
 
 std::string trimmed(const std::string& s)
 {
@@ -341,4 +341,4 @@ bool parseTime(const std::vector<Word>& words, std::size_t first, hdlmodel::Time
     return true;
 }
 
-} // namespace corvane
+} // namespace corvanesim

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane {
+namespace corvanesim {
 
 // A word as the command receives it: after substitution, without its
 // quotes or braces. As in Tcl, a command cannot tell how it was written.
@@ -42,4 +42,4 @@ bool parseTime(const std::vector<Word>& words, std::size_t first, hdlmodel::Time
 
 std::string trimmed(const std::string& s);
 
-} // namespace corvane
+} // namespace corvanesim

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <string>
 
-namespace corvane {
+namespace corvanesim {
 
 class Console {
 public:
@@ -32,4 +32,4 @@ std::string programDirectory();
 std::string currentDirectory();
 bool changeDirectory(const std::string& dir, std::string* error);
 
-} // namespace corvane
+} // namespace corvanesim

@@ -6,7 +6,7 @@
 #include <limits.h>
 #include <unistd.h>
 
-namespace corvane {
+namespace corvanesim {
 
 namespace {
 
@@ -107,4 +107,4 @@ bool changeDirectory(const std::string& dir, std::string* error)
     return false;
 }
 
-} // namespace corvane
+} // namespace corvanesim

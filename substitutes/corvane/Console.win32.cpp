@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace corvane {
+namespace corvanesim {
 
 namespace {
 
@@ -127,4 +127,4 @@ bool changeDirectory(const std::string& dir, std::string* error)
     return false;
 }
 
-} // namespace corvane
+} // namespace corvanesim

@@ -1,6 +1,6 @@
 #include "substitutes/corvane/GlobMatch.h"
 
-namespace corvane {
+namespace corvanesim {
 
 namespace {
 
@@ -87,4 +87,4 @@ bool matchFrom(const std::string& p, std::size_t i, const std::string& s, std::s
 
 bool globMatch(const std::string& pattern, const std::string& name) { return matchFrom(pattern, 0, name, 0); }
 
-} // namespace corvane
+} // namespace corvanesim

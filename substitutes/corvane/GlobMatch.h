@@ -5,8 +5,8 @@
 
 #include <string>
 
-namespace corvane {
+namespace corvanesim {
 
 bool globMatch(const std::string& pattern, const std::string& name);
 
-} // namespace corvane
+} // namespace corvanesim

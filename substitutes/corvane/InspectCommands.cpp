@@ -1,11 +1,11 @@
 // Breakpoints, call stack, scopes, instances, values and descriptions.
-#include "substitutes/corvane/CorvaneShell.h"
+#include "substitutes/corvane/CorvaneSim.h"
 #include "substitutes/corvane/GlobMatch.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-namespace corvane {
+namespace corvanesim {
 
 using namespace hdlmodel;
 
@@ -99,7 +99,7 @@ std::string unitLabel(const Instance& inst)
 
 } // namespace
 
-void CorvaneShell::breakpoint(const std::vector<Word>& words, Reply& r)
+void CorvaneSim::breakpoint(const std::vector<Word>& words, Reply& r)
 {
     if (!needSimulation("bp", r))
         return;
@@ -133,7 +133,7 @@ void CorvaneShell::breakpoint(const std::vector<Word>& words, Reply& r)
         r.error("(bp) " + error);
 }
 
-void CorvaneShell::deleteBreakpoint(const std::vector<Word>& words, Reply& r)
+void CorvaneSim::deleteBreakpoint(const std::vector<Word>& words, Reply& r)
 {
     if (!needSimulation("bd", r))
         return;
@@ -154,7 +154,7 @@ void CorvaneShell::deleteBreakpoint(const std::vector<Word>& words, Reply& r)
     }
 }
 
-void CorvaneShell::traceback(Reply& r)
+void CorvaneSim::traceback(Reply& r)
 {
     if (!needSimulation("tb", r))
         return;
@@ -170,7 +170,7 @@ void CorvaneShell::traceback(Reply& r)
     }
 }
 
-void CorvaneShell::show(const std::vector<Word>& words, Reply& r)
+void CorvaneSim::show(const std::vector<Word>& words, Reply& r)
 {
     if (!needSimulation("Show", r))
         return;
@@ -217,7 +217,7 @@ void CorvaneShell::show(const std::vector<Word>& words, Reply& r)
     listing(entries, r);
 }
 
-void CorvaneShell::find(const std::vector<Word>& words, Reply& r)
+void CorvaneSim::find(const std::vector<Word>& words, Reply& r)
 {
     if (words.size() < 3) {
         r.error("(find) Usage: find instances|blocks|signals [-r] {<pattern>}");
@@ -291,7 +291,7 @@ void CorvaneShell::find(const std::vector<Word>& words, Reply& r)
     r.msg(line);
 }
 
-void CorvaneShell::examine(const std::vector<Word>& words, Reply& r)
+void CorvaneSim::examine(const std::vector<Word>& words, Reply& r)
 {
     if (!needSimulation("examine", r))
         return;
@@ -324,7 +324,7 @@ void CorvaneShell::examine(const std::vector<Word>& words, Reply& r)
     r.msg(out);
 }
 
-void CorvaneShell::describe(const std::vector<Word>& words, Reply& r)
+void CorvaneSim::describe(const std::vector<Word>& words, Reply& r)
 {
     if (!needSimulation("describe", r))
         return;
@@ -363,7 +363,7 @@ void CorvaneShell::describe(const std::vector<Word>& words, Reply& r)
     r.msg(text);
 }
 
-ObjectView CorvaneShell::lookup(const std::string& path) const
+ObjectView CorvaneSim::lookup(const std::string& path) const
 {
     // Innermost first: a subprogram on the stack twice names its last call.
     const std::vector<StackFrame> frames = sim_->callStack();
@@ -398,7 +398,7 @@ ObjectView CorvaneShell::lookup(const std::string& path) const
     return sim_->findObject(path);
 }
 
-void CorvaneShell::environment(const std::vector<Word>& words, Reply& r)
+void CorvaneSim::environment(const std::vector<Word>& words, Reply& r)
 {
     if (!needSimulation("env", r))
         return;
@@ -409,4 +409,4 @@ void CorvaneShell::environment(const std::vector<Word>& words, Reply& r)
     r.msg(sim_->currentInstance()->path);
 }
 
-} // namespace corvane
+} // namespace corvanesim

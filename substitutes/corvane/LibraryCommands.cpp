@@ -1,12 +1,12 @@
 // Libraries, mappings, unit listings and compilation.
-#include "substitutes/corvane/CorvaneShell.h"
+#include "substitutes/corvane/CorvaneSim.h"
 
 #include "substitutes/hdlmodel/Reader.h"
 
 #include <algorithm>
 #include <filesystem>
 
-namespace corvane {
+namespace corvanesim {
 
 using namespace hdlmodel;
 
@@ -22,7 +22,7 @@ void sourceLines(const StoredUnit& u, Reply& r)
 
 } // namespace
 
-void CorvaneShell::makeLibrary(const std::vector<Word>& words, Reply& r)
+void CorvaneSim::makeLibrary(const std::vector<Word>& words, Reply& r)
 {
     if (words.size() != 2) {
         r.error("(pelk) Usage: pelk <library directory>");
@@ -38,7 +38,7 @@ void CorvaneShell::makeLibrary(const std::vector<Word>& words, Reply& r)
         r.error("(pelk) " + error);
 }
 
-void CorvaneShell::mapping(const std::vector<Word>& words, Reply& r)
+void CorvaneSim::mapping(const std::vector<Word>& words, Reply& r)
 {
     LibraryMap map = libraryMap();
     std::string error;
@@ -84,7 +84,7 @@ void CorvaneShell::mapping(const std::vector<Word>& words, Reply& r)
     r.msg("Modifying corvane.ini");
 }
 
-void CorvaneShell::listUnits(const std::vector<Word>& words, Reply& r)
+void CorvaneSim::listUnits(const std::vector<Word>& words, Reply& r)
 {
     bool detailed = false;
     std::string libName, unit;
@@ -157,7 +157,7 @@ void CorvaneShell::listUnits(const std::vector<Word>& words, Reply& r)
         r.error("(yast) Unit \"" + unit + "\" not found in library \"" + libName + "\".");
 }
 
-void CorvaneShell::compile(const std::vector<Word>& words, bool vhdl, Reply& r)
+void CorvaneSim::compile(const std::vector<Word>& words, bool vhdl, Reply& r)
 {
     const char* tool = vhdl ? "dask" : "mirv";
     std::string libName = "work";
@@ -229,7 +229,7 @@ void CorvaneShell::compile(const std::vector<Word>& words, bool vhdl, Reply& r)
     }
 }
 
-void CorvaneShell::deleteLibrary(const std::vector<Word>& words, Reply& r)
+void CorvaneSim::deleteLibrary(const std::vector<Word>& words, Reply& r)
 {
     std::string libName;
     bool all = false;
@@ -253,4 +253,4 @@ void CorvaneShell::deleteLibrary(const std::vector<Word>& words, Reply& r)
         r.error("(gorf) " + error);
 }
 
-} // namespace corvane
+} // namespace corvanesim

@@ -1,13 +1,13 @@
 // VCD recording: vcd files, vcd file, vcd add, vcd flush.
-#include "substitutes/corvane/CorvaneShell.h"
+#include "substitutes/corvane/CorvaneSim.h"
 
 #include "substitutes/hdlmodel/Vcd.h"
 
-namespace corvane {
+namespace corvanesim {
 
 using namespace hdlmodel;
 
-void CorvaneShell::vcd(const std::vector<Word>& words, Reply& r)
+void CorvaneSim::vcd(const std::vector<Word>& words, Reply& r)
 {
     if (words.size() < 2) {
         r.error("(vcd) Usage: vcd files|file|add|flush ...");
@@ -76,4 +76,4 @@ void CorvaneShell::vcd(const std::vector<Word>& words, Reply& r)
     r.error("(vcd) Unknown subcommand \"" + sub + "\".");
 }
 
-} // namespace corvane
+} // namespace corvanesim

@@ -1,10 +1,10 @@
 // corvanesim: the Corvane simulator program in command mode ("-c").
 #include "substitutes/corvane/Console.h"
-#include "substitutes/corvane/CorvaneShell.h"
+#include "substitutes/corvane/CorvaneSim.h"
 
 int main(int, char**)
 {
-    corvane::Console console;
-    corvane::CorvaneShell shell(console, corvane::programDirectory());
-    return shell.run();
+    corvanesim::Console console;
+    corvanesim::CorvaneSim simulator(console, corvanesim::programDirectory());
+    return simulator.run();
 }

@@ -458,9 +458,9 @@ TEST(CorvaneStandInWords, SplitAsTclSplits)
     std::size_t taken = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(lines[i]);
-        std::vector<::corvane::Word> words;
+        std::vector<corvanesim::Word> words;
         std::string error;
-        const bool split = ::corvane::splitCommand(lines[i], words, standInVariables, error);
+        const bool split = corvanesim::splitCommand(lines[i], words, standInVariables, error);
         const STclReading& r = readings[i];
         if (r.outcome != STclReading::ok) {
             EXPECT_FALSE(split) << "Tcl: " << describe(r);
@@ -471,7 +471,7 @@ TEST(CorvaneStandInWords, SplitAsTclSplits)
         }
         ++taken;
         Words got;
-        for (const ::corvane::Word& w : words)
+        for (const corvanesim::Word& w : words)
             got.push_back(w.text);
         ASSERT_EQ(r.outcome, STclReading::ok) << error;
         if (got.empty())

@@ -1,6 +1,6 @@
-// The Corvane simulator's command mode: one command per line on standard
-// input, each answered with the echo of the command, the reply lines
-// ("# " messages, CR LF line ends) and the prompt "> ".
+// corvanesim, the stand-in Corvane simulator, in command mode: one command
+// per line on standard input, each answered with the echo of the command,
+// the reply lines ("# " messages, CR LF line ends) and the prompt "> ".
 #pragma once
 
 #include "substitutes/corvane/CommandLine.h"
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane {
+namespace corvanesim {
 
 // The reply lines of one command.
 class Reply {
@@ -29,10 +29,10 @@ private:
     std::string text_;
 };
 
-class CorvaneShell : public hdlmodel::ISimulationHost {
+class CorvaneSim : public hdlmodel::ISimulationHost {
 public:
-    CorvaneShell(Console& console, const std::string& programDir);
-    ~CorvaneShell() override;
+    CorvaneSim(Console& console, const std::string& programDir);
+    ~CorvaneSim() override;
 
     // Banner, then commands until "exit" or the end of input.
     int run();
@@ -101,4 +101,4 @@ private:
     std::string defaultVcd_ = "dump.vcd";
 };
 
-} // namespace corvane
+} // namespace corvanesim

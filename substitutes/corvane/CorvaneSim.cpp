@@ -1,5 +1,5 @@
 // The command loop, loading, running and stepping.
-#include "substitutes/corvane/CorvaneShell.h"
+#include "substitutes/corvane/CorvaneSim.h"
 
 #include "substitutes/hdlmodel/Vcd.h"
 
@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-namespace corvane {
+namespace corvanesim {
 
 using namespace hdlmodel;
 
@@ -15,26 +15,26 @@ void Reply::msg(const std::string& text) { text_ += "# " + text + "\r\n"; }
 void Reply::error(const std::string& text) { text_ += "# ** Error: " + text + "\r\n"; }
 void Reply::raw(const std::string& text) { text_ += text + "\r\n"; }
 
-CorvaneShell::CorvaneShell(Console& console, const std::string& programDir)
+CorvaneSim::CorvaneSim(Console& console, const std::string& programDir)
     : console_(console), programDir_(programDir)
 {
 }
 
-CorvaneShell::~CorvaneShell() = default;
+CorvaneSim::~CorvaneSim() = default;
 
-LibraryMap CorvaneShell::libraryMap() const
+LibraryMap CorvaneSim::libraryMap() const
 {
     return LibraryMap(currentDirectory(), programDir_ + "/std-libraries.ini");
 }
 
-void CorvaneShell::send(const std::string& echo, const Reply& r)
+void CorvaneSim::send(const std::string& echo, const Reply& r)
 {
     // An interrupt meant for this command is spent once its reply is out.
     console_.clearInterrupt();
     console_.write(echo + "\r\n" + r.text() + "> ");
 }
 
-std::string CorvaneShell::nowText() const
+std::string CorvaneSim::nowText() const
 {
     static const struct { Time f; const char* u; } units[] = {
         {kSec, "sec"}, {kMs, "ms"}, {kUs, "us"}, {kNs, "ns"}, {kPs, "ps"}, {kFs, "fs"}};
@@ -51,7 +51,7 @@ std::string CorvaneShell::nowText() const
     return std::to_string(now) + " fs";
 }
 
-bool CorvaneShell::needSimulation(const char* command, Reply& r) const
+bool CorvaneSim::needSimulation(const char* command, Reply& r) const
 {
     if (sim_)
         return true;
@@ -59,7 +59,7 @@ bool CorvaneShell::needSimulation(const char* command, Reply& r) const
     return false;
 }
 
-int CorvaneShell::run()
+int CorvaneSim::run()
 {
     console_.clearInterrupt();
     console_.write("# Corvane simulator, command mode\r\n# Type commands; \"exit\" ends the program.\r\n> ");
@@ -72,7 +72,7 @@ int CorvaneShell::run()
     return 0;
 }
 
-CorvaneShell::Outcome CorvaneShell::handleTopLevel(const std::string& line)
+CorvaneSim::Outcome CorvaneSim::handleTopLevel(const std::string& line)
 {
     std::vector<Word> words;
     Reply r;
@@ -138,7 +138,7 @@ CorvaneShell::Outcome CorvaneShell::handleTopLevel(const std::string& line)
     return Outcome::Done;
 }
 
-bool CorvaneShell::resumeFor(const std::vector<Word>& words, Resume* resume, Reply& r)
+bool CorvaneSim::resumeFor(const std::vector<Word>& words, Resume* resume, Reply& r)
 {
     const std::string& cmd = words[0].text;
     resume->limit = -1;
@@ -195,7 +195,7 @@ bool CorvaneShell::resumeFor(const std::vector<Word>& words, Resume* resume, Rep
     return true;
 }
 
-void CorvaneShell::finishRun(RunEnd end)
+void CorvaneSim::finishRun(RunEnd end)
 {
     if (end == RunEnd::Aborted) {
         pendingEcho_.clear();
@@ -226,7 +226,7 @@ void CorvaneShell::finishRun(RunEnd end)
     pending_.clear();
 }
 
-void CorvaneShell::stopReport(const StopEvent& event, Reply& r)
+void CorvaneSim::stopReport(const StopEvent& event, Reply& r)
 {
     if (event.reason == StopReason::Breakpoint)
         r.msg("Breakpoint " + std::to_string(event.breakpoint) + " hit");
@@ -236,7 +236,7 @@ void CorvaneShell::stopReport(const StopEvent& event, Reply& r)
     r.msg("Stopped at " + event.file + " line " + std::to_string(event.line));
 }
 
-Resume CorvaneShell::onStop(const StopEvent& event)
+Resume CorvaneSim::onStop(const StopEvent& event)
 {
     Reply r = pending_;
     stopReport(event, r);
@@ -287,7 +287,7 @@ Resume CorvaneShell::onStop(const StopEvent& event)
     }
 }
 
-void CorvaneShell::onMessage(const ReportMessage& m)
+void CorvaneSim::onMessage(const ReportMessage& m)
 {
     std::vector<std::string> lines;
     std::string cur;
@@ -312,7 +312,7 @@ void CorvaneShell::onMessage(const ReportMessage& m)
     pending_.msg("   at " + formatTime(m.time) + ", delta " + std::to_string(m.delta) + ", in " + m.instancePath);
 }
 
-void CorvaneShell::unload()
+void CorvaneSim::unload()
 {
     if (!sim_)
         return;
@@ -321,7 +321,7 @@ void CorvaneShell::unload()
     sim_.reset();
 }
 
-void CorvaneShell::load(const std::vector<Word>& words, Reply& r)
+void CorvaneSim::load(const std::vector<Word>& words, Reply& r)
 {
     LoadOptions options;
     std::string target;
@@ -408,7 +408,7 @@ void CorvaneShell::load(const std::vector<Word>& words, Reply& r)
     defaultVcd_ = "dump.vcd";
 }
 
-VariableReader CorvaneShell::variables() const
+VariableReader CorvaneSim::variables() const
 {
     return [this](const std::string& name, std::string& value) {
         if (name == "PathSeparator")
@@ -430,7 +430,7 @@ VariableReader CorvaneShell::variables() const
     };
 }
 
-void CorvaneShell::echo(const std::vector<Word>& words, Reply& r)
+void CorvaneSim::echo(const std::vector<Word>& words, Reply& r)
 {
     std::string out;
     for (std::size_t k = 1; k < words.size(); ++k) {
@@ -442,7 +442,7 @@ void CorvaneShell::echo(const std::vector<Word>& words, Reply& r)
     r.msg(out + " ");
 }
 
-bool CorvaneShell::handleQuery(const std::string& line, const std::vector<Word>& words, Reply& r)
+bool CorvaneSim::handleQuery(const std::string& line, const std::vector<Word>& words, Reply& r)
 {
     (void)line;
     const std::string& cmd = words[0].text;
@@ -480,4 +480,4 @@ bool CorvaneShell::handleQuery(const std::string& line, const std::vector<Word>&
     return false;
 }
 
-} // namespace corvane
+} // namespace corvanesim
