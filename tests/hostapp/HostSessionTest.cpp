@@ -23,7 +23,7 @@ protected:
         write(project(),
               "simulator\n{\n    kind 0\n    executable ${TREL_BUILD}/corvanesim\n    workdir work\n}\n"
               "files\n{\n    file ../hdl/a.vhd\n    file ../hdl/sub/a.vhd\n"
-              "    file\n    {\n        path ../hdl/b.v\n        library vlib\n        searchpath ../hdl\n    }\n}\n"
+              "    file\n    {\n        path ../hdl/b.v\n        library vwork\n        searchpath ../hdl\n    }\n}\n"
               "designs\n{\n    design\n    {\n        name main\n        unit top\n    }\n}\n"
               "breakpoints\n{\n    breakpoint\n    {\n        file ../hdl/a.vhd\n        line 4\n    }\n}\n"
               "watches\n{\n    watch count\n}\n");
@@ -63,7 +63,7 @@ TEST_F(HostSession, MakesTheProjectFileIntoTheHostModel)
     ASSERT_EQ(3u, session.files().size());
     const boost::shared_ptr<CHostFile>& verilog = session.files()[2];
     EXPECT_EQ(root_ + "/hdl/b.v", verilog->getPath().string());
-    EXPECT_EQ("vlib", verilog->getLibraryName());
+    EXPECT_EQ("vwork", verilog->getLibraryName());
     EXPECT_EQ("Verilog", verilog->getProperty("HDL File Language"));
     EXPECT_EQ(root_ + "/hdl", verilog->getProperty("HDL Verilog Search Path"));
     EXPECT_EQ("VHDL", session.files()[0]->getProperty("HDL File Language"));

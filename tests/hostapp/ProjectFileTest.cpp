@@ -41,7 +41,7 @@ SProjectData sampleData()
     vhdl.dialect = "VHDL93";
     SProjectHdlFile verilog;
     verilog.path = "../hdl/blink.v";
-    verilog.library = "vlib";
+    verilog.library = "vwork";
     verilog.language = "Verilog";
     verilog.searchPath = "../hdl/include";
     data.files = {vhdl, verilog};
