@@ -25,13 +25,13 @@ public:
         if (!listener)
             return;
         SEntry entry = {true, listener};
-        entries_.push_back(entry);
+        m_entries.push_back(entry);
     }
 
     void remove(I* listener)
     {
-        purgeNeeded_ = true;
-        for (typename std::list<SEntry>::iterator it = entries_.begin(); it != entries_.end(); ++it)
+        m_purgeNeeded = true;
+        for (typename std::list<SEntry>::iterator it = m_entries.begin(); it != m_entries.end(); ++it)
             if (it->listener == listener)
                 it->active = false;
     }
@@ -41,8 +41,8 @@ public:
     template <typename F>
     void forEachActive(F f)
     {
-        SWalk walk(walks_);
-        for (typename std::list<SEntry>::iterator it = entries_.begin(); it != entries_.end(); ++it)
+        SWalk walk(m_walks);
+        for (typename std::list<SEntry>::iterator it = m_entries.begin(); it != m_entries.end(); ++it)
             if (it->active)
                 f(it->listener);
     }
@@ -51,31 +51,31 @@ public:
     {
         // A handler that called processEvents is still inside an outer walk
         // of this list; erasing now would pull the entry from under it.
-        if (!purgeNeeded_ || walks_ > 0)
+        if (!m_purgeNeeded || m_walks > 0)
             return;
-        for (typename std::list<SEntry>::iterator it = entries_.begin(); it != entries_.end();) {
+        for (typename std::list<SEntry>::iterator it = m_entries.begin(); it != m_entries.end();) {
             if (it->active)
                 ++it;
             else
-                it = entries_.erase(it);
+                it = m_entries.erase(it);
         }
-        purgeNeeded_ = false;
+        m_purgeNeeded = false;
     }
 
-    bool purgeNeeded() const { return purgeNeeded_; }
-    const std::list<SEntry>& entries() const { return entries_; }
+    bool purgeNeeded() const { return m_purgeNeeded; }
+    const std::list<SEntry>& entries() const { return m_entries; }
 
 private:
     // Counts walks in progress, also when a handler throws.
     struct SWalk {
-        explicit SWalk(int& count) : count_(count) { ++count_; }
-        ~SWalk() { --count_; }
-        int& count_;
+        explicit SWalk(int& count) : m_count(count) { ++m_count; }
+        ~SWalk() { --m_count; }
+        int& m_count;
     };
 
-    std::list<SEntry> entries_;
-    bool purgeNeeded_ = false;
-    int walks_ = 0;
+    std::list<SEntry> m_entries;
+    bool m_purgeNeeded = false;
+    int m_walks = 0;
 };
 
 template <typename I>
@@ -83,12 +83,12 @@ class CEventBase : public IEvent {
 public:
     typedef decltype(&I::notify) Handler;
 
-    CEventBase(CListenerList<I>& listeners, Handler handler) : listeners_(listeners), handler_(handler) {}
-    void purgeListeners() override { listeners_.purge(); }
+    CEventBase(CListenerList<I>& listeners, Handler handler) : m_listeners(listeners), m_handler(handler) {}
+    void purgeListeners() override { m_listeners.purge(); }
 
 protected:
-    CListenerList<I>& listeners_;
-    Handler handler_;
+    CListenerList<I>& m_listeners;
+    Handler m_handler;
 };
 
 template <typename I>
@@ -101,8 +101,8 @@ public:
 
     void deliver() override
     {
-        typename CEventBase<I>::Handler handler = this->handler_;
-        this->listeners_.forEachActive([handler](I* listener) { (listener->*handler)(); });
+        typename CEventBase<I>::Handler handler = this->m_handler;
+        this->m_listeners.forEachActive([handler](I* listener) { (listener->*handler)(); });
     }
 };
 
@@ -111,19 +111,19 @@ template <typename I, typename T>
 class CEvent1ArgBase : public CEventBase<I> {
 public:
     CEvent1ArgBase(CListenerList<I>& listeners, typename CEventBase<I>::Handler handler, const T& argument)
-        : CEventBase<I>(listeners, handler), argument_(argument)
+        : CEventBase<I>(listeners, handler), m_argument(argument)
     {
     }
 
     void deliver() override
     {
-        typename CEventBase<I>::Handler handler = this->handler_;
-        const T& argument = argument_;
-        this->listeners_.forEachActive([handler, &argument](I* listener) { (listener->*handler)(argument); });
+        typename CEventBase<I>::Handler handler = this->m_handler;
+        const T& argument = m_argument;
+        this->m_listeners.forEachActive([handler, &argument](I* listener) { (listener->*handler)(argument); });
     }
 
 protected:
-    T argument_;
+    T m_argument;
 };
 
 // One shared or weak pointer; the copy keeps the object (or its control
@@ -142,22 +142,22 @@ class CEvent2Arg : public CEventBase<I> {
 public:
     CEvent2Arg(CListenerList<I>& listeners, typename CEventBase<I>::Handler handler, const T1& first,
                const T2& second)
-        : CEventBase<I>(listeners, handler), first_(first), second_(second)
+        : CEventBase<I>(listeners, handler), m_first(first), m_second(second)
     {
     }
 
     void deliver() override
     {
-        typename CEventBase<I>::Handler handler = this->handler_;
-        const T1& first = first_;
-        const T2& second = second_;
-        this->listeners_.forEachActive(
+        typename CEventBase<I>::Handler handler = this->m_handler;
+        const T1& first = m_first;
+        const T2& second = m_second;
+        this->m_listeners.forEachActive(
             [handler, &first, &second](I* listener) { (listener->*handler)(first, second); });
     }
 
 private:
-    T1 first_;
-    T2 second_;
+    T1 m_first;
+    T2 m_second;
 };
 
 } // namespace NHdl

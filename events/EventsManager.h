@@ -83,7 +83,7 @@ public:
     void raiseHdlFileStateChanged(const boost::shared_ptr<IHdlFile>& file) override;
 
     // How many events wait for delivery.
-    std::size_t queuedEvents() const { return queue_.size(); }
+    std::size_t queuedEvents() const { return m_queue.size(); }
 
 private:
     template <typename I>
@@ -93,39 +93,39 @@ private:
     template <typename E, typename... A>
     void post(A&&... arguments)
     {
-        queue_.push_back(boost::make_shared<E>(std::forward<A>(arguments)...));
+        m_queue.push_back(boost::make_shared<E>(std::forward<A>(arguments)...));
     }
 
-    IAccessor* accessor_;
-    std::list<boost::shared_ptr<IEvent> > queue_;
+    IAccessor* m_accessor;
+    std::list<boost::shared_ptr<IEvent> > m_queue;
     // One list per event kind, in the order of the raise operations.
-    CListenerList<IEventSimulatorChanged> simulatorChangedListeners_;
-    CListenerList<IEventCurrectLineChanged> currectLineChangedListeners_;
-    CListenerList<IEventCurrentLineHidden> currentLineHiddenListeners_;
-    CListenerList<IEventFileLineFocus> fileLineFocusListeners_;
-    CListenerList<IEventFileLineFocusWithErrorMark> fileLineFocusWithErrorMarkListeners_;
-    CListenerList<IEventBreakpointSet> breakpointSetListeners_;
-    CListenerList<IEventBreakpointDisabled> breakpointDisabledListeners_;
-    CListenerList<IEventBreakpointErased> breakpointErasedListeners_;
-    CListenerList<IEventSimulationStarted> simulationStartedListeners_;
-    CListenerList<IEventSimulationStopped> simulationStoppedListeners_;
-    CListenerList<IEventSimulationTimeChanged> simulationTimeChangedListeners_;
-    CListenerList<IHdlItemsCollectorContentsChanged> hdlItemsCollectorContentsChangedListeners_;
-    CListenerList<IEventFileCompiled> fileCompiledListeners_;
-    CListenerList<IEventLibrariesChanged> librariesChangedListeners_;
-    CListenerList<IEventBeforeFileCompilation> beforeFileCompilationListeners_;
-    CListenerList<IEventProjectChanged> projectChangedListeners_;
-    CListenerList<IEventCurrentTimeChanged> currentTimeChangedListeners_;
-    CListenerList<IEventAllSignalsTraced> allSignalsTracedListeners_;
-    CListenerList<IEventDesignChanged> designChangedListeners_;
-    CListenerList<IEventDesignAdded> designAddedListeners_;
-    CListenerList<IEventDesignRemoved> designRemovedListeners_;
-    CListenerList<IEventDesignToplevelChanged> designToplevelChangedListeners_;
-    CListenerList<IEventHdlSelectionChanged> hdlSelectionChangedListeners_;
-    CListenerList<IEventHdlPropertiesChanged> hdlPropertiesChangedListeners_;
-    CListenerList<IEventCreateHdlDesign> createHdlDesignListeners_;
-    CListenerList<IEventStructureSelectionChanged> structureSelectionChangedListeners_;
-    CListenerList<IEventHdlFileStateChanged> hdlFileStateChangedListeners_;
+    CListenerList<IEventSimulatorChanged> m_simulatorChangedListeners;
+    CListenerList<IEventCurrectLineChanged> m_currectLineChangedListeners;
+    CListenerList<IEventCurrentLineHidden> m_currentLineHiddenListeners;
+    CListenerList<IEventFileLineFocus> m_fileLineFocusListeners;
+    CListenerList<IEventFileLineFocusWithErrorMark> m_fileLineFocusWithErrorMarkListeners;
+    CListenerList<IEventBreakpointSet> m_breakpointSetListeners;
+    CListenerList<IEventBreakpointDisabled> m_breakpointDisabledListeners;
+    CListenerList<IEventBreakpointErased> m_breakpointErasedListeners;
+    CListenerList<IEventSimulationStarted> m_simulationStartedListeners;
+    CListenerList<IEventSimulationStopped> m_simulationStoppedListeners;
+    CListenerList<IEventSimulationTimeChanged> m_simulationTimeChangedListeners;
+    CListenerList<IHdlItemsCollectorContentsChanged> m_hdlItemsCollectorContentsChangedListeners;
+    CListenerList<IEventFileCompiled> m_fileCompiledListeners;
+    CListenerList<IEventLibrariesChanged> m_librariesChangedListeners;
+    CListenerList<IEventBeforeFileCompilation> m_beforeFileCompilationListeners;
+    CListenerList<IEventProjectChanged> m_projectChangedListeners;
+    CListenerList<IEventCurrentTimeChanged> m_currentTimeChangedListeners;
+    CListenerList<IEventAllSignalsTraced> m_allSignalsTracedListeners;
+    CListenerList<IEventDesignChanged> m_designChangedListeners;
+    CListenerList<IEventDesignAdded> m_designAddedListeners;
+    CListenerList<IEventDesignRemoved> m_designRemovedListeners;
+    CListenerList<IEventDesignToplevelChanged> m_designToplevelChangedListeners;
+    CListenerList<IEventHdlSelectionChanged> m_hdlSelectionChangedListeners;
+    CListenerList<IEventHdlPropertiesChanged> m_hdlPropertiesChangedListeners;
+    CListenerList<IEventCreateHdlDesign> m_createHdlDesignListeners;
+    CListenerList<IEventStructureSelectionChanged> m_structureSelectionChangedListeners;
+    CListenerList<IEventHdlFileStateChanged> m_hdlFileStateChangedListeners;
 };
 
 } // namespace NHdl

@@ -30,11 +30,11 @@ public:
     path& operator=(const std::string& text);
 
     /// The path's text, as it was given.
-    const std::string& string() const { return text_; }
+    const std::string& string() const { return m_text; }
     /// The path's text, as it was given.
-    operator const std::string&() const { return text_; }
+    operator const std::string&() const { return m_text; }
     /// Whether the text is empty.
-    bool empty() const { return text_.empty(); }
+    bool empty() const { return m_text.empty(); }
 
     /// Appends @p name with one separator between.
     path& operator/=(const std::string& name);
@@ -44,7 +44,7 @@ public:
     std::string comparisonKey() const;
 
 private:
-    std::string text_;
+    std::string m_text;
 };
 
 /// Orders paths by comparisonKey(); two paths of the same file are neither

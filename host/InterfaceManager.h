@@ -4,6 +4,7 @@
 // Provided by the host library; the plug-in only registers "ITrel" and
 // looks up "IHdlProject".
 
+#include <memory>
 #include <string>
 
 /// The host's interface manager and the bases of what it hands out.
@@ -69,7 +70,7 @@ private:
     InterfaceManager();
     ~InterfaceManager();
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> m_impl;
 };
 
 } // namespace ZebD

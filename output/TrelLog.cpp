@@ -45,31 +45,31 @@ std::string settingsText(IAccessor* accessor)
 
 } // namespace
 
-CTrelLog::CTrelLog(IAccessor* accessor) : accessor_(accessor) {}
+CTrelLog::CTrelLog(IAccessor* accessor) : m_accessor(accessor) {}
 
-CTrelLog::~CTrelLog() { file_.close(); }
+CTrelLog::~CTrelLog() { m_file.close(); }
 
 void CTrelLog::reportFailedWrite()
 {
-    if (file_.good() || failureTold_ || !accessor_)
+    if (m_file.good() || m_failureTold || !m_accessor)
         return;
-    failureTold_ = true;
-    if (boost::shared_ptr<ITrelOutput> out = accessor_->getOutput())
-        out->writeError(paneDialogue, "The command log could not be written to " + name_
+    m_failureTold = true;
+    if (boost::shared_ptr<ITrelOutput> out = m_accessor->getOutput())
+        out->writeError(paneDialogue, "The command log could not be written to " + m_name
                                       + "; commands and replies are missing from it from here on");
 }
 
 void CTrelLog::logCommand(const std::string& text)
 {
-    if (!file_.is_open())
+    if (!m_file.is_open())
         return;
-    file_ << text << std::endl;
+    m_file << text << std::endl;
     reportFailedWrite();
 }
 
 void CTrelLog::logReply(const std::string& reply)
 {
-    if (!file_.is_open())
+    if (!m_file.is_open())
         return;
     // Written line by line from the reply itself: a reply of many megabytes
     // is not cut into a list of texts first.
@@ -77,21 +77,21 @@ void CTrelLog::logReply(const std::string& reply)
     std::string_view line;
     while (lines.next(line)) {
         if (line.empty() || line[0] != '#')
-            file_ << "# ";
-        file_.write(line.data(), static_cast<std::streamsize>(line.size()));
-        file_ << '\n';
+            m_file << "# ";
+        m_file.write(line.data(), static_cast<std::streamsize>(line.size()));
+        m_file << '\n';
     }
-    file_.flush();
+    m_file.flush();
     reportFailedWrite();
 }
 
 void CTrelLog::reopen()
 {
-    file_.close();
-    file_.clear();
-    failureTold_ = false;
+    m_file.close();
+    m_file.clear();
+    m_failureTold = false;
 
-    ISimulatorProcess* process = accessor_ ? accessor_->getSimulatorProcess() : nullptr;
+    ISimulatorProcess* process = m_accessor ? m_accessor->getSimulatorProcess() : nullptr;
     if (!process)
         return;
     const std::string directory = process->getWorkingDirectory();
@@ -103,10 +103,10 @@ void CTrelLog::reopen()
     folder /= "log";
     kvr::filesystem::create_directory(folder, false, false);
 
-    name_ = freeLogName(folder, std::time(nullptr));
-    file_.open(name_, std::ios::out);
-    if (file_.is_open())
-        file_ << "#" << settingsText(accessor_) << std::endl;
+    m_name = freeLogName(folder, std::time(nullptr));
+    m_file.open(m_name, std::ios::out);
+    if (m_file.is_open())
+        m_file << "#" << settingsText(m_accessor) << std::endl;
 }
 
 } // namespace NHdl

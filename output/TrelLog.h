@@ -26,10 +26,10 @@ private:
     // window, until the next reopen: from there on the transcript has gaps.
     void reportFailedWrite();
 
-    IAccessor* accessor_;
-    std::ofstream file_;
-    std::string name_;
-    bool failureTold_ = false;
+    IAccessor* m_accessor;
+    std::ofstream m_file;
+    std::string m_name;
+    bool m_failureTold = false;
 };
 
 } // namespace NHdl

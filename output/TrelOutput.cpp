@@ -7,14 +7,14 @@
 
 namespace NHdl {
 
-CTrelOutput::CTrelOutput(IAccessor* accessor) : errorOnceArmed_(true), accessor_(accessor) {}
+CTrelOutput::CTrelOutput(IAccessor* accessor) : m_errorOnceArmed(true), m_accessor(accessor) {}
 
 CTrelOutput::~CTrelOutput() {}
 
 // No project, no output: the host has nowhere to show it.
 bool CTrelOutput::isEnabled()
 {
-    IHdlProject* project = accessor_ ? accessor_->getProject() : nullptr;
+    IHdlProject* project = m_accessor ? m_accessor->getProject() : nullptr;
     return project && project->isOutputEnabled();
 }
 
@@ -54,11 +54,11 @@ void CTrelOutput::writeErrorOnce(int pane, const std::string& text)
 {
     if (!isEnabled())
         return;
-    if (errorOnceArmed_)
+    if (m_errorOnceArmed)
         writeError(pane, text);
-    errorOnceArmed_ = false;
+    m_errorOnceArmed = false;
 }
 
-void CTrelOutput::rearmErrorOnce() { errorOnceArmed_ = true; }
+void CTrelOutput::rearmErrorOnce() { m_errorOnceArmed = true; }
 
 } // namespace NHdl

@@ -27,8 +27,8 @@ private:
     bool isEnabled();
     void send(const std::string& line);
 
-    bool errorOnceArmed_;
-    IAccessor* accessor_;
+    bool m_errorOnceArmed;
+    IAccessor* m_accessor;
 };
 
 } // namespace NHdl

@@ -67,75 +67,75 @@ Internal* internalOf(const boost::shared_ptr<I>& manager)
 CTrel::CTrel()
 {
     IAccessor* accessor = this;
-    createManager<CSimulatorProcessManager>(simulatorProcessManager_, accessor, "simulator process manager");
-    createManager<CSimulationManager>(simulationManager_, accessor, "simulation manager");
-    createManager<CWatchManager>(watchManager_, accessor, "watch manager");
-    createManager<CCallStackManager>(callStackManager_, accessor, "call stack manager");
-    createManager<CBreakpointsManager>(breakpointsManager_, accessor, "breakpoints manager");
-    createManager<CEventsManager>(eventsManager_, accessor, "events manager");
-    createManager<CCompilationManager>(compilationManager_, accessor, "compilation manager");
-    createManager<CLibrariesManager>(librariesManager_, accessor, "libraries manager");
-    createManager<CWaveformsManager>(waveformsManager_, accessor, "waveforms manager");
-    createManager<CKickEventManager>(kickEventManager_, accessor, "kick-event manager");
-    createManager<CTrelOutput>(output_, accessor, "output");
-    createManager<CTrelLog>(log_, accessor, "command log");
+    createManager<CSimulatorProcessManager>(m_simulatorProcessManager, accessor, "simulator process manager");
+    createManager<CSimulationManager>(m_simulationManager, accessor, "simulation manager");
+    createManager<CWatchManager>(m_watchManager, accessor, "watch manager");
+    createManager<CCallStackManager>(m_callStackManager, accessor, "call stack manager");
+    createManager<CBreakpointsManager>(m_breakpointsManager, accessor, "breakpoints manager");
+    createManager<CEventsManager>(m_eventsManager, accessor, "events manager");
+    createManager<CCompilationManager>(m_compilationManager, accessor, "compilation manager");
+    createManager<CLibrariesManager>(m_librariesManager, accessor, "libraries manager");
+    createManager<CWaveformsManager>(m_waveformsManager, accessor, "waveforms manager");
+    createManager<CKickEventManager>(m_kickEventManager, accessor, "kick-event manager");
+    createManager<CTrelOutput>(m_output, accessor, "output");
+    createManager<CTrelLog>(m_log, accessor, "command log");
 }
 
 // The reverse of creation. A manager the host still holds lives on; the
 // rest are deleted here, each while the ones created before it still exist.
 CTrel::~CTrel()
 {
-    log_.reset();
-    output_.reset();
-    kickEventManager_.reset();
-    waveformsManager_.reset();
-    librariesManager_.reset();
-    compilationManager_.reset();
-    eventsManager_.reset();
-    breakpointsManager_.reset();
-    callStackManager_.reset();
-    watchManager_.reset();
-    simulationManager_.reset();
-    simulatorProcessManager_.reset();
+    m_log.reset();
+    m_output.reset();
+    m_kickEventManager.reset();
+    m_waveformsManager.reset();
+    m_librariesManager.reset();
+    m_compilationManager.reset();
+    m_eventsManager.reset();
+    m_breakpointsManager.reset();
+    m_callStackManager.reset();
+    m_watchManager.reset();
+    m_simulationManager.reset();
+    m_simulatorProcessManager.reset();
 }
 
-boost::shared_ptr<ISimulatorProcessManager> CTrel::getSimulatorProcessManager() { return simulatorProcessManager_; }
-boost::shared_ptr<ISimulationManager> CTrel::getSimulationManager() { return simulationManager_; }
-boost::shared_ptr<IWatchManager> CTrel::getWatchManager() { return watchManager_; }
-boost::shared_ptr<ICallStackManager> CTrel::getCallStackManager() { return callStackManager_; }
-boost::shared_ptr<IBreakpointsManager> CTrel::getBreakpointsManager() { return breakpointsManager_; }
-boost::shared_ptr<IEventsManager> CTrel::getEventsManager() { return eventsManager_; }
-boost::shared_ptr<ICompilationManager> CTrel::getCompilationManager() { return compilationManager_; }
-boost::shared_ptr<ILibrariesManager> CTrel::getLibrariesManager() { return librariesManager_; }
-boost::shared_ptr<IWaveformsManager> CTrel::getWaveformsManager() { return waveformsManager_; }
-boost::shared_ptr<IKickEventManager> CTrel::getKickEventManager() { return kickEventManager_; }
+boost::shared_ptr<ISimulatorProcessManager> CTrel::getSimulatorProcessManager() { return m_simulatorProcessManager; }
+boost::shared_ptr<ISimulationManager> CTrel::getSimulationManager() { return m_simulationManager; }
+boost::shared_ptr<IWatchManager> CTrel::getWatchManager() { return m_watchManager; }
+boost::shared_ptr<ICallStackManager> CTrel::getCallStackManager() { return m_callStackManager; }
+boost::shared_ptr<IBreakpointsManager> CTrel::getBreakpointsManager() { return m_breakpointsManager; }
+boost::shared_ptr<IEventsManager> CTrel::getEventsManager() { return m_eventsManager; }
+boost::shared_ptr<ICompilationManager> CTrel::getCompilationManager() { return m_compilationManager; }
+boost::shared_ptr<ILibrariesManager> CTrel::getLibrariesManager() { return m_librariesManager; }
+boost::shared_ptr<IWaveformsManager> CTrel::getWaveformsManager() { return m_waveformsManager; }
+boost::shared_ptr<IKickEventManager> CTrel::getKickEventManager() { return m_kickEventManager; }
 bool CTrel::isAvailable() { return true; }
 
-IEventsManagerInternal* CTrel::getEventsInternal() { return internalOf<IEventsManagerInternal>(eventsManager_); }
-ICallStackManagerInternal* CTrel::getCallStackInternal() { return internalOf<ICallStackManagerInternal>(callStackManager_); }
-ILibrariesManagerInternal* CTrel::getLibrariesInternal() { return internalOf<ILibrariesManagerInternal>(librariesManager_); }
-IWaveformsManagerInternal* CTrel::getWaveformsInternal() { return internalOf<IWaveformsManagerInternal>(waveformsManager_); }
+IEventsManagerInternal* CTrel::getEventsInternal() { return internalOf<IEventsManagerInternal>(m_eventsManager); }
+ICallStackManagerInternal* CTrel::getCallStackInternal() { return internalOf<ICallStackManagerInternal>(m_callStackManager); }
+ILibrariesManagerInternal* CTrel::getLibrariesInternal() { return internalOf<ILibrariesManagerInternal>(m_librariesManager); }
+IWaveformsManagerInternal* CTrel::getWaveformsInternal() { return internalOf<IWaveformsManagerInternal>(m_waveformsManager); }
 
 ISimulatorProcess* CTrel::getSimulatorProcess()
 {
     ISimulatorProcessManagerInternal* manager =
-        internalOf<ISimulatorProcessManagerInternal>(simulatorProcessManager_);
+        internalOf<ISimulatorProcessManagerInternal>(m_simulatorProcessManager);
     return manager ? manager->getSimulatorProcess() : nullptr;
 }
 
 IBreakpointsManagerInternal* CTrel::getBreakpointsInternal()
 {
-    return internalOf<IBreakpointsManagerInternal>(breakpointsManager_);
+    return internalOf<IBreakpointsManagerInternal>(m_breakpointsManager);
 }
 
 ICompilationManagerInternal* CTrel::getCompilationInternal()
 {
-    return internalOf<ICompilationManagerInternal>(compilationManager_);
+    return internalOf<ICompilationManagerInternal>(m_compilationManager);
 }
 
-IWatchManagerInternal* CTrel::getWatchInternal() { return internalOf<IWatchManagerInternal>(watchManager_); }
-boost::shared_ptr<ITrelOutput> CTrel::getOutput() { return output_; }
-boost::shared_ptr<ITrelLog> CTrel::getLog() { return log_; }
+IWatchManagerInternal* CTrel::getWatchInternal() { return internalOf<IWatchManagerInternal>(m_watchManager); }
+boost::shared_ptr<ITrelOutput> CTrel::getOutput() { return m_output; }
+boost::shared_ptr<ITrelLog> CTrel::getLog() { return m_log; }
 
 // Looked up afresh every time: the host may close one project and open
 // another at any moment, and the plug-in keeps no claim on it.

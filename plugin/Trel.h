@@ -46,18 +46,18 @@ public:
 private:
     // Declaration order is the order of creation; the destructor releases
     // them the other way round.
-    boost::shared_ptr<ISimulatorProcessManager> simulatorProcessManager_;
-    boost::shared_ptr<ISimulationManager> simulationManager_;
-    boost::shared_ptr<IWatchManager> watchManager_;
-    boost::shared_ptr<ICallStackManager> callStackManager_;
-    boost::shared_ptr<IBreakpointsManager> breakpointsManager_;
-    boost::shared_ptr<IEventsManager> eventsManager_;
-    boost::shared_ptr<ICompilationManager> compilationManager_;
-    boost::shared_ptr<ILibrariesManager> librariesManager_;
-    boost::shared_ptr<IWaveformsManager> waveformsManager_;
-    boost::shared_ptr<IKickEventManager> kickEventManager_;
-    boost::shared_ptr<ITrelOutput> output_;
-    boost::shared_ptr<ITrelLog> log_;
+    boost::shared_ptr<ISimulatorProcessManager> m_simulatorProcessManager;
+    boost::shared_ptr<ISimulationManager> m_simulationManager;
+    boost::shared_ptr<IWatchManager> m_watchManager;
+    boost::shared_ptr<ICallStackManager> m_callStackManager;
+    boost::shared_ptr<IBreakpointsManager> m_breakpointsManager;
+    boost::shared_ptr<IEventsManager> m_eventsManager;
+    boost::shared_ptr<ICompilationManager> m_compilationManager;
+    boost::shared_ptr<ILibrariesManager> m_librariesManager;
+    boost::shared_ptr<IWaveformsManager> m_waveformsManager;
+    boost::shared_ptr<IKickEventManager> m_kickEventManager;
+    boost::shared_ptr<ITrelOutput> m_output;
+    boost::shared_ptr<ITrelLog> m_log;
 };
 
 } // namespace NHdl

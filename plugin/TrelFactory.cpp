@@ -5,7 +5,7 @@
 
 namespace NHdl {
 
-CTrelFactory::CTrelFactory() : trel_(new CTrel)
+CTrelFactory::CTrelFactory() : m_trel(new CTrel)
 {
     ZebD::InterfaceManager::instance().registerInterface("ITrel", this);
 }
@@ -15,12 +15,12 @@ CTrelFactory::CTrelFactory() : trel_(new CTrel)
 CTrelFactory::~CTrelFactory()
 {
     ZebD::InterfaceManager::instance().unRegisterInterface("ITrel");
-    trel_.reset();
+    m_trel.reset();
 }
 
 ZebD::Interface* CTrelFactory::createInterface()
 {
-    ITrel* root = trel_.get();
+    ITrel* root = m_trel.get();
     return root;
 }
 

@@ -24,7 +24,7 @@ public:
     void releaseInterface(ZebD::Interface* object) override;
 
 private:
-    boost::shared_ptr<CTrel> trel_;
+    boost::shared_ptr<CTrel> m_trel;
 };
 
 } // namespace NHdl

@@ -112,36 +112,36 @@ std::string quotedWord(const std::string& text)
 
 CConsoleCommand& CConsoleCommand::literal(const std::string& text)
 {
-    text_ += text;
+    m_text += text;
     return *this;
 }
 
 CConsoleCommand& CConsoleCommand::word(const std::string& text)
 {
-    text_ += bareWord(text);
+    m_text += bareWord(text);
     return *this;
 }
 
 CConsoleCommand& CConsoleCommand::quoted(const std::string& text)
 {
-    text_ += quotedWord(text);
+    m_text += quotedWord(text);
     return *this;
 }
 
 CConsoleCommand& CConsoleCommand::braced(const std::string& text, const std::string& tail)
 {
-    if (!fitsInBraces(text + tail) && refusal_.empty())
-        refusal_ = "Command not sent: the simulator cannot be given '" + text
+    if (!fitsInBraces(text + tail) && m_refusal.empty())
+        m_refusal = "Command not sent: the simulator cannot be given '" + text
             + "' as it is (its braces do not pair up, or it ends in a backslash)";
-    text_ += "{" + text + tail + "}";
+    m_text += "{" + text + tail + "}";
     return *this;
 }
 
 CConsoleCommand& CConsoleCommand::time(const std::string& text)
 {
-    if (!isRunTimeText(text) && refusal_.empty())
-        refusal_ = runTimeRefusal(text);
-    text_ += text;
+    if (!isRunTimeText(text) && m_refusal.empty())
+        m_refusal = runTimeRefusal(text);
+    m_text += text;
     return *this;
 }
 

@@ -32,7 +32,7 @@ bool fitsInBraces(const std::string& text);
 // then not to be sent.
 class CConsoleCommand {
 public:
-    explicit CConsoleCommand(const std::string& head) : text_(head) {}
+    explicit CConsoleCommand(const std::string& head) : m_text(head) {}
 
     // The form's own text, as it is.
     CConsoleCommand& literal(const std::string& text);
@@ -47,14 +47,14 @@ public:
     // (isRunTimeText).
     CConsoleCommand& time(const std::string& text);
 
-    bool complete() const { return refusal_.empty(); }
-    const std::string& text() const { return text_; }
+    bool complete() const { return m_refusal.empty(); }
+    const std::string& text() const { return m_text; }
     // The error line for the text that was refused; empty when none was.
-    const std::string& refusal() const { return refusal_; }
+    const std::string& refusal() const { return m_refusal; }
 
 private:
-    std::string text_;
-    std::string refusal_;
+    std::string m_text;
+    std::string m_refusal;
 };
 
 } // namespace corvane

@@ -19,34 +19,34 @@ namespace {
 // long name costs no more per character than a short one.
 class CInstanceScan {
 public:
-    explicit CInstanceScan(std::string_view line) : line_(line) {}
+    explicit CInstanceScan(std::string_view line) : m_line(line) {}
 
     std::vector<std::string> run()
     {
-        for (std::size_t n = line_.size(); n > 0; --n) {
+        for (std::size_t n = m_line.size(); n > 0; --n) {
             const std::size_t i = n - 1;
-            const char c = line_[i];
-            if (!entry_) {
+            const char c = m_line[i];
+            if (!m_entry) {
                 if (c == '}') {
-                    entry_ = true;
-                    reversedName_.clear();
+                    m_entry = true;
+                    m_reversedName.clear();
                 }
                 continue;
             }
-            if (!paren_) {
+            if (!m_paren) {
                 if (c == ')') {
-                    paren_ = true;
+                    m_paren = true;
                     continue;
                 }
-                if (!spaced_ && !escaped_ && c == '{') {
+                if (!m_spaced && !m_escaped && c == '{') {
                     complete();
                     continue;
                 }
-                reversedName_ += c;
-            } else if (!spaced_ && !escaped_) {
+                m_reversedName += c;
+            } else if (!m_spaced && !m_escaped) {
                 if (c == '(') {
                     // The blank before the parenthesis goes with it.
-                    paren_ = false;
+                    m_paren = false;
                     if (i == 0)
                         break;
                     --n;
@@ -59,46 +59,46 @@ public:
             }
             trackEscapes(i);
         }
-        return std::move(names_);
+        return std::move(m_names);
     }
 
 private:
     void complete()
     {
-        names_.emplace_back(reversedName_.rbegin(), reversedName_.rend());
-        entry_ = false;
-        reversedName_.clear();
+        m_names.emplace_back(m_reversedName.rbegin(), m_reversedName.rend());
+        m_entry = false;
+        m_reversedName.clear();
     }
 
-    bool backslashAt(std::size_t i, bool exists) const { return exists && line_[i] == '\\'; }
+    bool backslashAt(std::size_t i, bool exists) const { return exists && m_line[i] == '\\'; }
 
     void trackEscapes(std::size_t i)
     {
-        const char c = line_[i];
-        if (!spaced_ && !escaped_) {
+        const char c = m_line[i];
+        if (!m_spaced && !m_escaped) {
             if (c == ' ')
-                spaced_ = true;
+                m_spaced = true;
             else if (c == '\\')
-                escaped_ = true;
+                m_escaped = true;
             return;
         }
-        if (spaced_ && c == '\\')
-            spaced_ = false;
-        if (escaped_) {
-            const bool right = backslashAt(i + 1, i + 1 < line_.size());
+        if (m_spaced && c == '\\')
+            m_spaced = false;
+        if (m_escaped) {
+            const bool right = backslashAt(i + 1, i + 1 < m_line.size());
             const bool left = backslashAt(i - 1, i > 0);
             if (c == '\\' && !right && !left)
-                escaped_ = false;
+                m_escaped = false;
         }
     }
 
-    const std::string_view line_;
-    bool entry_ = false;
-    bool paren_ = false;
-    bool spaced_ = false;
-    bool escaped_ = false;
-    std::string reversedName_;
-    std::vector<std::string> names_;
+    const std::string_view m_line;
+    bool m_entry = false;
+    bool m_paren = false;
+    bool m_spaced = false;
+    bool m_escaped = false;
+    std::string m_reversedName;
+    std::vector<std::string> m_names;
 };
 
 } // namespace

@@ -51,20 +51,20 @@ public:
             }
             scan(text[i]);
         }
-        return std::move(objects_);
+        return std::move(m_objects);
     }
 
 private:
     void scan(char c)
     {
-        if (!list_) {
-            list_ = c == '{';
-        } else if (!entry_) {
+        if (!m_list) {
+            m_list = c == '{';
+        } else if (!m_entry) {
             if (c == '{')
-                entry_ = inWord_ = true;
-        } else if (braced_) {
+                m_entry = m_inWord = true;
+        } else if (m_braced) {
             if (c == '}')
-                braced_ = false;
+                m_braced = false;
             else
                 character(c);
         } else if (c == '}') {
@@ -77,36 +77,36 @@ private:
     void character(char c)
     {
         if (c == ' ')
-            inWord_ = false;
-        else if (inWord_)
-            word_ += c;
-        else if (!braced_ && c == '{')
-            braced_ = true;
+            m_inWord = false;
+        else if (m_inWord)
+            m_word += c;
+        else if (!m_braced && c == '{')
+            m_braced = true;
         else
-            name_ += c;
+            m_name += c;
     }
 
     void endEntry()
     {
-        entry_ = inWord_ = false;
-        const EObjectKind kind = objectKindFromShowWord(word_);
-        if (kind != okUnknown && name_ != "..") {
-            objects_.emplace_back();
-            SObject& object = objects_.back();
-            object.name = isVhdlObjectKind(kind) ? removeEscapedIdentifiers(name_) : std::move(name_);
+        m_entry = m_inWord = false;
+        const EObjectKind kind = objectKindFromShowWord(m_word);
+        if (kind != okUnknown && m_name != "..") {
+            m_objects.emplace_back();
+            SObject& object = m_objects.back();
+            object.name = isVhdlObjectKind(kind) ? removeEscapedIdentifiers(m_name) : std::move(m_name);
             object.kind = kind;
         }
-        word_.clear();
-        name_.clear();
+        m_word.clear();
+        m_name.clear();
     }
 
-    bool list_ = false;
-    bool entry_ = false;
-    bool braced_ = false;
-    bool inWord_ = false;
-    std::string word_;
-    std::string name_;
-    std::vector<SObject> objects_;
+    bool m_list = false;
+    bool m_entry = false;
+    bool m_braced = false;
+    bool m_inWord = false;
+    std::string m_word;
+    std::string m_name;
+    std::vector<SObject> m_objects;
 };
 
 } // namespace

@@ -16,12 +16,12 @@ const char* const CCorvaneProcess::kSecondStopMarker = "Error loading design";
 const char* const CCorvaneProcess::kProgramArgument = "-c";
 
 CCorvaneProcess::CCorvaneProcess(IAccessor* accessor, const SSimulatorSettings& settings)
-    : executablePath_(settings.executablePath),
-      transport_(accessor, kPrompt, kSecondStopMarker),
-      accessor_(accessor),
-      workingDirectory_(settings.workingDirectory),
-      currentLibrary_("work"),
-      pathSeparator_(":")
+    : m_executablePath(settings.executablePath),
+      m_transport(accessor, kPrompt, kSecondStopMarker),
+      m_accessor(accessor),
+      m_workingDirectory(settings.workingDirectory),
+      m_currentLibrary("work"),
+      m_pathSeparator(":")
 {
 }
 
@@ -31,7 +31,7 @@ CCorvaneProcess::~CCorvaneProcess() {}
 
 boost::shared_ptr<ITrelOutput> CCorvaneProcess::output()
 {
-    return accessor_ ? accessor_->getOutput() : boost::shared_ptr<ITrelOutput>();
+    return m_accessor ? m_accessor->getOutput() : boost::shared_ptr<ITrelOutput>();
 }
 
 void CCorvaneProcess::writePlain(const std::string& text)
@@ -44,11 +44,11 @@ bool CCorvaneProcess::sendCommand(const std::string& text, bool echo)
 {
     // admit refuses while busy, while the program does not run, and for a
     // text that would make more than one command line.
-    if (!transport_.admit(text))
+    if (!m_transport.admit(text))
         return false;
     if (echo)
         writePlain(text);
-    return transport_.send(text);
+    return m_transport.send(text);
 }
 
 void CCorvaneProcess::echoReply(const std::string& text, EReplyEnd end)
@@ -64,7 +64,7 @@ void CCorvaneProcess::echoReply(const std::string& text, EReplyEnd end)
 
 SReply CCorvaneProcess::receiveReply(bool echo)
 {
-    SReply reply = transport_.receive();
+    SReply reply = m_transport.receive();
     if (echo)
         echoReply(reply.text, reply.end);
     return reply;
@@ -115,11 +115,11 @@ bool CCorvaneProcess::queryAccepted(const std::string& command, std::string& rep
 
 bool CCorvaneProcess::executeAccepted(const std::string& text)
 {
-    if (!sendCommand(text, echoCommands_))
+    if (!sendCommand(text, m_echoCommands))
         return false;
     // Echoed as it came (the user sees the refusal there), so nothing more
     // is written for it.
-    const std::string reply = readReply(echoReplies_);
+    const std::string reply = readReply(m_echoReplies);
     return !reply.empty() && corvane::refusalLines(reply).empty();
 }
 
@@ -132,15 +132,15 @@ bool CCorvaneProcess::composed(const corvane::CConsoleCommand& command)
     return false;
 }
 
-bool CCorvaneProcess::isStartPermitted() { return startPermitted_; }
+bool CCorvaneProcess::isStartPermitted() { return m_startPermitted; }
 
-bool CCorvaneProcess::isRunning() { return transport_.child().isRunning(); }
+bool CCorvaneProcess::isRunning() { return m_transport.child().isRunning(); }
 
-bool CCorvaneProcess::isSimulationLoaded() { return simulationLoaded_; }
+bool CCorvaneProcess::isSimulationLoaded() { return m_simulationLoaded; }
 
 bool CCorvaneProcess::isBusy(bool reportIfBusy)
 {
-    const bool busy = transport_.child().isBusy();
+    const bool busy = m_transport.child().isBusy();
     if (busy && reportIfBusy) {
         if (boost::shared_ptr<ITrelOutput> out = output())
             out->writeBlue(paneDialogue, "Simulator busy");
@@ -150,30 +150,30 @@ bool CCorvaneProcess::isBusy(bool reportIfBusy)
 
 bool CCorvaneProcess::setWorkingDirectory(const std::string& directory)
 {
-    workingDirectory_ = directory;
+    m_workingDirectory = directory;
     return true;
 }
 
 bool CCorvaneProcess::checkVersion() { return true; }
 
-std::string CCorvaneProcess::getPathSeparator() { return pathSeparator_; }
+std::string CCorvaneProcess::getPathSeparator() { return m_pathSeparator; }
 
-std::string CCorvaneProcess::getTopInstanceName() { return topInstanceName_; }
+std::string CCorvaneProcess::getTopInstanceName() { return m_topInstanceName; }
 
-void CCorvaneProcess::setMessagePumpSuspended(bool suspended) { transport_.child().setMessagePumpSuspended(suspended); }
+void CCorvaneProcess::setMessagePumpSuspended(bool suspended) { m_transport.child().setMessagePumpSuspended(suspended); }
 
-SCurrentTime CCorvaneProcess::getCurrentTime() { return currentTime_; }
+SCurrentTime CCorvaneProcess::getCurrentTime() { return m_currentTime; }
 
-SSourceLocation CCorvaneProcess::getCurrentLocation() { return currentLocation_; }
+SSourceLocation CCorvaneProcess::getCurrentLocation() { return m_currentLocation; }
 
-SSourceLocation CCorvaneProcess::getStopLocation() { return stopLocation_; }
+SSourceLocation CCorvaneProcess::getStopLocation() { return m_stopLocation; }
 
 bool CCorvaneProcess::setCurrentLibrary(const std::string& library)
 {
-    currentLibrary_ = library;
+    m_currentLibrary = library;
     return true;
 }
 
-std::string CCorvaneProcess::getCurrentLibrary() { return currentLibrary_; }
+std::string CCorvaneProcess::getCurrentLibrary() { return m_currentLibrary; }
 
 } // namespace NHdl

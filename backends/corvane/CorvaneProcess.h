@@ -86,9 +86,9 @@ public:
     std::string getTopInstanceName() override;
     void setMessagePumpSuspended(bool suspended) override;
 
-    void setEchoReplies(bool echo) { echoReplies_ = echo; }
-    void setEchoCommands(bool echo) { echoCommands_ = echo; }
-    bool echoCommands() const { return echoCommands_; }
+    void setEchoReplies(bool echo) { m_echoReplies = echo; }
+    void setEchoCommands(bool echo) { m_echoCommands = echo; }
+    bool echoCommands() const { return m_echoCommands; }
 
     static const char* const kPrompt;
     static const char* const kSecondStopMarker;
@@ -139,22 +139,22 @@ private:
     boost::shared_ptr<ITrelOutput> output();
     void writePlain(const std::string& text);
 
-    kvr::filesystem::path executablePath_;
-    CCommandTransport transport_;
-    IAccessor* accessor_;
-    SSourceLocation stopLocation_;
-    SCurrentTime currentTime_;
-    SSourceLocation currentLocation_;
-    bool echoReplies_ = true;
-    bool echoCommands_ = true;
-    bool simulationLoaded_ = false;
-    std::string workingDirectory_;
-    std::string currentLibrary_;
-    std::map<std::string, std::string> tracedSignals_;
-    std::set<std::string> waveformFiles_;
-    std::string pathSeparator_;
-    std::string topInstanceName_;
-    bool startPermitted_ = true;
+    kvr::filesystem::path m_executablePath;
+    CCommandTransport m_transport;
+    IAccessor* m_accessor;
+    SSourceLocation m_stopLocation;
+    SCurrentTime m_currentTime;
+    SSourceLocation m_currentLocation;
+    bool m_echoReplies = true;
+    bool m_echoCommands = true;
+    bool m_simulationLoaded = false;
+    std::string m_workingDirectory;
+    std::string m_currentLibrary;
+    std::map<std::string, std::string> m_tracedSignals;
+    std::set<std::string> m_waveformFiles;
+    std::string m_pathSeparator;
+    std::string m_topInstanceName;
+    bool m_startPermitted = true;
 };
 
 } // namespace NHdl

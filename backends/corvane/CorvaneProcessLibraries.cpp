@@ -27,7 +27,7 @@ bool CCorvaneProcess::createLibrary(const std::string& library)
     if (!ensureStarted())
         return false;
     const std::string name = nameWord(library);
-    executeCommand("pelk " + name, echoCommands_, echoReplies_);
+    executeCommand("pelk " + name, m_echoCommands, m_echoReplies);
     return executeAccepted("zund -c " + name + " " + name);
 }
 
@@ -35,7 +35,7 @@ bool CCorvaneProcess::deleteLibrary(const std::string& library)
 {
     if (!ensureStarted())
         return false;
-    executeCommand("gorf -lib " + quotedName(library) + " -all", echoCommands_, echoReplies_);
+    executeCommand("gorf -lib " + quotedName(library) + " -all", m_echoCommands, m_echoReplies);
     return executeAccepted("zund -del " + nameWord(library));
 }
 
@@ -59,7 +59,7 @@ boost::shared_ptr<std::vector<SMapping> > CCorvaneProcess::getLibraryMappings()
     if (ensureStarted())
         query("zund", reply);
     return boost::shared_ptr<std::vector<SMapping> >(
-        new std::vector<SMapping>(corvane::parseMappings(reply, currentLibrary_)));
+        new std::vector<SMapping>(corvane::parseMappings(reply, m_currentLibrary)));
 }
 
 std::vector<SLibraryUnit> CCorvaneProcess::getLibraryUnits(const std::string& library)
@@ -98,7 +98,7 @@ int CCorvaneProcess::compileFile(const boost::shared_ptr<IHdlFile>& file)
     }
     const std::string path = file->getPath().string();
     command += " -work " + quotedName(file->getLibraryName()) + " " + corvane::quotedWord(path);
-    if (!sendCommand(command, echoCommands_))
+    if (!sendCommand(command, m_echoCommands))
         return 0;
 
     // The messages are shown whatever the end of the reply; the result

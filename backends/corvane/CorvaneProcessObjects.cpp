@@ -39,7 +39,7 @@ std::vector<std::string> CCorvaneProcess::getChildScopes(const std::string& scop
 {
     const corvane::CConsoleCommand pattern = scope.empty()
         ? corvane::CConsoleCommand("{*}")
-        : corvane::CConsoleCommand("").braced(scope, pathSeparator_ + "*");
+        : corvane::CConsoleCommand("").braced(scope, m_pathSeparator + "*");
     std::string reply;
     if (!composed(pattern) || !queryAccepted("find instances " + pattern.text(), reply))
         return std::vector<std::string>();
@@ -54,7 +54,7 @@ std::vector<std::string> CCorvaneProcess::getChildScopes(const std::string& scop
 // Pumping stays off afterwards; whoever wants it back turns it on.
 bool CCorvaneProcess::instanceExists(const std::string& path)
 {
-    transport_.child().setMessagePumpSuspended(true);
+    m_transport.child().setMessagePumpSuspended(true);
     const corvane::CConsoleCommand command = corvane::CConsoleCommand("find instances ").braced(path, " ");
     std::string reply;
     if (!composed(command) || !query(command.text(), reply))

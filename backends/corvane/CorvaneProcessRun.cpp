@@ -12,24 +12,24 @@ bool CCorvaneProcess::runCommand(const std::string& command, SSourceLocation& pl
 {
     if (!sendCommand(command, false))
         return false;
-    const std::string reply = readReply(echoReplies_);
+    const std::string reply = readReply(m_echoReplies);
     place = corvane::parseStopLocation(reply);
     refreshCurrentTime();
     return true;
 }
 
-bool CCorvaneProcess::run() { return runCommand("run -all", stopLocation_); }
+bool CCorvaneProcess::run() { return runCommand("run -all", m_stopLocation); }
 
 bool CCorvaneProcess::runFor(const std::string& time)
 {
     const corvane::CConsoleCommand command = corvane::CConsoleCommand("run ").time(time);
-    return composed(command) && runCommand(command.text(), stopLocation_);
+    return composed(command) && runCommand(command.text(), m_stopLocation);
 }
 
-bool CCorvaneProcess::stepInto() { return runCommand("step", currentLocation_); }
+bool CCorvaneProcess::stepInto() { return runCommand("step", m_currentLocation); }
 
-bool CCorvaneProcess::stepOut() { return runCommand("step -out", currentLocation_); }
+bool CCorvaneProcess::stepOut() { return runCommand("step -out", m_currentLocation); }
 
-bool CCorvaneProcess::stepOver() { return runCommand("step -over", currentLocation_); }
+bool CCorvaneProcess::stepOver() { return runCommand("step -over", m_currentLocation); }
 
 } // namespace NHdl

@@ -47,7 +47,7 @@ std::string CCorvaneProcess::startEnvironment()
 bool CCorvaneProcess::ensureStarted()
 {
     // One failed start is reported once; every later attempt stays silent.
-    if (!startPermitted_)
+    if (!m_startPermitted)
         return false;
     if (isRunning())
         return true;
@@ -56,10 +56,10 @@ bool CCorvaneProcess::ensureStarted()
     if (isBusy(false))
         return false;
 
-    const std::string program = executablePath_.string();
+    const std::string program = m_executablePath.string();
     const std::string environment = isInstallationCopy(program) ? startEnvironment() : std::string();
-    if (!transport_.child().start(program, kProgramArgument, environment)) {
-        startPermitted_ = false;
+    if (!m_transport.child().start(program, kProgramArgument, environment)) {
+        m_startPermitted = false;
         if (boost::shared_ptr<ITrelOutput> out = output()) {
             out->writeError(paneDialogue, program.empty() ? std::string("Cannot start Corvane")
                                                    : "Cannot start Corvane '" + program + "'");
@@ -68,7 +68,7 @@ bool CCorvaneProcess::ensureStarted()
         return false;
     }
     readReply(false); // the start-up banner up to the first prompt
-    if (!executeCommand("cd " + corvane::quotedWord(workingDirectory_), false, false))
+    if (!executeCommand("cd " + corvane::quotedWord(m_workingDirectory), false, false))
         return false;
     return queryPathSeparator();
 }
@@ -81,7 +81,7 @@ bool CCorvaneProcess::queryPathSeparator()
     const std::string separator = corvane::parsePathSeparator(reply);
     if (separator.empty())
         return false;
-    pathSeparator_ = separator;
+    m_pathSeparator = separator;
     return true;
 }
 
@@ -98,14 +98,14 @@ bool CCorvaneProcess::startSimulation(const SDesignTop& design)
     // lib.unit is one word as the program reads it.
     const std::string command = "trel -noquib -t 1ns "
         + corvane::bareWord(escapeIdentifier(design.library) + "." + escapeIdentifier(design.topLevel));
-    if (!sendCommand(command, echoCommands_))
+    if (!sendCommand(command, m_echoCommands))
         return false;
-    simulationLoaded_ = true;
+    m_simulationLoaded = true;
 
     const SReply load = receiveReply(false);
     std::string reply = load.text;
     // The log has the notice already; only the output window is spared it.
-    if (isInstallationCopy(executablePath_.string()))
+    if (isInstallationCopy(m_executablePath.string()))
         reply = corvane::filterStartNotice(reply);
     echoReply(reply, load.end);
 
@@ -114,12 +114,12 @@ bool CCorvaneProcess::startSimulation(const SDesignTop& design)
     // the program is a failed load.
     if (load.end != EReplyEnd::prompt || reply.empty() || reply.find("Cannot start simulation.") != std::string::npos
         || !isRunning()) {
-        simulationLoaded_ = false;
+        m_simulationLoaded = false;
         return false;
     }
     refreshCurrentTime();
     if (!isRunning()) {
-        simulationLoaded_ = false;
+        m_simulationLoaded = false;
         return false;
     }
     queryTopInstance();
@@ -135,7 +135,7 @@ bool CCorvaneProcess::queryTopInstance()
     const std::vector<std::string> names = corvane::parseInstanceList(reply);
     if (names.empty())
         return false;
-    topInstanceName_ = corvane::topInstanceFromEntry(names.front(), pathSeparator_);
+    m_topInstanceName = corvane::topInstanceFromEntry(names.front(), m_pathSeparator);
     return true;
 }
 
@@ -143,11 +143,11 @@ void CCorvaneProcess::refreshCurrentTime()
 {
     std::string reply;
     if (query("echo $Now $delta", reply))
-        currentTime_ = corvane::parseTime(reply);
+        m_currentTime = corvane::parseTime(reply);
     // Flushing goes on even when the time query could not be sent.
-    if (tracedSignals_.empty())
+    if (m_tracedSignals.empty())
         return;
-    for (std::set<std::string>::const_iterator file = waveformFiles_.begin(); file != waveformFiles_.end(); ++file)
+    for (std::set<std::string>::const_iterator file = m_waveformFiles.begin(); file != m_waveformFiles.end(); ++file)
         executeCommand("vcd flush {" + *file + "}", false, false);
 }
 
@@ -155,10 +155,10 @@ bool CCorvaneProcess::stopSimulation()
 {
     if (!isRunning() || isBusy(false))
         return false;
-    const bool wasLoaded = simulationLoaded_;
-    simulationLoaded_ = false;
+    const bool wasLoaded = m_simulationLoaded;
+    m_simulationLoaded = false;
     if (!executeCommand("quit -sim", false, false)) {
-        simulationLoaded_ = wasLoaded;
+        m_simulationLoaded = wasLoaded;
         return false;
     }
     forgetWaveforms();
@@ -170,13 +170,13 @@ bool CCorvaneProcess::exit()
 {
     sendCommand("exit", false);
     forgetWaveforms();
-    return transport_.child().terminate();
+    return m_transport.child().terminate();
 }
 
 std::string CCorvaneProcess::getWorkingDirectory()
 {
     if (!isRunning())
-        return workingDirectory_;
+        return m_workingDirectory;
     std::string reply;
     if (!query("pwd", reply))
         return std::string();
@@ -189,7 +189,7 @@ bool CCorvaneProcess::breakRun()
 {
     if (!isRunning() || !isBusy(false))
         return false;
-    return transport_.child().sendInterrupt();
+    return m_transport.child().sendInterrupt();
 }
 
 } // namespace NHdl

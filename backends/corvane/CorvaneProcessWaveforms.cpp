@@ -17,7 +17,7 @@ const std::set<std::string>& CCorvaneProcess::traceSignals(const std::vector<std
 {
     // Numbered files of an earlier simulation would be mistaken for this
     // one's.
-    if (tracedSignals_.empty())
+    if (m_tracedSignals.empty())
         removeExistingNumeratedFileNames(fileBase, 1);
 
     const std::string separator = getPathSeparator();
@@ -25,7 +25,7 @@ const std::set<std::string>& CCorvaneProcess::traceSignals(const std::vector<std
     std::string file;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string fullName = waveNameStr2FullHierPathItem(names[i], separatorChar);
-        if (tracedSignals_.count(fullName))
+        if (m_tracedSignals.count(fullName))
             continue;
         // A name the program could not be given literally is not traced.
         const corvane::CConsoleCommand signal = corvane::CConsoleCommand("").braced(fullName, " ");
@@ -33,21 +33,21 @@ const std::set<std::string>& CCorvaneProcess::traceSignals(const std::vector<std
             continue;
         std::string reply;
         if (file.empty()) {
-            const std::string chosen = tracedSignals_.empty()
+            const std::string chosen = m_tracedSignals.empty()
                 ? fileBase
-                : genNumeratedFileName(fileBase, static_cast<int>(waveformFiles_.size()));
+                : genNumeratedFileName(fileBase, static_cast<int>(m_waveformFiles.size()));
             const corvane::CConsoleCommand open = corvane::CConsoleCommand("vcd files ").braced(chosen);
             if (!composed(open))
-                return waveformFiles_;
+                return m_waveformFiles;
             file = chosen;
-            waveformFiles_.insert(file);
+            m_waveformFiles.insert(file);
             queryAccepted(open.text(), reply);
         }
         queryAccepted("vcd add -file {" + file + "} " + signal.text(), reply);
-        tracedSignals_[fullName] = file;
+        m_tracedSignals[fullName] = file;
         executeCommand("vcd flush {" + file + "}", false, false);
     }
-    return waveformFiles_;
+    return m_waveformFiles;
 }
 
 bool CCorvaneProcess::traceAllSignals()
@@ -61,12 +61,12 @@ bool CCorvaneProcess::traceAllSignals()
     return sent;
 }
 
-bool CCorvaneProcess::isTracing() { return !tracedSignals_.empty(); }
+bool CCorvaneProcess::isTracing() { return !m_tracedSignals.empty(); }
 
 void CCorvaneProcess::forgetWaveforms()
 {
-    tracedSignals_.clear();
-    waveformFiles_.clear();
+    m_tracedSignals.clear();
+    m_waveformFiles.clear();
 }
 
 } // namespace NHdl

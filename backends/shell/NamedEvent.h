@@ -4,6 +4,7 @@
 // while it simulates. Signalled stays signalled until someone resets it.
 // The platform object lives in a private record of each platform's file.
 
+#include <memory>
 #include <string>
 
 namespace NHdl {
@@ -30,7 +31,7 @@ public:
     bool isOpen() const;
     // This object created the event (it owns the name).
     bool isOwner() const;
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return m_name; }
 
     bool signal();
     bool reset();
@@ -43,8 +44,8 @@ public:
 
 private:
     struct SPrivate;
-    SPrivate* d_;
-    std::string name_;
+    std::unique_ptr<SPrivate> m_private;
+    std::string m_name;
 };
 
 } // namespace NHdl

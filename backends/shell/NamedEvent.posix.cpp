@@ -29,16 +29,9 @@ struct CNamedEvent::SPrivate {
     bool owner = false;
 };
 
-CNamedEvent::CNamedEvent()
-    : d_(new SPrivate)
-{
-}
+CNamedEvent::CNamedEvent() : m_private(new SPrivate) {}
 
-CNamedEvent::~CNamedEvent()
-{
-    close();
-    delete d_;
-}
+CNamedEvent::~CNamedEvent() { close(); }
 
 bool CNamedEvent::createOrOpen(const std::string& name, bool initiallySignalled)
 {
@@ -54,9 +47,9 @@ bool CNamedEvent::createOrOpen(const std::string& name, bool initiallySignalled)
         s = sem_open(semName.c_str(), 0);
     if (s == SEM_FAILED)
         return false;
-    d_->semaphore = s;
-    d_->owner = owner;
-    name_ = name;
+    m_private->semaphore = s;
+    m_private->owner = owner;
+    m_name = name;
     return true;
 }
 
@@ -68,56 +61,56 @@ bool CNamedEvent::openExisting(const std::string& name)
     sem_t* s = sem_open(semaphoreName(name).c_str(), 0);
     if (s == SEM_FAILED)
         return false;
-    d_->semaphore = s;
-    d_->owner = false;
-    name_ = name;
+    m_private->semaphore = s;
+    m_private->owner = false;
+    m_name = name;
     return true;
 }
 
 void CNamedEvent::close()
 {
-    if (d_->semaphore != SEM_FAILED) {
-        sem_close(d_->semaphore);
-        if (d_->owner)
-            sem_unlink(semaphoreName(name_).c_str());
+    if (m_private->semaphore != SEM_FAILED) {
+        sem_close(m_private->semaphore);
+        if (m_private->owner)
+            sem_unlink(semaphoreName(m_name).c_str());
     }
-    d_->semaphore = SEM_FAILED;
-    d_->owner = false;
-    name_.clear();
+    m_private->semaphore = SEM_FAILED;
+    m_private->owner = false;
+    m_name.clear();
 }
 
-bool CNamedEvent::isOpen() const { return d_->semaphore != SEM_FAILED; }
+bool CNamedEvent::isOpen() const { return m_private->semaphore != SEM_FAILED; }
 
-bool CNamedEvent::isOwner() const { return d_->owner; }
+bool CNamedEvent::isOwner() const { return m_private->owner; }
 
 bool CNamedEvent::signal()
 {
-    if (d_->semaphore == SEM_FAILED)
+    if (m_private->semaphore == SEM_FAILED)
         return false;
     int value = 0;
-    if (sem_getvalue(d_->semaphore, &value) != 0)
+    if (sem_getvalue(m_private->semaphore, &value) != 0)
         return false;
     // Two signallers racing may both post; reset takes any count back to 0.
     if (value > 0)
         return true;
-    return sem_post(d_->semaphore) == 0;
+    return sem_post(m_private->semaphore) == 0;
 }
 
 bool CNamedEvent::reset()
 {
-    if (d_->semaphore == SEM_FAILED)
+    if (m_private->semaphore == SEM_FAILED)
         return false;
-    while (sem_trywait(d_->semaphore) == 0) {
+    while (sem_trywait(m_private->semaphore) == 0) {
     }
     return errno == EAGAIN;
 }
 
 bool CNamedEvent::isSignalled() const
 {
-    if (d_->semaphore == SEM_FAILED)
+    if (m_private->semaphore == SEM_FAILED)
         return false;
     int value = 0;
-    return sem_getvalue(d_->semaphore, &value) == 0 && value > 0;
+    return sem_getvalue(m_private->semaphore, &value) == 0 && value > 0;
 }
 
 bool CNamedEvent::removeName(const std::string& name)

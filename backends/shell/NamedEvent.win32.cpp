@@ -27,16 +27,9 @@ struct CNamedEvent::SPrivate {
     bool owner = false;
 };
 
-CNamedEvent::CNamedEvent()
-    : d_(new SPrivate)
-{
-}
+CNamedEvent::CNamedEvent() : m_private(new SPrivate) {}
 
-CNamedEvent::~CNamedEvent()
-{
-    close();
-    delete d_;
-}
+CNamedEvent::~CNamedEvent() { close(); }
 
 bool CNamedEvent::createOrOpen(const std::string& name, bool initiallySignalled)
 {
@@ -48,9 +41,9 @@ bool CNamedEvent::createOrOpen(const std::string& name, bool initiallySignalled)
     HANDLE h = ::CreateEventA(nullptr, TRUE, initiallySignalled ? TRUE : FALSE, name.c_str());
     if (h == nullptr)
         return false;
-    d_->event = h;
-    d_->owner = ::GetLastError() != ERROR_ALREADY_EXISTS;
-    name_ = name;
+    m_private->event = h;
+    m_private->owner = ::GetLastError() != ERROR_ALREADY_EXISTS;
+    m_name = name;
     return true;
 }
 
@@ -62,33 +55,33 @@ bool CNamedEvent::openExisting(const std::string& name)
     HANDLE h = ::OpenEventA(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE, name.c_str());
     if (h == nullptr)
         return false;
-    d_->event = h;
-    d_->owner = false;
-    name_ = name;
+    m_private->event = h;
+    m_private->owner = false;
+    m_name = name;
     return true;
 }
 
 void CNamedEvent::close()
 {
-    if (d_->event != nullptr)
-        ::CloseHandle(d_->event);
-    d_->event = nullptr;
-    d_->owner = false;
-    name_.clear();
+    if (m_private->event != nullptr)
+        ::CloseHandle(m_private->event);
+    m_private->event = nullptr;
+    m_private->owner = false;
+    m_name.clear();
 }
 
-bool CNamedEvent::isOpen() const { return d_->event != nullptr; }
+bool CNamedEvent::isOpen() const { return m_private->event != nullptr; }
 
-bool CNamedEvent::isOwner() const { return d_->owner; }
+bool CNamedEvent::isOwner() const { return m_private->owner; }
 
-bool CNamedEvent::signal() { return d_->event != nullptr && ::SetEvent(d_->event) != 0; }
+bool CNamedEvent::signal() { return m_private->event != nullptr && ::SetEvent(m_private->event) != 0; }
 
-bool CNamedEvent::reset() { return d_->event != nullptr && ::ResetEvent(d_->event) != 0; }
+bool CNamedEvent::reset() { return m_private->event != nullptr && ::ResetEvent(m_private->event) != 0; }
 
 bool CNamedEvent::isSignalled() const
 {
     // A wait of no time tells the state; a manual-reset event keeps it.
-    return d_->event != nullptr && ::WaitForSingleObject(d_->event, 0) == WAIT_OBJECT_0;
+    return m_private->event != nullptr && ::WaitForSingleObject(m_private->event, 0) == WAIT_OBJECT_0;
 }
 
 bool CNamedEvent::removeName(const std::string&)

@@ -34,12 +34,12 @@ boost::spirit::classic::chset<char> nameSet(const char* definition);
 
 // Appends the matched text to a string field.
 struct SAppendText {
-    explicit SAppendText(std::string& target) : target_(target) {}
+    explicit SAppendText(std::string& target) : m_target(target) {}
     template <typename IteratorT>
-    void operator()(IteratorT first, IteratorT last) const { target_.append(first, last); }
+    void operator()(IteratorT first, IteratorT last) const { m_target.append(first, last); }
 
 private:
-    std::string& target_;
+    std::string& m_target;
 };
 
 inline SAppendText append_text(std::string& target) { return SAppendText(target); }

@@ -58,13 +58,13 @@ namespace {
 
 // A secondary name is kept only once its closing quote has matched.
 struct SPushSecondary {
-    SPushSecondary(std::vector<std::string>& list, const std::string& name) : list_(list), name_(name) {}
+    SPushSecondary(std::vector<std::string>& list, const std::string& name) : m_list(list), m_name(name) {}
     template <typename IteratorT>
-    void operator()(IteratorT, IteratorT) const { list_.push_back(name_); }
+    void operator()(IteratorT, IteratorT) const { m_list.push_back(m_name); }
 
 private:
-    std::vector<std::string>& list_;
-    const std::string& name_;
+    std::vector<std::string>& m_list;
+    const std::string& m_name;
 };
 
 } // namespace

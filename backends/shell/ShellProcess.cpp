@@ -20,10 +20,10 @@ boost::shared_ptr<ISimulatorProcess> createShellProcess(IAccessor* accessor, con
 }
 
 CShellProcess::CShellProcess(IAccessor* accessor, const SSimulatorSettings& settings)
-    : transport_(accessor, kShellPrompt, std::string())
-    , accessor_(accessor)
-    , workingDirectory_(settings.workingDirectory)
-    , currentLibrary_("current")
+    : m_transport(accessor, kShellPrompt, std::string())
+    , m_accessor(accessor)
+    , m_workingDirectory(settings.workingDirectory)
+    , m_currentLibrary("current")
 {
 }
 
@@ -36,16 +36,16 @@ CShellProcess::~CShellProcess()
 
 boost::shared_ptr<ITrelOutput> CShellProcess::output()
 {
-    return accessor_ ? accessor_->getOutput() : boost::shared_ptr<ITrelOutput>();
+    return m_accessor ? m_accessor->getOutput() : boost::shared_ptr<ITrelOutput>();
 }
 
 bool CShellProcess::sendCommand(const std::string& text, bool echo)
 {
-    if (!transport_.admit(text))
+    if (!m_transport.admit(text))
         return false;
     // The transport logs the command and writes it in one step; the echo
     // follows, which changes nothing the user or the log can see.
-    const bool sent = transport_.send(text);
+    const bool sent = m_transport.send(text);
     if (echo) {
         if (boost::shared_ptr<ITrelOutput> out = output())
             out->write(paneDialogue, text);
@@ -63,11 +63,11 @@ bool CShellProcess::executeCommand(const std::string& text, bool echoCommand, bo
 
 SReply CShellProcess::receiveReply(bool echo)
 {
-    SReply reply = transport_.receive();
+    SReply reply = m_transport.receive();
     // A break that arrived too late to stop the command it was meant for
     // must not stop the next run.
-    if (breakEvent_.isOpen())
-        breakEvent_.reset();
+    if (m_breakEvent.isOpen())
+        m_breakEvent.reset();
     if (echo) {
         if (boost::shared_ptr<ITrelOutput> out = output())
             out->write(paneDialogue, reply.text);
@@ -111,13 +111,13 @@ bool CShellProcess::queryTrimmed(const std::string& command, std::string& reply)
 
 bool CShellProcess::isStartPermitted() { return false; }
 
-bool CShellProcess::isRunning() { return transport_.child().isRunning(); }
+bool CShellProcess::isRunning() { return m_transport.child().isRunning(); }
 
-bool CShellProcess::isSimulationLoaded() { return simulationLoaded_; }
+bool CShellProcess::isSimulationLoaded() { return m_simulationLoaded; }
 
 bool CShellProcess::isBusy(bool reportIfBusy)
 {
-    const bool busy = transport_.child().isBusy();
+    const bool busy = m_transport.child().isBusy();
     if (busy && reportIfBusy) {
         if (boost::shared_ptr<ITrelOutput> out = output())
             out->writeBlue(paneDialogue, "Simulator busy");
@@ -128,14 +128,14 @@ bool CShellProcess::isBusy(bool reportIfBusy)
 bool CShellProcess::exit()
 {
     sendCommand("exit", false);
-    const bool terminated = transport_.child().terminate();
+    const bool terminated = m_transport.child().terminate();
     closeBreakEvent(true);
     return terminated;
 }
 
 bool CShellProcess::setWorkingDirectory(const std::string& directory)
 {
-    workingDirectory_ = directory;
+    m_workingDirectory = directory;
     return true;
 }
 
@@ -147,12 +147,12 @@ bool CShellProcess::instanceExists(const std::string&) { return false; }
 
 std::string CShellProcess::getTopInstanceName() { return std::string(); }
 
-void CShellProcess::setMessagePumpSuspended(bool suspended) { transport_.child().setMessagePumpSuspended(suspended); }
+void CShellProcess::setMessagePumpSuspended(bool suspended) { m_transport.child().setMessagePumpSuspended(suspended); }
 
-SCurrentTime CShellProcess::getCurrentTime() { return currentTime_; }
+SCurrentTime CShellProcess::getCurrentTime() { return m_currentTime; }
 
-SSourceLocation CShellProcess::getStopLocation() { return stopLocation_; }
+SSourceLocation CShellProcess::getStopLocation() { return m_stopLocation; }
 
-std::string CShellProcess::getCurrentLibrary() { return currentLibrary_; }
+std::string CShellProcess::getCurrentLibrary() { return m_currentLibrary; }
 
 } // namespace NHdl

@@ -80,13 +80,13 @@ public:
     std::string getTopInstanceName() override;
     void setMessagePumpSuspended(bool suspended) override;
 
-    void setEchoReplies(bool echo) { echoReplies_ = echo; }
-    void setEchoCommands(bool echo) { echoCommands_ = echo; }
-    bool echoCommands() const { return echoCommands_; }
+    void setEchoReplies(bool echo) { m_echoReplies = echo; }
+    void setEchoCommands(bool echo) { m_echoCommands = echo; }
+    bool echoCommands() const { return m_echoCommands; }
 
     // The name of the break event opened by the last design load; empty
     // when none is open.
-    std::string breakEventName() const { return breakEvent_.name(); }
+    std::string breakEventName() const { return m_breakEvent.name(); }
 
     // The shell's executable: the path template with its variables
     // expanded; fits is false when it exceeds the expansion buffer.
@@ -120,17 +120,17 @@ private:
     // The scope of the first "where" frame; false when "where" was not sent.
     bool currentScope(std::string& scope);
 
-    CCommandTransport transport_;
-    IAccessor* accessor_;
-    SSourceLocation stopLocation_;
-    SCurrentTime currentTime_;
-    bool echoReplies_ = true;
-    bool echoCommands_ = true;
-    bool simulationLoaded_ = false;
-    std::string workingDirectory_;
-    std::string currentLibrary_;
-    CNamedEvent breakEvent_;
-    std::set<std::string> noWaveformFiles_;
+    CCommandTransport m_transport;
+    IAccessor* m_accessor;
+    SSourceLocation m_stopLocation;
+    SCurrentTime m_currentTime;
+    bool m_echoReplies = true;
+    bool m_echoCommands = true;
+    bool m_simulationLoaded = false;
+    std::string m_workingDirectory;
+    std::string m_currentLibrary;
+    CNamedEvent m_breakEvent;
+    std::set<std::string> m_noWaveformFiles;
 };
 
 } // namespace NHdl

@@ -13,7 +13,7 @@ int CShellProcess::compileFile(const boost::shared_ptr<IHdlFile>& file)
     if (!ensureStarted() || !file)
         return 0;
     const std::string path = file->getPath().string();
-    if (!sendCommand("dask " + shellcommand::quotedWord(path) + " -udebug -uindex -urange", echoCommands_))
+    if (!sendCommand("dask " + shellcommand::quotedWord(path) + " -udebug -uindex -urange", m_echoCommands))
         return 0;
     // Not echoed whole: the messages are shown line by line below, whatever
     // the end of the reply; the result needs the shell's answer.

@@ -11,28 +11,28 @@ bool CShellProcess::createLibrary(const std::string& library)
 {
     if (!ensureStarted())
         return false;
-    return executeCommand("pelk " + shellcommand::bareWord(library), echoCommands_, echoReplies_);
+    return executeCommand("pelk " + shellcommand::bareWord(library), m_echoCommands, m_echoReplies);
 }
 
 bool CShellProcess::deleteLibrary(const std::string& library)
 {
     if (!ensureStarted())
         return false;
-    return executeCommand("gorf -r " + shellcommand::bareWord(library), echoCommands_, echoReplies_);
+    return executeCommand("gorf -r " + shellcommand::bareWord(library), m_echoCommands, m_echoReplies);
 }
 
 bool CShellProcess::removeLibrary(const std::string& library)
 {
     if (!ensureStarted())
         return false;
-    return executeCommand("gorf " + shellcommand::bareWord(library), echoCommands_, echoReplies_);
+    return executeCommand("gorf " + shellcommand::bareWord(library), m_echoCommands, m_echoReplies);
 }
 
 bool CShellProcess::mapLibrary(const std::string& library, const std::string& directory)
 {
     if (!ensureStarted())
         return false;
-    return executeCommand("zund " + shellcommand::bareWord(library) + " " + shellcommand::bareWord(directory), echoCommands_, echoReplies_);
+    return executeCommand("zund " + shellcommand::bareWord(library) + " " + shellcommand::bareWord(directory), m_echoCommands, m_echoReplies);
 }
 
 bool CShellProcess::setCurrentLibrary(const std::string& library)
@@ -41,8 +41,8 @@ bool CShellProcess::setCurrentLibrary(const std::string& library)
         return false;
     // Stored first: compiling goes into this library by the host's view
     // even when the shell could not be told.
-    currentLibrary_ = library;
-    return executeCommand("setcurrentlibrary " + shellcommand::bareWord(library), echoCommands_, echoReplies_);
+    m_currentLibrary = library;
+    return executeCommand("setcurrentlibrary " + shellcommand::bareWord(library), m_echoCommands, m_echoReplies);
 }
 
 boost::shared_ptr<std::vector<SMapping> > CShellProcess::getLibraryMappings()

@@ -13,7 +13,7 @@ bool CShellProcess::run()
     if (!sendCommand("run", false))
         return false;
     // The read lasts as long as the simulation runs; breakRun ends it.
-    stopLocation_ = parseShellRunStop(readReply(echoReplies_));
+    m_stopLocation = parseShellRunStop(readReply(m_echoReplies));
     refreshCurrentTime();
     return true;
 }
@@ -27,14 +27,14 @@ bool CShellProcess::runFor(const std::string& time)
     }
     if (!sendCommand("run " + time, false))
         return false;
-    stopLocation_ = parseShellRunStop(readReply(echoReplies_));
+    m_stopLocation = parseShellRunStop(readReply(m_echoReplies));
     refreshCurrentTime();
     return true;
 }
 
 bool CShellProcess::stepInto()
 {
-    if (!executeCommand("stepin", false, echoReplies_))
+    if (!executeCommand("stepin", false, m_echoReplies))
         return false;
     refreshCurrentTime();
     return true;
@@ -42,7 +42,7 @@ bool CShellProcess::stepInto()
 
 bool CShellProcess::stepOut()
 {
-    if (!executeCommand("stepout", false, echoReplies_))
+    if (!executeCommand("stepout", false, m_echoReplies))
         return false;
     refreshCurrentTime();
     return true;
@@ -50,7 +50,7 @@ bool CShellProcess::stepOut()
 
 bool CShellProcess::stepOver()
 {
-    if (!executeCommand("stepover", false, echoReplies_))
+    if (!executeCommand("stepover", false, m_echoReplies))
         return false;
     refreshCurrentTime();
     return true;
@@ -77,7 +77,7 @@ void CShellProcess::refreshCurrentTime()
 {
     if (!sendCommand("currenttime", false))
         return;
-    currentTime_ = parseShellCurrentTime(readReply(false));
+    m_currentTime = parseShellCurrentTime(readReply(false));
 }
 
 } // namespace NHdl

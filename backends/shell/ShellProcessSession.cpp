@@ -11,23 +11,23 @@ namespace NHdl {
 
 bool CShellProcess::ensureStarted()
 {
-    if (transport_.child().isRunning())
+    if (m_transport.child().isRunning())
         return true;
     // A shell ended from a host work item while a read waits is not
     // started again under that read.
-    if (transport_.child().isBusy())
+    if (m_transport.child().isBusy())
         return false;
     const SExpansion path = expandEnvironmentStrings(std::string(kExecutableTemplate) + ".exe",
                                                      kExpansionBufferSize, processEnvironmentLookup);
     // A path longer than the expansion buffer would be cut short and could
     // name some other program: it is not started at all.
-    if (!path.fits || !transport_.child().start(path.text, std::string(), std::string())) {
+    if (!path.fits || !m_transport.child().start(path.text, std::string(), std::string())) {
         if (boost::shared_ptr<ITrelOutput> out = output())
             out->writeErrorOnce(paneDialogue, "Cannot start '" + path.text + "'");
         return false;
     }
     readReply(false);
-    return executeCommand("cd " + shellcommand::quotedWord(workingDirectory_), false, false);
+    return executeCommand("cd " + shellcommand::quotedWord(m_workingDirectory), false, false);
 }
 
 bool CShellProcess::startSimulation(const SDesignTop& design)
@@ -40,10 +40,10 @@ bool CShellProcess::startSimulation(const SDesignTop& design)
             out->writeBlue(paneDialogue, "Please choose Top Level");
         return false;
     }
-    if (!sendCommand("simstart -d " + shellcommand::bareWord(design.topLevel), echoCommands_))
+    if (!sendCommand("simstart -d " + shellcommand::bareWord(design.topLevel), m_echoCommands))
         return false;
     // Only a load the shell answered at its prompt can have succeeded.
-    const SReply load = receiveReply(echoReplies_);
+    const SReply load = receiveReply(m_echoReplies);
     if (load.end != EReplyEnd::prompt || load.text.find("Cannot start simulation.") != std::string::npos)
         return false;
     refreshCurrentTime();
@@ -51,18 +51,18 @@ bool CShellProcess::startSimulation(const SDesignTop& design)
     if (!queryTrimmed("kivhdl_proc_id", processId))
         return false;
     openBreakEvent(parseLeadingNumber(processId));
-    simulationLoaded_ = true;
+    m_simulationLoaded = true;
     return true;
 }
 
 bool CShellProcess::stopSimulation()
 {
-    if (!transport_.child().isRunning() || transport_.child().isBusy())
+    if (!m_transport.child().isRunning() || m_transport.child().isBusy())
         return false;
     if (!executeCommand("simstop", false, false))
         return false;
     refreshCurrentTime();
-    simulationLoaded_ = false;
+    m_simulationLoaded = false;
     return true;
 }
 
@@ -86,33 +86,33 @@ void CShellProcess::openBreakEvent(int processId)
 {
     const std::string name = kBreakEventPrefix + std::to_string(processId);
     // A name of an earlier shell (another process id) has no user left.
-    closeBreakEvent(breakEvent_.isOpen() && breakEvent_.name() != name);
-    breakEvent_.createOrOpen(name, true);
+    closeBreakEvent(m_breakEvent.isOpen() && m_breakEvent.name() != name);
+    m_breakEvent.createOrOpen(name, true);
 }
 
 void CShellProcess::closeBreakEvent(bool forgetName)
 {
-    if (!breakEvent_.isOpen())
+    if (!m_breakEvent.isOpen())
         return;
-    const std::string name = breakEvent_.name();
-    const bool owner = breakEvent_.isOwner();
-    breakEvent_.close();
+    const std::string name = m_breakEvent.name();
+    const bool owner = m_breakEvent.isOwner();
+    m_breakEvent.close();
     if (forgetName && !owner)
         CNamedEvent::removeName(name);
 }
 
 bool CShellProcess::breakRun()
 {
-    if (!transport_.child().isRunning() || !transport_.child().isBusy())
+    if (!m_transport.child().isRunning() || !m_transport.child().isBusy())
         return false;
-    breakEvent_.signal();
+    m_breakEvent.signal();
     return true;
 }
 
 std::string CShellProcess::getWorkingDirectory()
 {
-    if (!transport_.child().isRunning())
-        return workingDirectory_;
+    if (!m_transport.child().isRunning())
+        return m_workingDirectory;
     std::string directory;
     queryTrimmed("pwd", directory);
     return directory;

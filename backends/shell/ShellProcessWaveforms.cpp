@@ -27,7 +27,7 @@ const std::set<std::string>& CShellProcess::traceSignals(const std::vector<std::
             && (reply.compare(0, 11, "dbg ERROR :") == 0 || reply.compare(0, 13, "send_sim_cmd:") == 0))
             writeRefusal(reply);
     }
-    return noWaveformFiles_;
+    return m_noWaveformFiles;
 }
 
 } // namespace NHdl

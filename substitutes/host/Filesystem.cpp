@@ -15,20 +15,20 @@ bool isSeparator(char c) { return c == '/' || c == '\\'; }
 } // namespace
 
 path::path() {}
-path::path(const std::string& text) : text_(text) {}
-path::path(const char* text) : text_(text ? text : "") {}
+path::path(const std::string& text) : m_text(text) {}
+path::path(const char* text) : m_text(text ? text : "") {}
 
 path& path::operator=(const std::string& text)
 {
-    text_ = text;
+    m_text = text;
     return *this;
 }
 
 path& path::operator/=(const std::string& name)
 {
-    if (!text_.empty() && !isSeparator(text_[text_.size() - 1]) && !(name.size() > 0 && isSeparator(name[0])))
-        text_ += '/';
-    text_ += name;
+    if (!m_text.empty() && !isSeparator(m_text[m_text.size() - 1]) && !(name.size() > 0 && isSeparator(name[0])))
+        m_text += '/';
+    m_text += name;
     return *this;
 }
 
@@ -39,10 +39,10 @@ std::string path::comparisonKey() const
 {
     std::string key;
     std::size_t i = 0;
-    if (text_.size() >= 2 && isSeparator(text_[0]) && isSeparator(text_[1])) {
+    if (m_text.size() >= 2 && isSeparator(m_text[0]) && isSeparator(m_text[1])) {
         key = "//";
         i = 2;
-    } else if (!text_.empty() && isSeparator(text_[0])) {
+    } else if (!m_text.empty() && isSeparator(m_text[0])) {
         key = "/";
         i = 1;
     }
@@ -56,8 +56,8 @@ std::string path::comparisonKey() const
         }
         segment.clear();
     };
-    for (; i < text_.size(); ++i) {
-        const char c = text_[i];
+    for (; i < m_text.size(); ++i) {
+        const char c = m_text[i];
         if (isSeparator(c))
             flush();
         else

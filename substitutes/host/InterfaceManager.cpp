@@ -16,8 +16,8 @@ struct InterfaceManager::Impl {
     std::map<std::string, InterfaceFactory*> factories;
 };
 
-InterfaceManager::InterfaceManager() : impl_(new Impl) {}
-InterfaceManager::~InterfaceManager() { delete impl_; }
+InterfaceManager::InterfaceManager() : m_impl(new Impl) {}
+InterfaceManager::~InterfaceManager() {}
 
 InterfaceManager& InterfaceManager::instance()
 {
@@ -29,18 +29,18 @@ InterfaceManager& InterfaceManager::instance()
 
 void InterfaceManager::registerInterface(const std::string& name, InterfaceFactory* factory)
 {
-    impl_->factories[name] = factory;
+    m_impl->factories[name] = factory;
 }
 
 void InterfaceManager::unRegisterInterface(const std::string& name)
 {
-    impl_->factories.erase(name);
+    m_impl->factories.erase(name);
 }
 
 InterfaceFactory* InterfaceManager::getFactory(const std::string& name) const
 {
-    std::map<std::string, InterfaceFactory*>::const_iterator it = impl_->factories.find(name);
-    return it == impl_->factories.end() ? nullptr : it->second;
+    std::map<std::string, InterfaceFactory*>::const_iterator it = m_impl->factories.find(name);
+    return it == m_impl->factories.end() ? nullptr : it->second;
 }
 
 } // namespace ZebD
