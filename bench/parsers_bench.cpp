@@ -8,9 +8,7 @@
 #include "BenchRatios.h"
 
 #include "backends/corvane/CorvaneParsers.h"
-#include "backends/shell/ShellLibraryGrammars.h"
-#include "backends/shell/ShellObjectGrammars.h"
-#include "backends/shell/ShellRunGrammars.h"
+#include "backends/shell/ShellParsers.h"
 
 #include <functional>
 
@@ -99,7 +97,7 @@ const std::vector<SListParser>& parsers()
                      + n(i) + "\n";
              return r + "shl> ";
          },
-         [](const std::string& r) { return parseShellObjectList(r).size(); }},
+         [](const std::string& r) { return shell::parseObjectList(r).size(); }},
         {"shell_mappings",
          [](int count) {
              std::string r;
@@ -107,7 +105,7 @@ const std::vector<SListParser>& parsers()
                  r += "lib" + n(i) + ", " + libraryFolder(i) + "\n";
              return r + "WORK, lib0\nshl> ";
          },
-         [](const std::string& r) { return parseShellLibraryMappings(r)->size(); }},
+         [](const std::string& r) { return shell::parseLibraryMappings(r)->size(); }},
         {"shell_units",
          [](int count) {
              std::string r;
@@ -115,7 +113,7 @@ const std::vector<SListParser>& parsers()
                  r += "entity: 'alu_stage_" + n(i) + "' architecture(s): 'rtl'\n";
              return r + "shl> ";
          },
-         [](const std::string& r) { return parseShellLibraryUnits(r).size(); }},
+         [](const std::string& r) { return shell::parseLibraryUnits(r).size(); }},
         {"shell_call_stack",
          [](int count) {
              std::string r;
@@ -124,7 +122,7 @@ const std::vector<SListParser>& parsers()
                      + n(i) + "]\n";
              return r + "shl> ";
          },
-         [](const std::string& r) { return parseShellCallStack(r).size(); }},
+         [](const std::string& r) { return shell::parseCallStack(r).size(); }},
         // The back end cuts the prompt before this one.
         {"shell_scopes",
          [](int count) {
@@ -133,7 +131,7 @@ const std::vector<SListParser>& parsers()
                  r += "top:core_" + n(i) + "\n";
              return r;
          },
-         [](const std::string& r) { return parseShellScopeList(r).size(); }},
+         [](const std::string& r) { return shell::parseScopeList(r).size(); }},
     };
     return list;
 }

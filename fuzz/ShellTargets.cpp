@@ -3,13 +3,8 @@
 
 #include "FuzzTarget.h"
 
-#include "backends/shell/ShellBreakpointGrammars.h"
 #include "backends/shell/ShellCommandText.h"
-#include "backends/shell/ShellCompileGrammars.h"
-#include "backends/shell/ShellLibraryGrammars.h"
-#include "backends/shell/ShellObjectGrammars.h"
-#include "backends/shell/ShellReplyText.h"
-#include "backends/shell/ShellRunGrammars.h"
+#include "backends/shell/ShellParsers.h"
 #include "process/RunTimeText.h"
 #include "substitutes/shell/ShellWords.h"
 
@@ -24,52 +19,52 @@ bool holdsLineBreak(const std::string& text) { return text.find_first_of("\r\n")
 
 void runStopTarget(const std::string& input)
 {
-    const SSourceLocation location = parseShellRunStop(input);
+    const SSourceLocation location = shell::parseRunStop(input);
     if (location.valid)
         TREL_FUZZ_CHECK(!location.file.empty() && input.find("Hit breakpoint at line ") != std::string::npos);
 }
 
 void locationTarget(const std::string& input)
 {
-    const SBoolStrIntStr frame = parseShellLocation(input);
+    const SBoolStrIntStr frame = shell::parseLocation(input);
     if (frame.valid)
         TREL_FUZZ_CHECK(!frame.file.empty() && !frame.scope.empty());
 }
 
 void callStackTarget(const std::string& input)
 {
-    const std::vector<SBoolStrIntStr> frames = parseShellCallStack(input);
+    const std::vector<SBoolStrIntStr> frames = shell::parseCallStack(input);
     for (const SBoolStrIntStr& frame : frames)
         TREL_FUZZ_CHECK(!frame.file.empty() && !frame.scope.empty() && !frame.valid);
 }
 
 void currentTimeTarget(const std::string& input)
 {
-    const SCurrentTime time = parseShellCurrentTime(input);
+    const SCurrentTime time = shell::parseCurrentTime(input);
     if (time.valid)
         TREL_FUZZ_CHECK(!time.time.empty() && !time.unit.empty() && !time.delta.empty());
 }
 
 void breakpointSetTarget(const std::string& input)
 {
-    const SBreakpointInfo info = parseShellBreakpointSet(input);
+    const SBreakpointInfo info = shell::parseBreakpointSet(input);
     consume(info.file.size() + static_cast<std::size_t>(info.valid));
 }
 
 void breakpointRemovedTarget(const std::string& input)
 {
-    consume(static_cast<std::size_t>(parseShellBreakpointRemoved(input)));
+    consume(static_cast<std::size_t>(shell::parseBreakpointRemoved(input)));
 }
 
 void compileReplyTarget(const std::string& input)
 {
-    const int code = shellCompileResultCode(classifyShellCompileReply(input));
+    const int code = shell::compileResultCode(shell::classifyCompileReply(input));
     TREL_FUZZ_CHECK(code == 0 || code == 1 || code == 3);
 }
 
 void compilerLineTarget(const std::string& input)
 {
-    const SShellCompilerLine line = classifyShellCompilerLine(input);
+    const shell::SCompilerLine line = shell::classifyCompilerLine(input);
     consume(static_cast<std::size_t>(line.line) + static_cast<std::size_t>(line.kind));
 }
 
@@ -77,7 +72,7 @@ void compilerLineTarget(const std::string& input)
 void compilerMessagesTarget(const std::string& input)
 {
     const std::vector<std::string> args = splitArguments(input, 2);
-    const std::vector<SOutputLine> lines = shellCompilerOutputLines(args[0], args[1]);
+    const std::vector<SOutputLine> lines = shell::compileOutputLines(args[0], args[1]);
     for (const SOutputLine& line : lines) {
         TREL_FUZZ_CHECK(!line.text.empty());
         // Markup would break with a line break in it: one shown line is one line.
@@ -93,22 +88,22 @@ void compilerMessagesTarget(const std::string& input)
 
 void mappingLinesTarget(const std::string& input)
 {
-    std::vector<SMapping> mappings = parseShellMappingLines(input);
-    resolveShellWorkAlias(mappings);
+    std::vector<SMapping> mappings = shell::parseMappingLines(input);
+    shell::resolveWorkAlias(mappings);
     for (const SMapping& mapping : mappings)
         TREL_FUZZ_CHECK(!holdsLineBreak(mapping.name) && !holdsLineBreak(mapping.path));
 }
 
 void libraryMappingsTarget(const std::string& input)
 {
-    const boost::shared_ptr<std::vector<SMapping> > mappings = parseShellLibraryMappings(input);
+    const boost::shared_ptr<std::vector<SMapping> > mappings = shell::parseLibraryMappings(input);
     if (mappings)
         consume(mappings->size());
 }
 
 void libraryUnitsTarget(const std::string& input)
 {
-    const std::vector<SLibraryUnit> units = parseShellLibraryUnits(input);
+    const std::vector<SLibraryUnit> units = shell::parseLibraryUnits(input);
     for (const SLibraryUnit& unit : units)
         consume(unit.name.size() + unit.secondaryUnits.size());
 }
@@ -116,52 +111,52 @@ void libraryUnitsTarget(const std::string& input)
 void unitInfoTarget(const std::string& input)
 {
     const std::vector<std::string> args = splitArguments(input, 3);
-    const SLibraryUnitInfo info = parseShellUnitInfo(args[0], args[1], args[2]);
+    const SLibraryUnitInfo info = shell::parseUnitInfo(args[0], args[1], args[2]);
     TREL_FUZZ_CHECK(info.unit == args[1] && info.secondaryUnit == args[2]);
 }
 
 void scopeListTarget(const std::string& input)
 {
-    const std::vector<std::string> names = parseShellScopeList(input);
+    const std::vector<std::string> names = shell::parseScopeList(input);
     for (const std::string& name : names)
         TREL_FUZZ_CHECK(!name.empty() && !holdsLineBreak(name));
 }
 
 void objectListTarget(const std::string& input)
 {
-    const std::vector<SObject> objects = parseShellObjectList(input);
+    const std::vector<SObject> objects = shell::parseObjectList(input);
     for (const SObject& object : objects)
         TREL_FUZZ_CHECK(!object.name.empty());
 }
 
 void valueTarget(const std::string& input)
 {
-    const SObjectValue value = parseShellValue(input);
+    const SObjectValue value = shell::parseValue(input);
     if (value.valid)
         TREL_FUZZ_CHECK(!value.text.empty());
 }
 
 void objectTypeTarget(const std::string& input)
 {
-    const SObjectType type = parseShellObjectType(input);
+    const SObjectType type = shell::parseObjectType(input);
     consume(type.kind.size() + type.type.size());
 }
 
 void objectDeclarationTarget(const std::string& input)
 {
-    const SLibraryUnitInfo info = parseShellObjectDeclaration(input);
+    const SLibraryUnitInfo info = shell::parseObjectDeclaration(input);
     TREL_FUZZ_CHECK(info.unit.empty() && info.secondaryUnit.empty());
 }
 
 void cutPromptTarget(const std::string& input)
 {
-    const std::string text = cutShellPrompt(input);
+    const std::string text = shell::cutPrompt(input);
     TREL_FUZZ_CHECK(text.size() <= input.size() && input.compare(0, text.size(), text) == 0);
 }
 
 void leadingNumberTarget(const std::string& input)
 {
-    TREL_FUZZ_CHECK(parseLeadingNumber(input) >= 0);
+    TREL_FUZZ_CHECK(shell::parseLeadingNumber(input) >= 0);
 }
 
 // Whatever the text, quoted as back end B quotes it, the shell reads it as
@@ -172,10 +167,10 @@ void commandWordTarget(const std::string& input)
         return;
     const std::vector<std::string> expected = {"x", input};
     std::vector<std::string> words;
-    TREL_FUZZ_CHECK(zebshell::splitWords("x " + shellcommand::bareWord(input), words) && words == expected);
-    TREL_FUZZ_CHECK(zebshell::splitWords("x " + shellcommand::quotedWord(input), words) && words == expected);
+    TREL_FUZZ_CHECK(zebshell::splitWords("x " + shell::bareWord(input), words) && words == expected);
+    TREL_FUZZ_CHECK(zebshell::splitWords("x " + shell::quotedWord(input), words) && words == expected);
     if (!input.empty() && input.find_first_of(" \t\"") == std::string::npos)
-        TREL_FUZZ_CHECK(shellcommand::bareWord(input) == input);
+        TREL_FUZZ_CHECK(shell::bareWord(input) == input);
 }
 
 // A run time goes into the line as it is: it must hold nothing but the

@@ -1,8 +1,8 @@
 #include "output/TrelOutput.h"
 
 #include "host/HdlProject.h"
-#include "output/OutputConventions.h"
 #include "host/Logging.h"
+#include "output/OutputConventions.h"
 #include "plugin/IAccessor.h"
 
 namespace NHdl {

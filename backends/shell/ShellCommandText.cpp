@@ -1,7 +1,7 @@
 #include "backends/shell/ShellCommandText.h"
 
 namespace NHdl {
-namespace shellcommand {
+namespace shell {
 
 std::string bareWord(const std::string& text)
 {
@@ -29,5 +29,5 @@ std::string quotedWord(const std::string& text)
     return out + "\"";
 }
 
-} // namespace shellcommand
+} // namespace shell
 } // namespace NHdl

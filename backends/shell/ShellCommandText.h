@@ -10,7 +10,7 @@
 #include <string>
 
 namespace NHdl {
-namespace shellcommand {
+namespace shell {
 
 // The text where the form puts it bare: unchanged unless it is empty or
 // holds a blank, a tab or a double quote; then in double quotes as
@@ -21,5 +21,5 @@ std::string bareWord(const std::string& text);
 // shell would read as an escape behind a backslash of their own.
 std::string quotedWord(const std::string& text);
 
-} // namespace shellcommand
+} // namespace shell
 } // namespace NHdl

@@ -1,7 +1,7 @@
 #include "backends/shell/ShellGrammarSupport.h"
 
 namespace NHdl {
-namespace shellgrammar {
+namespace shell {
 
 // Every capture of a file set is closed by a character outside it (a
 // quote, a comma), so blanks and parentheses may stand inside.
@@ -28,5 +28,5 @@ boost::spirit::classic::chset<char> nameSet(const char* definition)
     return set;
 }
 
-} // namespace shellgrammar
+} // namespace shell
 } // namespace NHdl

@@ -10,7 +10,7 @@
 #include <string>
 
 namespace NHdl {
-namespace shellgrammar {
+namespace shell {
 
 // Character-set definitions in chset notation: x-y is a range, every
 // other character stands for itself. The sets of file and folder names
@@ -74,5 +74,5 @@ bool parsePrefix(const std::string& text, const ParserT& parser)
     return boost::spirit::classic::parse(text.begin(), text.end(), parser).hit;
 }
 
-} // namespace shellgrammar
+} // namespace shell
 } // namespace NHdl

@@ -4,7 +4,7 @@
 #include "backends/shell/ShellProcess.h"
 
 #include "backends/shell/ShellFactory.h"
-#include "backends/shell/ShellReplyText.h"
+#include "backends/shell/ShellParsers.h"
 #include "output/OutputConventions.h"
 #include "plugin/IAccessor.h"
 
@@ -20,7 +20,7 @@ boost::shared_ptr<ISimulatorProcess> createShellProcess(IAccessor* accessor, con
 }
 
 CShellProcess::CShellProcess(IAccessor* accessor, const SSimulatorSettings& settings)
-    : m_transport(accessor, kShellPrompt, std::string())
+    : m_transport(accessor, shell::kPrompt, std::string())
     , m_accessor(accessor)
     , m_workingDirectory(settings.workingDirectory)
     , m_currentLibrary("current")
@@ -77,7 +77,7 @@ SReply CShellProcess::receiveReply(bool echo)
 
 void CShellProcess::writeRefusal(const std::string& reply)
 {
-    const std::string text = cutShellPrompt(reply);
+    const std::string text = shell::cutPrompt(reply);
     boost::shared_ptr<ITrelOutput> out = output();
     if (!out || text.empty())
         return;
@@ -105,7 +105,7 @@ bool CShellProcess::queryTrimmed(const std::string& command, std::string& reply)
     reply.clear();
     if (!sendCommand(command, false))
         return false;
-    reply = cutShellPrompt(readReply(false));
+    reply = shell::cutPrompt(readReply(false));
     return true;
 }
 

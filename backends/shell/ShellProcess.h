@@ -5,7 +5,7 @@
 // state), ShellProcessSession.cpp (start, versions, load, stop, break),
 // ShellProcessRun.cpp, ShellProcessBreakpoints.cpp, ShellProcessObjects.cpp,
 // ShellProcessLibraries.cpp, ShellProcessWaveforms.cpp and
-// ShellProcessCompile.cpp. The reply grammars are in Shell*Grammars.cpp.
+// ShellProcessCompile.cpp. The reply readers are declared in ShellParsers.h.
 
 #include "backends/shell/IShellProcess.h"
 #include "backends/shell/NamedEvent.h"

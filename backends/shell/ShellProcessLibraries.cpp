@@ -1,8 +1,8 @@
 // Back end B: libraries, mappings, design units and where a unit is
 // declared. These start the shell when it is not running.
 
-#include "backends/shell/ShellLibraryGrammars.h"
 #include "backends/shell/ShellCommandText.h"
+#include "backends/shell/ShellParsers.h"
 #include "backends/shell/ShellProcess.h"
 
 namespace NHdl {
@@ -11,28 +11,28 @@ bool CShellProcess::createLibrary(const std::string& library)
 {
     if (!ensureStarted())
         return false;
-    return executeCommand("pelk " + shellcommand::bareWord(library), m_echoCommands, m_echoReplies);
+    return executeCommand("pelk " + shell::bareWord(library), m_echoCommands, m_echoReplies);
 }
 
 bool CShellProcess::deleteLibrary(const std::string& library)
 {
     if (!ensureStarted())
         return false;
-    return executeCommand("gorf -r " + shellcommand::bareWord(library), m_echoCommands, m_echoReplies);
+    return executeCommand("gorf -r " + shell::bareWord(library), m_echoCommands, m_echoReplies);
 }
 
 bool CShellProcess::removeLibrary(const std::string& library)
 {
     if (!ensureStarted())
         return false;
-    return executeCommand("gorf " + shellcommand::bareWord(library), m_echoCommands, m_echoReplies);
+    return executeCommand("gorf " + shell::bareWord(library), m_echoCommands, m_echoReplies);
 }
 
 bool CShellProcess::mapLibrary(const std::string& library, const std::string& directory)
 {
     if (!ensureStarted())
         return false;
-    return executeCommand("zund " + shellcommand::bareWord(library) + " " + shellcommand::bareWord(directory), m_echoCommands, m_echoReplies);
+    return executeCommand("zund " + shell::bareWord(library) + " " + shell::bareWord(directory), m_echoCommands, m_echoReplies);
 }
 
 bool CShellProcess::setCurrentLibrary(const std::string& library)
@@ -42,7 +42,7 @@ bool CShellProcess::setCurrentLibrary(const std::string& library)
     // Stored first: compiling goes into this library by the host's view
     // even when the shell could not be told.
     m_currentLibrary = library;
-    return executeCommand("setcurrentlibrary " + shellcommand::bareWord(library), m_echoCommands, m_echoReplies);
+    return executeCommand("setcurrentlibrary " + shell::bareWord(library), m_echoCommands, m_echoReplies);
 }
 
 boost::shared_ptr<std::vector<SMapping> > CShellProcess::getLibraryMappings()
@@ -50,7 +50,7 @@ boost::shared_ptr<std::vector<SMapping> > CShellProcess::getLibraryMappings()
     std::string reply;
     if (ensureStarted() && sendCommand("showlibraries", false))
         reply = readReply(false);
-    return parseShellLibraryMappings(reply);
+    return shell::parseLibraryMappings(reply);
 }
 
 std::vector<SLibraryUnit> CShellProcess::getLibraryUnits(const std::string&)
@@ -59,7 +59,7 @@ std::vector<SLibraryUnit> CShellProcess::getLibraryUnits(const std::string&)
         return std::vector<SLibraryUnit>();
     // The shell lists its current library; the argument is not sent.
     const std::string reply = sendCommand("yast", false) ? readReply(false) : std::string();
-    return parseShellLibraryUnits(reply);
+    return shell::parseLibraryUnits(reply);
 }
 
 SLibraryUnitInfo CShellProcess::getLibraryUnitInfo(const std::string& unit, const std::string& secondaryUnit,
@@ -69,11 +69,11 @@ SLibraryUnitInfo CShellProcess::getLibraryUnitInfo(const std::string& unit, cons
         return SLibraryUnitInfo();
     // unit(secondary) is one word to the shell.
     const std::string command = "unitinfo "
-        + shellcommand::bareWord(secondaryUnit.empty() ? unit : unit + "(" + secondaryUnit + ")") + " "
-        + shellcommand::bareWord(library);
+        + shell::bareWord(secondaryUnit.empty() ? unit : unit + "(" + secondaryUnit + ")") + " "
+        + shell::bareWord(library);
     if (!sendCommand(command, false))
-        return parseShellUnitInfo(std::string(), std::string(), std::string());
-    return parseShellUnitInfo(readReply(false), unit, secondaryUnit);
+        return shell::parseUnitInfo(std::string(), std::string(), std::string());
+    return shell::parseUnitInfo(readReply(false), unit, secondaryUnit);
 }
 
 } // namespace NHdl

@@ -1,10 +1,9 @@
 // Back end B: child scopes, the objects of a scope, values, types and
 // declarations, and the resolution of short names. Names use ":".
 
-#include "backends/shell/ShellObjectGrammars.h"
 #include "backends/shell/ShellCommandText.h"
+#include "backends/shell/ShellParsers.h"
 #include "backends/shell/ShellProcess.h"
-#include "backends/shell/ShellRunGrammars.h"
 #include "host/TrelUtils.h"
 
 namespace NHdl {
@@ -25,16 +24,16 @@ bool CShellProcess::currentScope(std::string& scope)
     scope.clear();
     if (!sendCommand("where", false))
         return false;
-    scope = parseShellLocation(readReply(false)).scope;
+    scope = shell::parseLocation(readReply(false)).scope;
     return true;
 }
 
 std::vector<std::string> CShellProcess::getChildScopes(const std::string& scope)
 {
     std::string reply;
-    if (!queryTrimmed("showscopes " + (scope.empty() ? scope : shellcommand::bareWord(scope)), reply))
+    if (!queryTrimmed("showscopes " + (scope.empty() ? scope : shell::bareWord(scope)), reply))
         return std::vector<std::string>();
-    const std::vector<std::string> scopes = parseShellScopeList(reply);
+    const std::vector<std::string> scopes = shell::parseScopeList(reply);
     // "Noobject" is a scope without children; any other answer that lists
     // none ("unknown scope") refused the request.
     if (scopes.empty() && !reply.empty() && reply.compare(0, 8, "Noobject") != 0)
@@ -47,9 +46,9 @@ std::vector<SObject> CShellProcess::getScopeObjects(const std::string& scope)
     if (scope.empty())
         return std::vector<SObject>();
     std::string reply;
-    if (!queryTrimmed("showobjects " + shellcommand::bareWord(scope), reply))
+    if (!queryTrimmed("showobjects " + shell::bareWord(scope), reply))
         return std::vector<SObject>();
-    const std::vector<SObject> objects = parseShellObjectList(reply);
+    const std::vector<SObject> objects = shell::parseObjectList(reply);
     if (objects.empty() && !reply.empty())
         writeRefusal(reply);
     return objects;
@@ -61,8 +60,8 @@ std::vector<SObject> CShellProcess::getCurrentScopeObjects()
     if (!currentScope(scope))
         return std::vector<SObject>();
     while (!scope.empty()) {
-        if (sendCommand("showobjects " + shellcommand::bareWord(scope), false)) {
-            const std::vector<SObject> objects = parseShellObjectList(readReply(false));
+        if (sendCommand("showobjects " + shell::bareWord(scope), false)) {
+            const std::vector<SObject> objects = shell::parseObjectList(readReply(false));
             if (!objects.empty())
                 return objects;
         }
@@ -74,9 +73,9 @@ std::vector<SObject> CShellProcess::getCurrentScopeObjects()
 SObjectValue CShellProcess::getObjectValue(std::string path)
 {
     std::string reply;
-    if (!queryTrimmed("value " + shellcommand::bareWord(path), reply))
+    if (!queryTrimmed("value " + shell::bareWord(path), reply))
         return SObjectValue();
-    return parseShellValue(reply);
+    return shell::parseValue(reply);
 }
 
 SObjectValue CShellProcess::resolveObjectName(const std::string& name)
@@ -91,8 +90,8 @@ SObjectValue CShellProcess::resolveObjectName(const std::string& name)
         return result;
     result.valid = false;
     while (!scope.empty()) {
-        if (sendCommand("showobjects " + shellcommand::bareWord(scope), false)) {
-            for (const SObject& object : parseShellObjectList(readReply(false))) {
+        if (sendCommand("showobjects " + shell::bareWord(scope), false)) {
+            for (const SObject& object : shell::parseObjectList(readReply(false))) {
                 if (endsWithNoCase(object.name, name, ":")) {
                     result.valid = true;
                     result.text = object.name;
@@ -107,15 +106,15 @@ SObjectValue CShellProcess::resolveObjectName(const std::string& name)
 
 SObjectType CShellProcess::getObjectType(std::string path)
 {
-    if (!sendCommand("showtype " + shellcommand::bareWord(path), false))
+    if (!sendCommand("showtype " + shell::bareWord(path), false))
         return SObjectType();
-    return parseShellObjectType(readReply(false));
+    return shell::parseObjectType(readReply(false));
 }
 
 SLibraryUnitInfo CShellProcess::getObjectDeclaration(const std::string& path)
 {
-    const std::string reply = sendCommand("showdeclaration " + shellcommand::bareWord(path), false) ? readReply(false) : std::string();
-    return parseShellObjectDeclaration(reply);
+    const std::string reply = sendCommand("showdeclaration " + shell::bareWord(path), false) ? readReply(false) : std::string();
+    return shell::parseObjectDeclaration(reply);
 }
 
 } // namespace NHdl

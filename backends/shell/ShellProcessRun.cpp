@@ -1,8 +1,8 @@
 // Back end B: running, stepping, the current location, the call stack and
 // the simulation time.
 
+#include "backends/shell/ShellParsers.h"
 #include "backends/shell/ShellProcess.h"
-#include "backends/shell/ShellRunGrammars.h"
 #include "output/OutputConventions.h"
 #include "process/RunTimeText.h"
 
@@ -13,7 +13,7 @@ bool CShellProcess::run()
     if (!sendCommand("run", false))
         return false;
     // The read lasts as long as the simulation runs; breakRun ends it.
-    m_stopLocation = parseShellRunStop(readReply(m_echoReplies));
+    m_stopLocation = shell::parseRunStop(readReply(m_echoReplies));
     refreshCurrentTime();
     return true;
 }
@@ -27,7 +27,7 @@ bool CShellProcess::runFor(const std::string& time)
     }
     if (!sendCommand("run " + time, false))
         return false;
-    m_stopLocation = parseShellRunStop(readReply(m_echoReplies));
+    m_stopLocation = shell::parseRunStop(readReply(m_echoReplies));
     refreshCurrentTime();
     return true;
 }
@@ -59,7 +59,7 @@ bool CShellProcess::stepOver()
 SSourceLocation CShellProcess::getCurrentLocation()
 {
     const std::string reply = sendCommand("where", false) ? readReply(false) : std::string();
-    const SBoolStrIntStr frame = parseShellLocation(reply);
+    const SBoolStrIntStr frame = shell::parseLocation(reply);
     SSourceLocation location;
     location.valid = frame.valid;
     location.file = frame.file;
@@ -70,14 +70,14 @@ SSourceLocation CShellProcess::getCurrentLocation()
 std::vector<SBoolStrIntStr> CShellProcess::getCallStack()
 {
     const std::string reply = sendCommand("where", false) ? readReply(false) : std::string();
-    return parseShellCallStack(reply);
+    return shell::parseCallStack(reply);
 }
 
 void CShellProcess::refreshCurrentTime()
 {
     if (!sendCommand("currenttime", false))
         return;
-    m_currentTime = parseShellCurrentTime(readReply(false));
+    m_currentTime = shell::parseCurrentTime(readReply(false));
 }
 
 } // namespace NHdl

@@ -3,8 +3,8 @@
 
 #include "backends/shell/EnvironmentExpansion.h"
 #include "backends/shell/ShellCommandText.h"
+#include "backends/shell/ShellParsers.h"
 #include "backends/shell/ShellProcess.h"
-#include "backends/shell/ShellReplyText.h"
 #include "output/OutputConventions.h"
 
 namespace NHdl {
@@ -27,7 +27,7 @@ bool CShellProcess::ensureStarted()
         return false;
     }
     readReply(false);
-    return executeCommand("cd " + shellcommand::quotedWord(m_workingDirectory), false, false);
+    return executeCommand("cd " + shell::quotedWord(m_workingDirectory), false, false);
 }
 
 bool CShellProcess::startSimulation(const SDesignTop& design)
@@ -40,7 +40,7 @@ bool CShellProcess::startSimulation(const SDesignTop& design)
             out->writeBlue(paneDialogue, "Please choose Top Level");
         return false;
     }
-    if (!sendCommand("simstart -d " + shellcommand::bareWord(design.topLevel), m_echoCommands))
+    if (!sendCommand("simstart -d " + shell::bareWord(design.topLevel), m_echoCommands))
         return false;
     // Only a load the shell answered at its prompt can have succeeded.
     const SReply load = receiveReply(m_echoReplies);
@@ -50,7 +50,7 @@ bool CShellProcess::startSimulation(const SDesignTop& design)
     std::string processId;
     if (!queryTrimmed("kivhdl_proc_id", processId))
         return false;
-    openBreakEvent(parseLeadingNumber(processId));
+    openBreakEvent(shell::parseLeadingNumber(processId));
     m_simulationLoaded = true;
     return true;
 }

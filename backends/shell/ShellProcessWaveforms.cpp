@@ -23,7 +23,7 @@ const std::set<std::string>& CShellProcess::traceSignals(const std::vector<std::
         const std::string full = waveNameStr2FullHierPathItem(name, separator.empty() ? ':' : separator[0]);
         // The shell takes the path without its leading separator.
         std::string reply;
-        if (queryTrimmed("dumpvars " + shellcommand::bareWord(full.empty() ? full : full.substr(1)), reply)
+        if (queryTrimmed("dumpvars " + shell::bareWord(full.empty() ? full : full.substr(1)), reply)
             && (reply.compare(0, 11, "dbg ERROR :") == 0 || reply.compare(0, 13, "send_sim_cmd:") == 0))
             writeRefusal(reply);
     }

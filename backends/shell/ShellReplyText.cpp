@@ -1,10 +1,11 @@
-#include "backends/shell/ShellReplyText.h"
+#include "backends/shell/ShellParsers.h"
 
 #include <boost/spirit/include/classic.hpp>
 
 namespace NHdl {
+namespace shell {
 
-const char* const kShellPrompt = "shl> ";
+const char* const kPrompt = "shl> ";
 
 namespace {
 
@@ -16,11 +17,11 @@ void cutLineBreaks(std::string& text)
 
 } // namespace
 
-std::string cutShellPrompt(const std::string& reply)
+std::string cutPrompt(const std::string& reply)
 {
     std::string text = reply;
     cutLineBreaks(text);
-    const std::string prompt(kShellPrompt);
+    const std::string prompt(kPrompt);
     if (text.size() >= prompt.size() && text.compare(text.size() - prompt.size(), prompt.size(), prompt) == 0) {
         text.erase(text.size() - prompt.size());
         cutLineBreaks(text);
@@ -40,4 +41,5 @@ int parseLeadingNumber(const std::string& text)
     return number;
 }
 
+} // namespace shell
 } // namespace NHdl

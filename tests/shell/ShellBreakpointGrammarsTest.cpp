@@ -1,4 +1,4 @@
-#include "backends/shell/ShellBreakpointGrammars.h"
+#include "backends/shell/ShellParsers.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ TEST(ShellBreakpointGrammar, ReadsTheConfirmationOfASetBreakpoint)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        const SBreakpointInfo info = parseShellBreakpointSet(c.reply);
+        const SBreakpointInfo info = shell::parseBreakpointSet(c.reply);
         EXPECT_EQ(c.valid, info.valid);
         EXPECT_EQ(c.number, info.number);
         EXPECT_EQ(c.file, info.file);
@@ -48,7 +48,7 @@ TEST(ShellBreakpointGrammar, ConfirmsARemovalWhateverNumberItNames)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        EXPECT_EQ(c.removed, parseShellBreakpointRemoved(c.reply));
+        EXPECT_EQ(c.removed, shell::parseBreakpointRemoved(c.reply));
     }
 }
 

@@ -31,8 +31,8 @@ TEST(ShellCommandText, QuotesOnlyBlanksTabsAndQuotesAndEscapesOnlyWhatTheShellRe
         {"", "\"\"", "\"\""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.bare, shellcommand::bareWord(c.text)) << c.text;
-        EXPECT_EQ(c.quoted, shellcommand::quotedWord(c.text)) << c.text;
+        EXPECT_EQ(c.bare, shell::bareWord(c.text)) << c.text;
+        EXPECT_EQ(c.quoted, shell::quotedWord(c.text)) << c.text;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "backends/shell/ShellCompileGrammars.h"
+#include "backends/shell/ShellParsers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +12,23 @@ TEST(ShellCompileOutcome, TheFirstSummaryTextInSearchOrderDecides)
 {
     struct Case {
         const char* reply;
-        EShellCompileOutcome outcome;
+        shell::ECompileOutcome outcome;
         int code;
     } cases[] = {
-        {"-- Successfully completed syntax and semantics analysis\nshl> ", EShellCompileOutcome::Completed, 1},
-        {"\"a.vhd\",line 3: x\n-- Error found during syntax analysis of a.vhd\n", EShellCompileOutcome::ErrorsFound,
+        {"-- Successfully completed syntax and semantics analysis\nshl> ", shell::ECompileOutcome::Completed, 1},
+        {"\"a.vhd\",line 3: x\n-- Error found during syntax analysis of a.vhd\n", shell::ECompileOutcome::ErrorsFound,
          3},
-        {"-- Already done syntax and semantics analysis of a.vhd\n", EShellCompileOutcome::AlreadyDone, 1},
-        {"-- Error found during syntax\n-- Successfully completed syntax\n", EShellCompileOutcome::Completed, 1},
-        {"-- Error found during syntax\n-- Already done\n", EShellCompileOutcome::ErrorsFound, 3},
-        {"Cannot open file a.vhd\nshl> ", EShellCompileOutcome::NotCompiled, 0},
-        {"", EShellCompileOutcome::NotCompiled, 0},
+        {"-- Already done syntax and semantics analysis of a.vhd\n", shell::ECompileOutcome::AlreadyDone, 1},
+        {"-- Error found during syntax\n-- Successfully completed syntax\n", shell::ECompileOutcome::Completed, 1},
+        {"-- Error found during syntax\n-- Already done\n", shell::ECompileOutcome::ErrorsFound, 3},
+        {"Cannot open file a.vhd\nshl> ", shell::ECompileOutcome::NotCompiled, 0},
+        {"", shell::ECompileOutcome::NotCompiled, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        const EShellCompileOutcome outcome = classifyShellCompileReply(c.reply);
+        const shell::ECompileOutcome outcome = shell::classifyCompileReply(c.reply);
         EXPECT_EQ(c.outcome, outcome);
-        EXPECT_EQ(c.code, shellCompileResultCode(outcome));
+        EXPECT_EQ(c.code, shell::compileResultCode(outcome));
     }
 }
 
@@ -36,26 +36,26 @@ TEST(ShellCompilerLine, SortsLinesIntoErrorsSummariesAndPlainText)
 {
     struct Case {
         const char* line;
-        EShellCompilerLine kind;
+        shell::ECompilerLine kind;
         int number;
     } cases[] = {
-        {"\"c:/w/a.vhd\",line 12: undefined signal x", EShellCompilerLine::ErrorAtLine, 12},
-        {"\"other.vhd\",line 1:", EShellCompilerLine::ErrorAtLine, 1},
+        {"\"c:/w/a.vhd\",line 12: undefined signal x", shell::ECompilerLine::ErrorAtLine, 12},
+        {"\"other.vhd\",line 1:", shell::ECompilerLine::ErrorAtLine, 1},
         // The closing quote ends the path, whatever it holds before.
-        {"\"c:/my w/a.vhd\",line 12: undefined signal x", EShellCompilerLine::ErrorAtLine, 12},
-        {"\"/w/my designs-2 (copy)/\xc3\xbcbung/bad.vhd\",line 10: x", EShellCompilerLine::ErrorAtLine, 10},
-        {"\"c:/w/a.vhd\", line 12: x", EShellCompilerLine::Plain, 0},
-        {"\"c:/w/a.vhd\",line 12 x", EShellCompilerLine::Plain, 0},
-        {"-- Error found during syntax analysis of a.vhd", EShellCompilerLine::ErrorSummary, 0},
-        {"-- Successfully completed syntax and semantics analysis", EShellCompilerLine::SuccessSummary, 0},
-        {"-- Already done syntax and semantics analysis of a.vhd", EShellCompilerLine::SuccessSummary, 0},
-        {"-- Already done", EShellCompilerLine::Plain, 0},
-        {" -- Error found during syntax", EShellCompilerLine::Plain, 0},
-        {"shl> ", EShellCompilerLine::Plain, 0},
+        {"\"c:/my w/a.vhd\",line 12: undefined signal x", shell::ECompilerLine::ErrorAtLine, 12},
+        {"\"/w/my designs-2 (copy)/\xc3\xbcbung/bad.vhd\",line 10: x", shell::ECompilerLine::ErrorAtLine, 10},
+        {"\"c:/w/a.vhd\", line 12: x", shell::ECompilerLine::Plain, 0},
+        {"\"c:/w/a.vhd\",line 12 x", shell::ECompilerLine::Plain, 0},
+        {"-- Error found during syntax analysis of a.vhd", shell::ECompilerLine::ErrorSummary, 0},
+        {"-- Successfully completed syntax and semantics analysis", shell::ECompilerLine::SuccessSummary, 0},
+        {"-- Already done syntax and semantics analysis of a.vhd", shell::ECompilerLine::SuccessSummary, 0},
+        {"-- Already done", shell::ECompilerLine::Plain, 0},
+        {" -- Error found during syntax", shell::ECompilerLine::Plain, 0},
+        {"shl> ", shell::ECompilerLine::Plain, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const SShellCompilerLine line = classifyShellCompilerLine(c.line);
+        const shell::SCompilerLine line = shell::classifyCompilerLine(c.line);
         EXPECT_EQ(c.kind, line.kind);
         EXPECT_EQ(c.number, line.line);
     }
@@ -94,7 +94,7 @@ TEST(ShellCompilerOutputLines, EachLineWithItsStyleAndMarkup)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<SOutputLine> shown = shellCompilerOutputLines(c.reply, "c:/w/a.vhd");
+        const std::vector<SOutputLine> shown = shell::compileOutputLines(c.reply, "c:/w/a.vhd");
         ASSERT_EQ(c.shown.size(), shown.size());
         for (std::size_t i = 0; i < shown.size(); ++i) {
             EXPECT_EQ(c.shown[i].style, shown[i].style) << i;

@@ -1,4 +1,4 @@
-#include "backends/shell/ShellLibraryGrammars.h"
+#include "backends/shell/ShellParsers.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ TEST(ShellMappingsGrammar, MarksWorkAndStandardLibrariesAndDropsTheAlias)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        const boost::shared_ptr<std::vector<SMapping> > mappings = parseShellLibraryMappings(c.reply);
+        const boost::shared_ptr<std::vector<SMapping> > mappings = shell::parseLibraryMappings(c.reply);
         ASSERT_TRUE(mappings);
         expectMappings(c.expected, *mappings);
     }
@@ -60,9 +60,9 @@ TEST(ShellMappingsGrammar, MarksWorkAndStandardLibrariesAndDropsTheAlias)
 
 TEST(ShellMappingsGrammar, KeepsTheAliasLineUntilItIsResolved)
 {
-    std::vector<SMapping> lines = parseShellMappingLines("mylib, /l/mylib\nWORK, mylib\n");
+    std::vector<SMapping> lines = shell::parseMappingLines("mylib, /l/mylib\nWORK, mylib\n");
     expectMappings({{"mylib", "/l/mylib", false, false}, {"WORK", "mylib", false, false}}, lines);
-    resolveShellWorkAlias(lines);
+    shell::resolveWorkAlias(lines);
     expectMappings({{"mylib", "/l/mylib", true, false}}, lines);
 }
 
@@ -92,7 +92,7 @@ TEST(ShellUnitsGrammar, ReadsEntitiesPackagesAndConfigurations)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        const std::vector<SLibraryUnit> units = parseShellLibraryUnits(c.reply);
+        const std::vector<SLibraryUnit> units = shell::parseLibraryUnits(c.reply);
         ASSERT_EQ(c.expected.size(), units.size());
         for (std::size_t i = 0; i < units.size(); ++i) {
             EXPECT_EQ(c.expected[i].name, units[i].name);
@@ -119,7 +119,7 @@ TEST(ShellUnitInfoGrammar, ReadsFileAndLineAndCopiesTheNames)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        const SLibraryUnitInfo info = parseShellUnitInfo(c.reply, "top", "rtl");
+        const SLibraryUnitInfo info = shell::parseUnitInfo(c.reply, "top", "rtl");
         EXPECT_EQ(c.valid, info.valid);
         EXPECT_EQ(c.file, info.file);
         EXPECT_EQ(c.line, info.line);

@@ -1,4 +1,4 @@
-#include "backends/shell/ShellObjectGrammars.h"
+#include "backends/shell/ShellParsers.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST(ShellScopeListGrammar, NeedsTheWholeReplyToBeNames)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        EXPECT_EQ(c.expected, parseShellScopeList(c.reply));
+        EXPECT_EQ(c.expected, shell::parseScopeList(c.reply));
     }
 }
 
@@ -50,7 +50,7 @@ TEST(ShellObjectListGrammar, ReadsObjectLinesUpToTheFirstOtherText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        const std::vector<SObject> objects = parseShellObjectList(c.reply);
+        const std::vector<SObject> objects = shell::parseObjectList(c.reply);
         ASSERT_EQ(c.expected.size(), objects.size());
         for (std::size_t i = 0; i < objects.size(); ++i) {
             EXPECT_EQ(c.expected[i].name, objects[i].name);
@@ -75,7 +75,7 @@ TEST(ShellValueGrammar, KeepsTheTextUnlessTheShellReportsAnError)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        const SObjectValue value = parseShellValue(c.reply);
+        const SObjectValue value = shell::parseValue(c.reply);
         EXPECT_EQ(c.valid, value.valid);
         EXPECT_EQ(c.text, value.text);
     }
@@ -100,7 +100,7 @@ TEST(ShellTypeGrammar, ReadsKindWordAndTypeText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        const SObjectType type = parseShellObjectType(c.reply);
+        const SObjectType type = shell::parseObjectType(c.reply);
         EXPECT_EQ(c.valid, type.valid);
         EXPECT_EQ(c.kind, type.kind);
         EXPECT_EQ(c.type, type.type);
@@ -134,7 +134,7 @@ TEST(ShellDeclarationGrammar, ReadsPlaceTypeKindAndMode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        const SLibraryUnitInfo info = parseShellObjectDeclaration(c.reply);
+        const SLibraryUnitInfo info = shell::parseObjectDeclaration(c.reply);
         EXPECT_EQ(c.valid, info.valid);
         EXPECT_EQ(c.file, info.file);
         EXPECT_EQ(c.line, info.line);

@@ -1,4 +1,4 @@
-#include "backends/shell/ShellReplyText.h"
+#include "backends/shell/ShellParsers.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ TEST(ShellReplyText, CutsThePromptAndTheLineBreaksAroundIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        EXPECT_EQ(c.expected, cutShellPrompt(c.reply));
+        EXPECT_EQ(c.expected, shell::cutPrompt(c.reply));
     }
 }
 
@@ -47,7 +47,7 @@ TEST(ShellReplyText, ReadsLeadingDigitsOrZero)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(c.expected, parseLeadingNumber(c.text));
+        EXPECT_EQ(c.expected, shell::parseLeadingNumber(c.text));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "backends/shell/ShellRunGrammars.h"
+#include "backends/shell/ShellParsers.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST(ShellRunStopGrammar, ReadsTheBreakpointReport)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        const SSourceLocation location = parseShellRunStop(c.reply);
+        const SSourceLocation location = shell::parseRunStop(c.reply);
         EXPECT_EQ(c.valid, location.valid);
         if (c.valid || *c.file) {
             EXPECT_EQ(c.file, location.file);
@@ -77,7 +77,7 @@ TEST(ShellLocationGrammar, ReadsTheFirstFrame)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        const SBoolStrIntStr frame = parseShellLocation(c.reply);
+        const SBoolStrIntStr frame = shell::parseLocation(c.reply);
         EXPECT_EQ(c.valid, frame.valid);
         EXPECT_EQ(c.file, frame.file);
         EXPECT_EQ(c.line, frame.line);
@@ -87,7 +87,7 @@ TEST(ShellLocationGrammar, ReadsTheFirstFrame)
 
 TEST(ShellCallStackGrammar, ReadsFramesInReplyOrderUpToTheFirstOtherText)
 {
-    const std::vector<SBoolStrIntStr> frames = parseShellCallStack(
+    const std::vector<SBoolStrIntStr> frames = shell::parseCallStack(
         "At line 21, file 'c:/w/pkg.vhd' [Break at top:u1:p1:incr]\n"
         "At line 14, file 'c:/w/top.vhd' [Break at top:u1:p1]\r\n"
         "At line 2, file 'c:/w/top.vhd' [Break at top]\n"
@@ -121,7 +121,7 @@ TEST(ShellCallStackGrammar, StopsAtABrokenFrameAndGivesNothingWithoutALeadingFra
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        EXPECT_EQ(c.frames, parseShellCallStack(c.reply).size());
+        EXPECT_EQ(c.frames, shell::parseCallStack(c.reply).size());
     }
 }
 
@@ -144,7 +144,7 @@ TEST(ShellCurrentTimeGrammar, ReadsTimeUnitAndCycle)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        const SCurrentTime time = parseShellCurrentTime(c.reply);
+        const SCurrentTime time = shell::parseCurrentTime(c.reply);
         EXPECT_EQ(c.valid, time.valid);
         EXPECT_EQ(c.time, time.time);
         EXPECT_EQ(c.unit, time.unit);

@@ -1,19 +1,19 @@
-#include "backends/shell/ShellRunGrammars.h"
+#include "backends/shell/ShellParsers.h"
 
 #include "backends/shell/ShellGrammarSupport.h"
 
 #include <algorithm>
 
 namespace NHdl {
+namespace shell {
 
 using namespace boost::spirit::classic;
-using namespace shellgrammar;
 
 // Hit breakpoint at line 12 of c:/work/top.vhd, process p1
 // Break at line 12 of c:/work/top.vhd, process p1 at 40 ns
 // The second is a run the break event stopped: the shell names its place
 // as well, and the run's own report takes it from here.
-SSourceLocation parseShellRunStop(const std::string& reply)
+SSourceLocation parseRunStop(const std::string& reply)
 {
     SSourceLocation result;
     const std::size_t hit = reply.find("Hit breakpoint");
@@ -30,7 +30,7 @@ SSourceLocation parseShellRunStop(const std::string& reply)
 }
 
 // At line 7, file 'a.vhd' [Break at top:u1]
-SBoolStrIntStr parseShellLocation(const std::string& reply)
+SBoolStrIntStr parseLocation(const std::string& reply)
 {
     SBoolStrIntStr result;
     result.valid = parseWhole(reply,
@@ -42,7 +42,7 @@ SBoolStrIntStr parseShellLocation(const std::string& reply)
 
 // At line 21, file 'c:/w/pkg.vhd' [Break at top:u1:p1:incr]
 // At line 14, file 'c:/w/top.vhd' [Break at top:u1:p1]
-std::vector<SBoolStrIntStr> parseShellCallStack(const std::string& reply)
+std::vector<SBoolStrIntStr> parseCallStack(const std::string& reply)
 {
     std::vector<SBoolStrIntStr> frames;
     SBoolStrIntStr frame;
@@ -55,7 +55,7 @@ std::vector<SBoolStrIntStr> parseShellCallStack(const std::string& reply)
 }
 
 // Current Simulation Time is 100 ns. Current Simulation Cycle is {3}.
-SCurrentTime parseShellCurrentTime(const std::string& reply)
+SCurrentTime parseCurrentTime(const std::string& reply)
 {
     SCurrentTime result;
     const std::size_t at = reply.find("Current Simulation");
@@ -70,4 +70,5 @@ SCurrentTime parseShellCurrentTime(const std::string& reply)
     return result;
 }
 
+} // namespace shell
 } // namespace NHdl

@@ -1,15 +1,15 @@
-#include "backends/shell/ShellObjectGrammars.h"
+#include "backends/shell/ShellParsers.h"
 
 #include "backends/shell/ShellGrammarSupport.h"
 
 namespace NHdl {
+namespace shell {
 
 using namespace boost::spirit::classic;
-using namespace shellgrammar;
 
 // top:u1
 // top:u2
-std::vector<std::string> parseShellScopeList(const std::string& reply)
+std::vector<std::string> parseScopeList(const std::string& reply)
 {
     std::vector<std::string> scopes;
     const bool full = parseWhole(reply, +((+chset_p(kNameSet))[push_back_a(scopes)] >> line_space()));
@@ -22,7 +22,7 @@ std::vector<std::string> parseShellScopeList(const std::string& reply)
 
 // signal top:clk
 // port top:rst
-std::vector<SObject> parseShellObjectList(const std::string& reply)
+std::vector<SObject> parseObjectList(const std::string& reply)
 {
     using phoenix::val;
     using phoenix::var;
@@ -40,7 +40,7 @@ std::vector<SObject> parseShellObjectList(const std::string& reply)
 
 // 'U'
 // dbg ERROR : no such object top:nothing
-SObjectValue parseShellValue(const std::string& reply)
+SObjectValue parseValue(const std::string& reply)
 {
     SObjectValue result;
     parseWhole(reply, (str_p("send_sim_cmd: simulator not started") >> rest())
@@ -51,7 +51,7 @@ SObjectValue parseShellValue(const std::string& reply)
 }
 
 // signal std_logic
-SObjectType parseShellObjectType(const std::string& reply)
+SObjectType parseObjectType(const std::string& reply)
 {
     SObjectType result;
     result.valid = parseWhole(reply, (str_p("dbg ERROR :") >> rest())
@@ -61,7 +61,7 @@ SObjectType parseShellObjectType(const std::string& reply)
 }
 
 // c:/w/a.vhd, 12, std_logic, signal, in
-SLibraryUnitInfo parseShellObjectDeclaration(const std::string& reply)
+SLibraryUnitInfo parseObjectDeclaration(const std::string& reply)
 {
     SLibraryUnitInfo result;
     std::string kindWords;
@@ -76,4 +76,5 @@ SLibraryUnitInfo parseShellObjectDeclaration(const std::string& reply)
     return result;
 }
 
+} // namespace shell
 } // namespace NHdl

@@ -1,17 +1,17 @@
-#include "backends/shell/ShellLibraryGrammars.h"
+#include "backends/shell/ShellParsers.h"
 
 #include "backends/shell/ShellGrammarSupport.h"
 #include "host/TrelUtils.h"
 
 namespace NHdl {
+namespace shell {
 
 using namespace boost::spirit::classic;
-using namespace shellgrammar;
 
 // mylib, c:/libs/mylib
 // [LIB WARNING] Library ieee directory c:/std/ieee does not exist
 // WORK, mylib
-std::vector<SMapping> parseShellMappingLines(const std::string& reply)
+std::vector<SMapping> parseMappingLines(const std::string& reply)
 {
     std::vector<SMapping> mappings;
     SMapping working;
@@ -25,7 +25,7 @@ std::vector<SMapping> parseShellMappingLines(const std::string& reply)
     return mappings;
 }
 
-void resolveShellWorkAlias(std::vector<SMapping>& mappings)
+void resolveWorkAlias(std::vector<SMapping>& mappings)
 {
     int alias = -1;
     for (std::size_t i = 0; i < mappings.size(); ++i) {
@@ -47,10 +47,10 @@ void resolveShellWorkAlias(std::vector<SMapping>& mappings)
     mappings.erase(mappings.begin() + alias);
 }
 
-boost::shared_ptr<std::vector<SMapping> > parseShellLibraryMappings(const std::string& reply)
+boost::shared_ptr<std::vector<SMapping> > parseLibraryMappings(const std::string& reply)
 {
-    boost::shared_ptr<std::vector<SMapping> > mappings(new std::vector<SMapping>(parseShellMappingLines(reply)));
-    resolveShellWorkAlias(*mappings);
+    boost::shared_ptr<std::vector<SMapping> > mappings(new std::vector<SMapping>(parseMappingLines(reply)));
+    resolveWorkAlias(*mappings);
     return mappings;
 }
 
@@ -72,7 +72,7 @@ private:
 // entity: 'top' architecture(s): 'rtl' 'sim'
 // package: 'pkg' package body: 'pkg'
 // configuration: 'cfg'
-std::vector<SLibraryUnit> parseShellLibraryUnits(const std::string& reply)
+std::vector<SLibraryUnit> parseLibraryUnits(const std::string& reply)
 {
     using phoenix::val;
     using phoenix::var;
@@ -96,7 +96,7 @@ std::vector<SLibraryUnit> parseShellLibraryUnits(const std::string& reply)
 }
 
 // c:/w/top.vhd, 3
-SLibraryUnitInfo parseShellUnitInfo(const std::string& reply, const std::string& unit,
+SLibraryUnitInfo parseUnitInfo(const std::string& reply, const std::string& unit,
                                     const std::string& secondaryUnit)
 {
     SLibraryUnitInfo result;
@@ -107,4 +107,5 @@ SLibraryUnitInfo parseShellUnitInfo(const std::string& reply, const std::string&
     return result;
 }
 
+} // namespace shell
 } // namespace NHdl

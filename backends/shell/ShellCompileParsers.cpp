@@ -1,32 +1,32 @@
-#include "backends/shell/ShellCompileGrammars.h"
+#include "backends/shell/ShellParsers.h"
 
 #include "backends/shell/ShellGrammarSupport.h"
 
 namespace NHdl {
+namespace shell {
 
 using namespace boost::spirit::classic;
-using namespace shellgrammar;
 
-EShellCompileOutcome classifyShellCompileReply(const std::string& reply)
+ECompileOutcome classifyCompileReply(const std::string& reply)
 {
     if (reply.find("Successfully completed") != std::string::npos)
-        return EShellCompileOutcome::Completed;
+        return ECompileOutcome::Completed;
     if (reply.find("Error found during") != std::string::npos)
-        return EShellCompileOutcome::ErrorsFound;
+        return ECompileOutcome::ErrorsFound;
     if (reply.find("Already done") != std::string::npos)
-        return EShellCompileOutcome::AlreadyDone;
-    return EShellCompileOutcome::NotCompiled;
+        return ECompileOutcome::AlreadyDone;
+    return ECompileOutcome::NotCompiled;
 }
 
-int shellCompileResultCode(EShellCompileOutcome outcome)
+int compileResultCode(ECompileOutcome outcome)
 {
     switch (outcome) {
-    case EShellCompileOutcome::Completed:
-    case EShellCompileOutcome::AlreadyDone:
+    case ECompileOutcome::Completed:
+    case ECompileOutcome::AlreadyDone:
         return 1;
-    case EShellCompileOutcome::ErrorsFound:
+    case ECompileOutcome::ErrorsFound:
         return 3;
-    case EShellCompileOutcome::NotCompiled:
+    case ECompileOutcome::NotCompiled:
         break;
     }
     return 0;
@@ -35,19 +35,19 @@ int shellCompileResultCode(EShellCompileOutcome outcome)
 // "c:/w/a.vhd",line 12: undefined signal x
 // -- Error found during syntax analysis of a.vhd
 // -- Successfully completed syntax and semantics analysis
-SShellCompilerLine classifyShellCompilerLine(const std::string& line)
+SCompilerLine classifyCompilerLine(const std::string& line)
 {
-    SShellCompilerLine result;
+    SCompilerLine result;
     int number = 0;
     if (parseWhole(line, ch_p('"') >> +nameSet(kFileSet) >> str_p("\",line ") >> int_p[assign_a(number)]
                              >> ch_p(':') >> rest())) {
-        result.kind = EShellCompilerLine::ErrorAtLine;
+        result.kind = ECompilerLine::ErrorAtLine;
         result.line = number;
     } else if (parseWhole(line, str_p("-- Error found during syntax") >> rest())) {
-        result.kind = EShellCompilerLine::ErrorSummary;
+        result.kind = ECompilerLine::ErrorSummary;
     } else if (parseWhole(line, (str_p("-- Already done syntax and semantics analysis") >> rest())
                                     | (str_p("-- Successfully completed syntax") >> rest()))) {
-        result.kind = EShellCompilerLine::SuccessSummary;
+        result.kind = ECompilerLine::SuccessSummary;
     }
     return result;
 }
@@ -75,24 +75,24 @@ std::vector<std::string> nonEmptyLines(const std::string& text)
 
 } // namespace
 
-std::vector<SOutputLine> shellCompilerOutputLines(const std::string& reply, const std::string& compiledFile)
+std::vector<SOutputLine> compileOutputLines(const std::string& reply, const std::string& compiledFile)
 {
     std::vector<SOutputLine> shown;
     for (const std::string& line : nonEmptyLines(reply)) {
-        const SShellCompilerLine kind = classifyShellCompilerLine(line);
+        const SCompilerLine kind = classifyCompilerLine(line);
         switch (kind.kind) {
-        case EShellCompilerLine::ErrorAtLine:
+        case ECompilerLine::ErrorAtLine:
             // The compiled file, not the one the line names: the shell may
             // print a path that the host would not find.
             shown.push_back({SOutputLine::plain, fileLineMarkup(line, compiledFile, kind.line)});
             break;
-        case EShellCompilerLine::ErrorSummary:
+        case ECompilerLine::ErrorSummary:
             shown.push_back({SOutputLine::error, line});
             break;
-        case EShellCompilerLine::SuccessSummary:
+        case ECompilerLine::SuccessSummary:
             shown.push_back({SOutputLine::green, line});
             break;
-        case EShellCompilerLine::Plain:
+        case ECompilerLine::Plain:
             shown.push_back({SOutputLine::plain, line});
             break;
         }
@@ -100,4 +100,5 @@ std::vector<SOutputLine> shellCompilerOutputLines(const std::string& reply, cons
     return shown;
 }
 
+} // namespace shell
 } // namespace NHdl

@@ -1,11 +1,11 @@
-#include "backends/shell/ShellBreakpointGrammars.h"
+#include "backends/shell/ShellParsers.h"
 
 #include "backends/shell/ShellGrammarSupport.h"
 
 namespace NHdl {
+namespace shell {
 
 using namespace boost::spirit::classic;
-using namespace shellgrammar;
 
 namespace {
 
@@ -19,7 +19,7 @@ bool parseBreakpointReply(const std::string& reply, const char* action, SBreakpo
 } // namespace
 
 // Breakpoint (3) set at line 12 of 'c:/w/a.vhd'
-SBreakpointInfo parseShellBreakpointSet(const std::string& reply)
+SBreakpointInfo parseBreakpointSet(const std::string& reply)
 {
     SBreakpointInfo info;
     info.valid = parseBreakpointReply(reply, ") set at line ", info);
@@ -27,10 +27,11 @@ SBreakpointInfo parseShellBreakpointSet(const std::string& reply)
 }
 
 // Breakpoint (3) removed at line 12 of 'c:/w/a.vhd'
-bool parseShellBreakpointRemoved(const std::string& reply)
+bool parseBreakpointRemoved(const std::string& reply)
 {
     SBreakpointInfo info;
     return parseBreakpointReply(reply, ") removed at line ", info);
 }
 
+} // namespace shell
 } // namespace NHdl
