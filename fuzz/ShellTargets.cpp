@@ -20,8 +20,11 @@ bool holdsLineBreak(const std::string& text) { return text.find_first_of("\r\n")
 void runStopTarget(const std::string& input)
 {
     const SSourceLocation location = shell::parseRunStop(input);
+    // A breakpoint hit or a run the break event stopped.
     if (location.valid)
-        TREL_FUZZ_CHECK(!location.file.empty() && input.find("Hit breakpoint at line ") != std::string::npos);
+        TREL_FUZZ_CHECK(!location.file.empty()
+                        && (input.find("Hit breakpoint at line ") != std::string::npos
+                            || input.find("Break at line ") != std::string::npos));
 }
 
 void locationTarget(const std::string& input)
