@@ -21,8 +21,8 @@ TEST(CorvaneBreakpointParser, ReadsLineAfterTheFileAndNumberAtTheEnd)
         {"bp -query <lib>/a_b.v 5\r\n# 0 0 <lib>/a_b.v 5 2\r\n> ", true, "<lib>/a_b.v", 5, 2},
         // Blanks, hyphens, parentheses and UTF-8 letters in the file.
         {"bp -query /work/my dir/cpu.vhd 4\r\n# 1 0 /work/my dir/cpu.vhd 4 1\r\n> ", true, "/work/my dir/cpu.vhd", 4, 1},
-        {"bp -query x 27\r\n# 1 0 /home/me/my designs-2 (copy)/\xc3\xbcbung/a.vhd 27 3 enabled\r\n> ", true,
-         "/home/me/my designs-2 (copy)/\xc3\xbcbung/a.vhd", 27, 3},
+        {"bp -query x 27\r\n# 1 0 /home/me/my designs-2 (copy)/\xc3\xbc" "bung/a.vhd 27 3 enabled\r\n> ", true,
+         "/home/me/my designs-2 (copy)/\xc3\xbc" "bung/a.vhd", 27, 3},
         {"bp -query x 9\r\n# 1 0 C:\\Users\\First Last\\OneDrive - Company\\a.vhd 9 2\r\n> ", true,
          "C:\\Users\\First Last\\OneDrive - Company\\a.vhd", 9, 2},
         // Two integers inside the file do not end it unless a blank or the

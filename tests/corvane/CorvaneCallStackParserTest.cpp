@@ -18,13 +18,13 @@ TEST(CorvaneCallStackParser, InnermostFrameFirst)
         "# /work/cpu.vhd 42 [address 0x2c10] Function inc\r\n"
         "#    called from /work/cpu.vhd 57 [address 0x1f08] Process :cpu_tb:stim\r\n"
         "#    called from C:/hdl/my tb.vhd 9 [address 0x10] Procedure drive(clk)\r\n"
-        "#    called from /w/my designs-2 (copy)/\xc3\xbcbung/top.vhd 3 [address 0x8] Process :top:p\r\n"
+        "#    called from /w/my designs-2 (copy)/\xc3\xbc" "bung/top.vhd 3 [address 0x8] Process :top:p\r\n"
         "> ");
     const Frame expected[] = {
         {"/work/cpu.vhd", 42, "Function inc"},
         {"/work/cpu.vhd", 57, "Process :cpu_tb:stim"},
         {"C:/hdl/my tb.vhd", 9, "Procedure drive(clk)"},
-        {"/w/my designs-2 (copy)/\xc3\xbcbung/top.vhd", 3, "Process :top:p"},
+        {"/w/my designs-2 (copy)/\xc3\xbc" "bung/top.vhd", 3, "Process :top:p"},
     };
     ASSERT_EQ(4u, frames.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {

@@ -19,7 +19,7 @@ TEST(CorvaneCompileParser, ErrorLine)
         {"# ** Error: bad.v(140):", true, 140},
         {"# ** Error: ../hdl/a-b_c.vhd(7): x", true, 7},
         // Parentheses and UTF-8 letters in the file; "(<line>):" ends it.
-        {"# ** Error: /w/my designs-2 (copy)/\xc3\xbcbung/bad.vhd(10): x", true, 10},
+        {"# ** Error: /w/my designs-2 (copy)/\xc3\xbc" "bung/bad.vhd(10): x", true, 10},
         {"# ** Error: \"/w/a (1)/bad.vhd\"(4): (dask-12) y", true, 4},
         {"# ** Error: /w/a(1)(2): y", true, 2},
         {"# ** Error: /w/a (copy).vhd: cannot open", false, 0},

@@ -21,8 +21,8 @@ TEST(CorvaneMappingParser, OneMappingLine)
         {"# \"lib\" maps to directory <none>", true, "lib", "<none>"},
         // Blanks inside the directory belong to it, those after it do not.
         {"# \"work\" maps to directory /work/my dir/work.", true, "work", "/work/my dir/work."},
-        {"# \"work\" maps to directory /w/my designs-2 (copy)/\xc3\xbcbung/work.  ", true, "work",
-         "/w/my designs-2 (copy)/\xc3\xbcbung/work."},
+        {"# \"work\" maps to directory /w/my designs-2 (copy)/\xc3\xbc" "bung/work.  ", true, "work",
+         "/w/my designs-2 (copy)/\xc3\xbc" "bung/work."},
         {"# \"lib\" maps to directory /w/lib \t", true, "lib", "/w/lib"},
         {"# \"lib\" maps to directory  /w/lib", false, "", ""},
         {"# work maps to directory /work/sim/work.", false, "", ""},

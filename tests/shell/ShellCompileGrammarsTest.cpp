@@ -43,7 +43,7 @@ TEST(ShellCompilerLine, SortsLinesIntoErrorsSummariesAndPlainText)
         {"\"other.vhd\",line 1:", shell::ECompilerLine::ErrorAtLine, 1},
         // The closing quote ends the path, whatever it holds before.
         {"\"c:/my w/a.vhd\",line 12: undefined signal x", shell::ECompilerLine::ErrorAtLine, 12},
-        {"\"/w/my designs-2 (copy)/\xc3\xbcbung/bad.vhd\",line 10: x", shell::ECompilerLine::ErrorAtLine, 10},
+        {"\"/w/my designs-2 (copy)/\xc3\xbc" "bung/bad.vhd\",line 10: x", shell::ECompilerLine::ErrorAtLine, 10},
         {"\"c:/w/a.vhd\", line 12: x", shell::ECompilerLine::Plain, 0},
         {"\"c:/w/a.vhd\",line 12 x", shell::ECompilerLine::Plain, 0},
         {"-- Error found during syntax analysis of a.vhd", shell::ECompilerLine::ErrorSummary, 0},

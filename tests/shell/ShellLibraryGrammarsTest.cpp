@@ -38,9 +38,9 @@ TEST(ShellMappingsGrammar, MarksWorkAndStandardLibrariesAndDropsTheAlias)
         {"std, $QTA/std\r\n[LIB WARNING] Library x directory /l/x does not exist\r\nIEEE, c:\\std\\ieee\r\n",
          {{"std", "$QTA/std", false, true}, {"IEEE", "c:\\std\\ieee", false, true}}},
         // Blanks inside a path belong to it, those at the end of its line not.
-        {"work, /w/my designs-2 (copy)/\xc3\xbcbung/work  \r\n[LIB WARNING] Library x directory /w/my x-1 does "
+        {"work, /w/my designs-2 (copy)/\xc3\xbc" "bung/work  \r\n[LIB WARNING] Library x directory /w/my x-1 does "
          "not exist\r\nieee, C:\\Program Files\\std\\ieee\t\nWORK, work\n",
-         {{"work", "/w/my designs-2 (copy)/\xc3\xbcbung/work", true, false},
+         {{"work", "/w/my designs-2 (copy)/\xc3\xbc" "bung/work", true, false},
           {"ieee", "C:\\Program Files\\std\\ieee", false, true}}},
         // An alias that names no listed library marks nothing but still goes.
         {"a, /l/a\nWORK, nothere\n", {{"a", "/l/a", false, false}}},

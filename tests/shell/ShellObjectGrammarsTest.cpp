@@ -127,8 +127,8 @@ TEST(ShellDeclarationGrammar, ReadsPlaceTypeKindAndMode)
         // Conversions apply to what was captured before a failure.
         {"a.vhd, 9, integer, signal", false, "a.vhd", 9, "integer", okSignal, pmDefault},
         // File and declared type may hold blanks: ", " ends them.
-        {"/w/my designs-2 (copy)/\xc3\xbcbung/a.vhd, 4, std_logic_vector(7 downto 0), signal, out", true,
-         "/w/my designs-2 (copy)/\xc3\xbcbung/a.vhd", 4, "std_logic_vector(7 downto 0)", okSignal, pmOut},
+        {"/w/my designs-2 (copy)/\xc3\xbc" "bung/a.vhd, 4, std_logic_vector(7 downto 0), signal, out", true,
+         "/w/my designs-2 (copy)/\xc3\xbc" "bung/a.vhd", 4, "std_logic_vector(7 downto 0)", okSignal, pmOut},
         {"dbg ERROR : no such object", false, "dbg ERROR : no such object", 0, "", okUnknown, pmDefault},
         {"", false, "", 0, "", okUnknown, pmDefault},
     };

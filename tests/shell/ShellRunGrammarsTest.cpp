@@ -23,8 +23,8 @@ TEST(ShellRunStopGrammar, ReadsTheBreakpointReport)
         // The comma ends the file: blanks, hyphens, parentheses and UTF-8
         // letters stand inside it.
         {"Hit breakpoint at line 4 of c:/my dir/a.vhd, process p", true, "c:/my dir/a.vhd", 4},
-        {"Hit breakpoint at line 27 of /w/my designs-2 (copy)/\xc3\xbcbung/a.vhd, process :top:p at 15 ns", true,
-         "/w/my designs-2 (copy)/\xc3\xbcbung/a.vhd", 27},
+        {"Hit breakpoint at line 27 of /w/my designs-2 (copy)/\xc3\xbc" "bung/a.vhd, process :top:p at 15 ns", true,
+         "/w/my designs-2 (copy)/\xc3\xbc" "bung/a.vhd", 27},
         // A comma cannot stand in the file: the first one ends it.
         {"Hit breakpoint at line 4 of c:/my dir/a,b.vhd, process p", true, "c:/my dir/a", 4},
         {"Simulation stopped at 100 ns\nshl> ", false, "", 0},
@@ -68,8 +68,8 @@ TEST(ShellLocationGrammar, ReadsTheFirstFrame)
         {" At line 7, file 'a.vhd' [Break at top]", false, "", 0, ""},
         // The quote ends the file.
         {"At line 7, file 'my a.vhd' [Break at top]", true, "my a.vhd", 7, "top"},
-        {"At line 3, file 'C:/Users/First Last/OneDrive - Company/\xc3\xbcbung (2)/a.vhd' [Break at top:p]", true,
-         "C:/Users/First Last/OneDrive - Company/\xc3\xbcbung (2)/a.vhd", 3, "top:p"},
+        {"At line 3, file 'C:/Users/First Last/OneDrive - Company/\xc3\xbc" "bung (2)/a.vhd' [Break at top:p]", true,
+         "C:/Users/First Last/OneDrive - Company/\xc3\xbc" "bung (2)/a.vhd", 3, "top:p"},
         {"At line 7, file 'it's.vhd' [Break at top]", false, "it", 7, ""},
         {"At line 7, file 'a.vhd' [Break at top", false, "a.vhd", 7, "top"},
         {"send_sim_cmd: simulator not started\nshl> ", false, "", 0, ""},
