@@ -7,59 +7,15 @@
 
 namespace NHdl {
 
-// Each listener knows how to take itself off the events manager again.
-struct CEventPrinter::SListener {
-    virtual ~SListener() {}
-    virtual void unregister(IEventsManager& events) = 0;
-};
-
-template <class I>
-struct CEventPrinter::CListener0 : SListener, I {
-    typedef void (IEventsManager::*FRegister)(I*, bool);
-    CListener0(FRegister reg, std::function<void()> f) : reg_(reg), f_(f) {}
-    void notify() override { f_(); }
-    void unregister(IEventsManager& events) override { (events.*reg_)(this, true); }
-    FRegister reg_;
-    std::function<void()> f_;
-};
-
-template <class I, class A>
-struct CEventPrinter::CListener1 : SListener, I {
-    typedef void (IEventsManager::*FRegister)(I*, bool);
-    CListener1(FRegister reg, std::function<void(A)> f) : reg_(reg), f_(f) {}
-    void notify(A a) override { f_(a); }
-    void unregister(IEventsManager& events) override { (events.*reg_)(this, true); }
-    FRegister reg_;
-    std::function<void(A)> f_;
-};
-
-template <class I>
-struct CEventPrinter::CListener2 : SListener, I {
-    typedef void (IEventsManager::*FRegister)(I*, bool);
-    CListener2(FRegister reg, std::function<void(const std::string&, int)> f) : reg_(reg), f_(f) {}
-    void notify(const std::string& file, int line) override { f_(file, line); }
-    void unregister(IEventsManager& events) override { (events.*reg_)(this, true); }
-    FRegister reg_;
-    std::function<void(const std::string&, int)> f_;
-};
-
 CEventPrinter::CEventPrinter(const boost::shared_ptr<IEventsManager>& events, Say say, ShowPlace showPlace,
                              Display display)
-    : events_(events), say_(say), showPlace_(showPlace), display_(display)
+    : events_(events), say_(say), showPlace_(showPlace), display_(display), subscriptions_(events)
 {
     if (events_)
         registerAll();
 }
 
-CEventPrinter::~CEventPrinter()
-{
-    if (!events_)
-        return;
-    for (std::unique_ptr<SListener>& l : listeners_)
-        l->unregister(*events_);
-    // The removal is only marked; a last processEvents with nothing queued
-    // would not purge, so the manager must not outlive the host's calls.
-}
+CEventPrinter::~CEventPrinter() = default;
 
 void CEventPrinter::note(bool brief, const std::string& text)
 {
@@ -101,37 +57,20 @@ void CEventPrinter::time(const std::string& text)
 
 void CEventPrinter::registerAll()
 {
-    IEventsManager& e = *events_;
     auto breakpointText = [this](const char* what, const boost::shared_ptr<IBreakpoint>& b) {
         if (!b)
             return std::string(what);
         return std::string(what) + " " + display_(b->getFile()) + ":" + std::to_string(b->getLine());
     };
 
-#define TREL_ADD0(Interface, Reg, Body)                                                                \
-    {                                                                                                  \
-        CListener0<Interface>* l = new CListener0<Interface>(&IEventsManager::Reg, [this]() { Body; }); \
-        listeners_.emplace_back(l);                                                                    \
-        e.Reg(l, false);                                                                               \
-    }
-#define TREL_ADD1(Interface, Arg, Reg, Body)                                                                   \
-    {                                                                                                          \
-        CListener1<Interface, Arg>* l = new CListener1<Interface, Arg>(&IEventsManager::Reg, [=](Arg a) { \
-            (void)a;                                                                                           \
-            Body;                                                                                              \
-        });                                                                                                    \
-        listeners_.emplace_back(l);                                                                            \
-        e.Reg(l, false);                                                                                       \
-    }
-#define TREL_ADD2(Interface, Reg, Body)                                                                    \
-    {                                                                                                      \
-        CListener2<Interface>* l = new CListener2<Interface>(&IEventsManager::Reg,                         \
-                                                             [this](const std::string& file, int line) {  \
-                                                                 Body;                                     \
-                                                             });                                           \
-        listeners_.emplace_back(l);                                                                        \
-        e.Reg(l, false);                                                                                   \
-    }
+#define TREL_ADD0(Interface, Reg, Body) subscriptions_.add0<Interface>(&IEventsManager::Reg, [this]() { Body; });
+#define TREL_ADD1(Interface, Arg, Reg, Body) \
+    subscriptions_.add1<Interface, Arg>(&IEventsManager::Reg, [=](Arg a) { \
+        (void)a;                                                          \
+        Body;                                                             \
+    });
+#define TREL_ADD2(Interface, Reg, Body) \
+    subscriptions_.add2<Interface>(&IEventsManager::Reg, [this](const std::string& file, int line) { Body; });
 
     typedef const boost::shared_ptr<IBreakpoint>& BreakpointArg;
     typedef const boost::shared_ptr<ISimulationTime>& TimeArg;

@@ -5,6 +5,7 @@
 // simulation changes).
 
 #include "events/IEventsManager.h"
+#include "hostcommon/EventSubscriptions.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -45,11 +46,6 @@ public:
     bool lastPlace(std::string& file, int& line) const;
 
 private:
-    struct SListener;
-    template <class I> struct CListener0;
-    template <class I, class A> struct CListener1;
-    template <class I> struct CListener2;
-
     void note(bool brief, const std::string& text);
     void noteBreakpoint(bool enabled, const std::string& text);
     void place(const std::string& file, int line);
@@ -84,7 +80,7 @@ private:
     std::string lastFile_;
     int lastLine_ = 0;
 
-    std::vector<std::unique_ptr<SListener> > listeners_;
+    CEventSubscriptions subscriptions_;
 };
 
 } // namespace NHdl

@@ -5,7 +5,8 @@
 #include "substitutes/hostapp/Interrupt.h"
 #include "substitutes/hostapp/LineReader.h"
 #include "substitutes/hostapp/ScopeOrder.h"
-#include "substitutes/hostapp/SimulatorLines.h"
+#include "hostcommon/SimulatorLines.h"
+#include "hostcommon/PluginRoot.h"
 #include "hostcommon/TimeText.h"
 
 #include "events/IEventsManager.h"
@@ -153,38 +154,18 @@ bool CHostApp::startUp(std::string& error)
     if (!options_.project.empty() && !session_.load(options_.project, error))
         return false;
 
-    std::vector<std::string> candidates;
-    if (!options_.plugin.empty()) {
-        candidates.push_back(options_.plugin);
-    } else {
-        if (const char* env = std::getenv("TREL_PLUGIN"))
-            candidates.push_back(env);
-        if (!options_.programDir.empty()) {
-            candidates.push_back(options_.programDir + "/" + CPluginLibrary::fileName());
-            candidates.push_back(options_.programDir + "/../lib/" + CPluginLibrary::fileName());
-        }
-        if (!options_.buildDir.empty())
-            candidates.push_back(options_.buildDir + "/" + CPluginLibrary::fileName());
-    }
-    if (!plugin_.open(candidates, error))
+    if (!plugin_.open(CPluginRoot::candidates(options_.plugin, options_.programDir, options_.buildDir,
+                                              CPluginLibrary::fileName()),
+                      error))
         return false;
     factory_ = plugin_.createFactory(error);
     if (!factory_)
         return false;
-
     // As the real host does: the root is fetched by name, not through the
     // factory pointer create() gave us.
-    ZebD::InterfaceFactory* rootFactory = ZebD::InterfaceManager::instance().getFactory("ITrel");
-    ZebD::Interface* root = rootFactory ? rootFactory->createInterface() : nullptr;
-    if (!root) {
-        error = "the plug-in did not register \"ITrel\"";
+    trel_ = CPluginRoot::fetch(error);
+    if (!trel_)
         return false;
-    }
-    trel_ = static_cast<ITrel*>(root);
-    if (!trel_->isAvailable()) {
-        error = "the plug-in says it is not available";
-        return false;
-    }
     processes_ = trel_->getSimulatorProcessManager();
     simulation_ = trel_->getSimulationManager();
     watches_ = trel_->getWatchManager();

@@ -1,4 +1,4 @@
-#include "substitutes/hostapp/SimulatorLines.h"
+#include "hostcommon/SimulatorLines.h"
 
 #include <gtest/gtest.h>
 

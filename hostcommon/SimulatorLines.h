@@ -1,5 +1,5 @@
 #pragma once
-// What trelhost makes of the simulators' own lines in the output: both
+// What a host makes of the simulators' own lines in the output: both
 // back ends echo replies as plain text, so a refusal ("# ** Error: (run)
 // Bad time", "Error: unknown command") would pass for an ordinary line,
 // and a reply may bring control bytes and the shell's prompt along.

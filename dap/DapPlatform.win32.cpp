@@ -1,0 +1,50 @@
+#include "dap/DapPlatform.h"
+
+#include <filesystem>
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+namespace NHdl {
+namespace DapPlatform {
+
+void prepare()
+{
+    // The C runtime would turn "\n" into "\r\n" and miscount the bytes.
+    _setmode(0, _O_BINARY);
+    _setmode(1, _O_BINARY);
+}
+
+long read(char* buffer, std::size_t size)
+{
+    const unsigned int chunk = size > 0x10000 ? 0x10000u : static_cast<unsigned int>(size);
+    return static_cast<long>(_read(0, buffer, chunk));
+}
+
+bool write(const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const unsigned int chunk = size > 0x10000 ? 0x10000u : static_cast<unsigned int>(size);
+        const int n = _write(1, data, chunk);
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string programDir(const char*)
+{
+    wchar_t path[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return std::string();
+    return std::filesystem::path(path).parent_path().string();
+}
+
+const char* pluginFileName() { return "trel.dll"; }
+
+} // namespace DapPlatform
+} // namespace NHdl

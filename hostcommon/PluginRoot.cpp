@@ -1,0 +1,45 @@
+#include "hostcommon/PluginRoot.h"
+
+#include "host/InterfaceManager.h"
+#include "plugin/ITrel.h"
+
+#include <cstdlib>
+
+namespace NHdl {
+
+std::vector<std::string> CPluginRoot::candidates(const std::string& given, const std::string& programDir,
+                                                 const std::string& buildDir, const std::string& fileName)
+{
+    std::vector<std::string> out;
+    if (!given.empty()) {
+        out.push_back(given);
+        return out;
+    }
+    if (const char* env = std::getenv("TREL_PLUGIN"))
+        out.push_back(env);
+    if (!programDir.empty()) {
+        out.push_back(programDir + "/" + fileName);
+        out.push_back(programDir + "/../lib/" + fileName);
+    }
+    if (!buildDir.empty())
+        out.push_back(buildDir + "/" + fileName);
+    return out;
+}
+
+ITrel* CPluginRoot::fetch(std::string& error)
+{
+    ZebD::InterfaceFactory* rootFactory = ZebD::InterfaceManager::instance().getFactory("ITrel");
+    ZebD::Interface* root = rootFactory ? rootFactory->createInterface() : nullptr;
+    if (!root) {
+        error = "the plug-in did not register \"ITrel\"";
+        return nullptr;
+    }
+    ITrel* trel = static_cast<ITrel*>(root);
+    if (!trel->isAvailable()) {
+        error = "the plug-in says it is not available";
+        return nullptr;
+    }
+    return trel;
+}
+
+} // namespace NHdl

@@ -1,0 +1,24 @@
+#pragma once
+// Where a host program looks for the plug-in, and the plug-in's root as the
+// real host fetches it: by the name "ITrel" from the interface manager,
+// once the library's factory has registered it.
+
+#include <string>
+#include <vector>
+
+namespace NHdl {
+
+class ITrel;
+
+class CPluginRoot {
+public:
+    // The places to try, in order: the path given (alone, when given),
+    // $TREL_PLUGIN, next to the program, ../lib from it, the build folder.
+    static std::vector<std::string> candidates(const std::string& given, const std::string& programDir,
+                                               const std::string& buildDir, const std::string& fileName);
+    // The root; null with a message when the plug-in did not register it
+    // or says it is not available.
+    static ITrel* fetch(std::string& error);
+};
+
+} // namespace NHdl
