@@ -301,10 +301,11 @@ void CDapAdapter::onLaunch(const Json& request)
     }
     launched_ = true;
     if (compileFirst_ && !compileProject(error)) {
-        fail(request, error);
+        // The session is over before the client hears why.
         closePlugin();
         launched_ = false;
         terminated();
+        fail(request, error);
         return;
     }
     respond(request);

@@ -23,7 +23,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: trel-dap [--help]\n"
+    "usage: trel-dap [--stdio] [--help]\n"
     "\n"
     "A debug adapter for editors that speak the Debug Adapter Protocol: it reads\n"
     "requests on standard input and writes responses and events on standard\n"
@@ -41,6 +41,10 @@ const char kUsage[] =
 int main(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
+        // What clients that start adapters as "PROGRAM --stdio" pass; the
+        // only way trel-dap talks anyway.
+        if (std::strcmp(argv[i], "--stdio") == 0)
+            continue;
         if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
             std::fputs(kUsage, stderr);
             return 0;

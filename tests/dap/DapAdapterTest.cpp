@@ -1,0 +1,249 @@
+// trel-dap's request handling before and without a simulator: every
+// malformed or unanswerable message gets an error response naming its
+// request, and the adapter goes on answering. The real program is run on a
+// stream of such messages too: its standard output holds nothing but
+// well-formed DAP messages.
+
+#include "dap/DapAdapter.h"
+#include "dap/DapQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace NHdl {
+namespace {
+
+using nlohmann::json;
+
+class CRecordingAdapter {
+public:
+    CRecordingAdapter() : adapter_(SDapOptions(), queue_, [this](const json& m) { sent.push_back(m); }) {}
+
+    void request(const json& message)
+    {
+        SDapIncoming item;
+        item.message = message;
+        adapter_.handle(item);
+    }
+    void error(const std::string& text)
+    {
+        SDapIncoming item;
+        item.kind = SDapIncoming::Error;
+        item.error = text;
+        adapter_.handle(item);
+    }
+    std::vector<json> responses() const
+    {
+        std::vector<json> out;
+        for (const json& m : sent) {
+            if (m["type"] == "response")
+                out.push_back(m);
+        }
+        return out;
+    }
+    CDapAdapter& adapter() { return adapter_; }
+
+    std::vector<json> sent;
+
+private:
+    CDapQueue queue_;
+    CDapAdapter adapter_;
+};
+
+struct SBadRequest {
+    const char* name;
+    json message;
+    long long requestSeq;  // the seq the error response is to name
+    const char* command;   // and its command
+    const char* says;      // a part of its message
+};
+
+class DapBadRequest : public testing::TestWithParam<SBadRequest> {};
+
+TEST_P(DapBadRequest, IsAnsweredWithAnErrorAndTheAdapterGoesOn)
+{
+    const SBadRequest& c = GetParam();
+    CRecordingAdapter a;
+    a.request(c.message);
+    std::vector<json> responses = a.responses();
+    ASSERT_EQ(responses.size(), 1u) << c.name;
+    const json& r = responses[0];
+    EXPECT_FALSE(r["success"].get<bool>()) << c.name;
+    EXPECT_EQ(r["request_seq"].get<long long>(), c.requestSeq) << c.name;
+    EXPECT_EQ(r["command"].get<std::string>(), c.command) << c.name;
+    EXPECT_NE(r["message"].get<std::string>().find(c.says), std::string::npos) << c.name << ": " << r.dump();
+    EXPECT_TRUE(r.contains("seq"));
+
+    // Still answering.
+    a.request({{"seq", 100}, {"type", "request"}, {"command", "initialize"}, {"arguments", {{"adapterID", "t"}}}});
+    responses = a.responses();
+    ASSERT_EQ(responses.size(), 2u) << c.name;
+    EXPECT_TRUE(responses[1]["success"].get<bool>()) << c.name;
+    EXPECT_EQ(responses[1]["request_seq"], 100);
+    EXPECT_FALSE(a.adapter().done());
+}
+
+json request(long long seq, const char* command, const json& arguments = json())
+{
+    json m = {{"seq", seq}, {"type", "request"}, {"command", command}};
+    if (!arguments.is_null())
+        m["arguments"] = arguments;
+    return m;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DapBadRequest,
+    testing::Values(
+        SBadRequest{"no type", {{"seq", 4}, {"command", "threads"}}, 4, "threads", "\"type\""},
+        SBadRequest{"unknown type", {{"seq", 4}, {"type", "chat"}}, 4, "", "unknown message type"},
+        SBadRequest{"no seq", {{"type", "request"}, {"command", "threads"}}, 0, "threads", "\"seq\""},
+        SBadRequest{"seq a text", {{"seq", "4"}, {"type", "request"}, {"command", "threads"}}, 0, "threads", "\"seq\""},
+        SBadRequest{"no command", {{"seq", 5}, {"type", "request"}}, 5, "", "\"command\""},
+        SBadRequest{"command no text", {{"seq", 5}, {"type", "request"}, {"command", 17}}, 5, "", "\"command\""},
+        SBadRequest{"unknown command", request(6, "reverseTime"), 6, "reverseTime", "unknown request 'reverseTime'"},
+        SBadRequest{"arguments no object", request(7, "launch", json::array({1})), 7, "launch", "no JSON object"},
+        SBadRequest{"launch without project", request(8, "launch", json::object()), 8, "launch", "\"project\""},
+        SBadRequest{"launch project a number", request(8, "launch", {{"project", 5}}), 8, "launch", "\"project\""},
+        SBadRequest{"launch missing project file", request(8, "launch", {{"project", "/nonexistent/p.info"}}), 8,
+                    "launch", "/nonexistent/p.info"},
+        SBadRequest{"setBreakpoints without source", request(9, "setBreakpoints", {{"breakpoints", json::array()}}), 9,
+                    "setBreakpoints", "source.path"},
+        SBadRequest{"setBreakpoints path a number", request(9, "setBreakpoints", {{"source", {{"path", 3}}}}), 9,
+                    "setBreakpoints", "source.path"},
+        SBadRequest{"evaluate without expression", request(10, "evaluate", {{"context", "watch"}}), 10, "evaluate",
+                    "expression"},
+        SBadRequest{"runFor without time", request(11, "runFor", json::object()), 11, "runFor", "time"},
+        SBadRequest{"runFor time a number", request(11, "runFor", {{"time", 20}}), 11, "runFor", "time"},
+        SBadRequest{"variables without reference", request(12, "variables", json::object()), 12, "variables",
+                    "variablesReference"},
+        SBadRequest{"scopes without frame", request(13, "scopes"), 13, "scopes", "frameId"},
+        SBadRequest{"stackTrace before launch", request(14, "stackTrace", {{"threadId", 1}}), 14, "stackTrace",
+                    "launch first"},
+        SBadRequest{"next before launch", request(15, "next", {{"threadId", 1}}), 15, "next", "launch first"},
+        SBadRequest{"configurationDone before launch", request(16, "configurationDone"), 16, "configurationDone",
+                    "launch first"},
+        SBadRequest{"repl command before launch", request(17, "evaluate", {{"expression", ":run 20 ns"}}), 17,
+                    "evaluate", "launch first"},
+        SBadRequest{"initialize arguments of the wrong type",
+                    request(18, "initialize", {{"supportsProgressReporting", "yes"}}), 18, "initialize",
+                    "bad arguments"}),
+    [](const testing::TestParamInfo<SBadRequest>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+TEST(DapAdapter, AFramingErrorIsAnsweredAndSaidOnTheConsole)
+{
+    CRecordingAdapter a;
+    a.error("a message without a Content-Length header: 'x'");
+    ASSERT_EQ(a.sent.size(), 2u);
+    EXPECT_EQ(a.sent[0]["event"], "output");
+    EXPECT_EQ(a.sent[0]["body"]["category"], "stderr");
+    EXPECT_EQ(a.sent[1]["type"], "response");
+    EXPECT_FALSE(a.sent[1]["success"].get<bool>());
+    EXPECT_NE(a.sent[1]["message"].get<std::string>().find("Content-Length"), std::string::npos);
+}
+
+TEST(DapAdapter, AnswersOfTheClientAndEventsNeedNoAnswer)
+{
+    CRecordingAdapter a;
+    a.request({{"seq", 3}, {"type", "response"}, {"request_seq", 1}, {"success", true}, {"command", "runInTerminal"}});
+    a.request({{"seq", 4}, {"type", "event"}, {"event", "x"}});
+    EXPECT_TRUE(a.sent.empty());
+}
+
+TEST(DapAdapter, InitializeTellsWhatItOffersAndNumbersItsMessages)
+{
+    CRecordingAdapter a;
+    a.request(request(1, "initialize", {{"adapterID", "trel"}, {"supportsProgressReporting", true}}));
+    a.request(request(2, "threads"));
+    ASSERT_EQ(a.sent.size(), 2u);
+    const json& caps = a.sent[0]["body"];
+    EXPECT_TRUE(caps["supportsConfigurationDoneRequest"].get<bool>());
+    EXPECT_TRUE(caps["supportsTerminateRequest"].get<bool>());
+    EXPECT_TRUE(caps["supportsEvaluateForHovers"].get<bool>());
+    EXPECT_FALSE(caps["supportsSetVariable"].get<bool>());
+    EXPECT_FALSE(caps["supportsConditionalBreakpoints"].get<bool>());
+    EXPECT_LT(a.sent[0]["seq"].get<long long>(), a.sent[1]["seq"].get<long long>());
+    EXPECT_EQ(a.sent[1]["body"]["threads"].size(), 1u);
+}
+
+TEST(DapAdapter, DisconnectWithoutASessionEndsTheLoop)
+{
+    CRecordingAdapter a;
+    a.request(request(1, "disconnect"));
+    ASSERT_EQ(a.responses().size(), 1u);
+    EXPECT_TRUE(a.responses()[0]["success"].get<bool>());
+    EXPECT_TRUE(a.adapter().done());
+}
+
+#ifdef TREL_DAP_PROGRAM
+// The program itself on a stream of good and bad input: every bad piece
+// is answered with an error, the good requests are answered, and standard
+// output holds nothing else.
+TEST(DapProgram, AnswersAStreamOfBadInputWithErrorsOnly)
+{
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "trel-dap-stream";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto frame = [](const std::string& body) {
+        return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    std::string input;
+    input += frame(R"({"seq":1,"type":"request","command":"initialize","arguments":{"adapterID":"t"}})");
+    input += "Content-Type: none\r\n\r\n";                                        // no length
+    input += frame(R"({"seq":2,"type":"request","command":"threads"})");
+    input += "Content-Length: 12\r\n\r\n{\"seq\":3,\"type\"";                      // too short
+    input += frame("{not json}");                                                // bad JSON
+    input += frame(R"({"seq":4,"type":"request","command":"fly"})");              // unknown
+    input += frame(R"({"seq":5,"type":"request","command":"setBreakpoints","arguments":{}})");  // no source
+    input += frame(R"({"seq":6,"type":"request","command":"disconnect"})");
+    {
+        std::ofstream in(dir / "in", std::ios::binary);
+        in << input;
+    }
+    const std::string command = std::string("\"") + TREL_DAP_PROGRAM + "\" < \"" + (dir / "in").string() + "\" > \""
+                                + (dir / "out").string() + "\" 2> \"" + (dir / "err").string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream out(dir / "out", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    CDapFrameReader reader;
+    reader.feed(bytes.data(), bytes.size());
+    reader.finish();
+    SDapIncoming item;
+    std::vector<json> responses;
+    while (reader.next(item)) {
+        if (item.kind == SDapIncoming::End)
+            break;
+        ASSERT_EQ(item.kind, SDapIncoming::Message) << "not DAP on standard output: " << item.error;
+        if (item.message["type"] == "response")
+            responses.push_back(item.message);
+        else
+            EXPECT_EQ(item.message["type"], "event");
+    }
+    std::vector<std::string> seen;
+    for (const json& r : responses)
+        seen.push_back(std::to_string(r["request_seq"].get<long long>()) + (r["success"].get<bool>() ? "+" : "-"));
+    // initialize, no length, threads, too short (bad JSON, then the rest
+    // outside a message), bad JSON, unknown, no source, disconnect.
+    EXPECT_EQ(seen, (std::vector<std::string>{"1+", "0-", "2+", "0-", "0-", "0-", "4-", "5-", "6+"}));
+    std::ifstream err(dir / "err");
+    std::stringstream diagnostics;
+    diagnostics << err.rdbuf();
+    EXPECT_NE(diagnostics.str().find("Content-Length"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+#endif
+
+} // namespace
+} // namespace NHdl
