@@ -60,8 +60,9 @@ set(CPACK_DEBIAN_TREL-TOOLS_DESCRIPTION "HDL simulation and debugging plug-in - 
 Stand-ins of what a host of the trel plug-in provides, to try the plug-in
 without one: the host's interface manager, project model and utility
 library, two stand-in simulator programs of different command dialects,
-and trelhost, a command-line host that loads the installed plug-in. An
-example project is in /usr/share/doc/trel-tools/examples.")
+trelhost, a command-line host that loads the installed plug-in, and
+trel-dap, a Debug Adapter Protocol adapter over it for editors. An example
+project is in /usr/share/doc/trel-tools/examples.")
 
 # Every package has its copyright file and its changelog, as Debian wants.
 configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/changelog.in ${CMAKE_BINARY_DIR}/cmake/debian/changelog @ONLY)

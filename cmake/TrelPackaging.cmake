@@ -155,8 +155,8 @@ if(WIN32)
     trel_install_runtime_dlls(${_shell_dir} trel-tools)
 endif()
 
-# The host programs; trel-dap joins them with trel_install_tool(trel-dap).
-foreach(_tool trelhost)
+# The host programs: trelhost, and trel-dap for editors.
+foreach(_tool trelhost trel-dap)
     if(TARGET ${_tool})
         trel_install_tool(${_tool})
     endif()
