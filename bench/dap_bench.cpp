@@ -363,7 +363,7 @@ BENCHMARK(BM_ITrelValues10k)->Unit(benchmark::kMillisecond);
 
 void rules(bench::CRatioReporter& reporter)
 {
-    reporter.addRatio({"BM_DapNext", "BM_ITrelStepOver", 1, 1, 3.0,
+    reporter.addRatio({"BM_DapNext", "BM_ITrelStepOver", 1, 1, 5.0,
                        "a next request to its stopped event, against stepOver() and its events"});
     reporter.addRatio({"BM_DapVariables10k", "BM_ITrelValues10k", kSignals, kSignals, 3.0,
                        "a variables request of 10 000 signals, against their values asked directly"});

@@ -118,6 +118,8 @@ test(`${SIMULATOR}: a breakpoint is pending until the load, then verified and hi
     const stopped = dc.seen.find(e => e.event === 'stopped');
     assert.deepEqual(stopped.body.hitBreakpointIds, [events[0].body.breakpoint.id]);
     assert.match(stopped.body.description, /^Breakpoint at counter\.vhd:27, now 15 ns \+ \d+$/);
+    // The client did not say it shows progress.
+    assert.equal(dc.seen.filter(e => e.event.startsWith('progress')).length, 0);
     // The simulation is one thread.
     const threads = await dc.threadsRequest();
     assert.deepEqual(threads.body.threads.map(x => x.id), [stopped.body.threadId]);
@@ -296,6 +298,31 @@ test(`${SIMULATOR}: pause breaks an endless run; threads is answered while it ru
     const again = dc.waitForEvent('stopped');
     await dc.customRequest('runFor', { time: '10 ns' });
     assert.equal((await again).body.reason, 'time');
+});
+
+test(`${SIMULATOR}: the compile and the load show their progress to a client that supports it`, async t => {
+    const dir = workdir(t);
+    const dc = await client(t);
+    await dc.initializeRequest({
+        adapterID: 'trel', linesStartAt1: true, columnsStartAt1: true, pathFormat: 'path',
+        supportsProgressReporting: true,
+    });
+    const initialized = dc.waitForEvent('initialized');
+    await dc.launchRequest(launchArgs(dir, { stopOnEntry: true }));
+    await initialized;
+    const entry = dc.waitForEvent('stopped');
+    await dc.configurationDoneRequest();
+    await entry;
+    const progress = dc.seen.filter(e => e.event.startsWith('progress'));
+    assert.deepEqual(progress.filter(e => e.event === 'progressStart').map(e => e.body.title),
+                     ['Compiling 5 files', 'Loading top']);
+    const steps = id => progress.filter(e => e.body.progressId === id)
+        .map(e => e.event + (e.body.message ? ' ' + e.body.message : ''));
+    assert.deepEqual(steps(progress[0].body.progressId), [
+        'progressStart', 'progressUpdate util_pkg.vhd', 'progressUpdate counter.vhd', 'progressUpdate blink.v',
+        'progressUpdate top.vhd', 'progressUpdate tb_blink.v', 'progressEnd',
+    ]);
+    assert.deepEqual(steps(progress[progress.length - 1].body.progressId), ['progressStart', 'progressEnd']);
 });
 
 test(`${SIMULATOR}: a compile error comes as stderr output with its source and line`, async t => {
