@@ -210,8 +210,7 @@ public:
         std::string error;
         ::setenv("TREL_BUILD", TREL_BUILD_DIR, 1);
         if (!session_.load(project().path(), error) || !session_.setWorkdir(project().workdir("direct"), error)
-            || !plugin_.open({TREL_BUILD_DIR "/libtrel.so"}, error) || !(factory_ = plugin_.createFactory(error))
-            || !(trel_ = CPluginRoot::fetch(error)))
+            || !(trel_ = CPluginRoot::open(plugin_, {TREL_BUILD_DIR "/libtrel.so"}, factory_, error)))
             throw std::runtime_error(error);
         simulation_ = trel_->getSimulationManager();
         watches_ = trel_->getWatchManager();

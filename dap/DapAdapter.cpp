@@ -316,13 +316,9 @@ void CDapAdapter::onLaunch(const Json& request)
 bool CDapAdapter::openPlugin(const Json& arguments, std::string& error)
 {
     const std::string given = arguments.value("plugin", std::string());
-    if (!plugin_.open(CPluginRoot::candidates(given, options_.programDir, options_.buildDir, DapPlatform::pluginFileName()),
-                      error))
-        return false;
-    factory_ = plugin_.createFactory(error);
-    if (!factory_)
-        return false;
-    trel_ = CPluginRoot::fetch(error);
+    trel_ = CPluginRoot::open(
+        plugin_, CPluginRoot::candidates(given, options_.programDir, options_.buildDir, DapPlatform::pluginFileName()),
+        factory_, error);
     if (!trel_)
         return false;
     processes_ = trel_->getSimulatorProcessManager();

@@ -1,7 +1,10 @@
 #include "hostcommon/PluginRoot.h"
 
+#include "hostcommon/PluginLibrary.h"
+
 #include "host/InterfaceManager.h"
 #include "plugin/ITrel.h"
+#include "plugin/ITrelFactory.h"
 
 #include <cstdlib>
 
@@ -40,6 +43,19 @@ ITrel* CPluginRoot::fetch(std::string& error)
         return nullptr;
     }
     return trel;
+}
+
+ITrel* CPluginRoot::open(CPluginLibrary& library, const std::vector<std::string>& candidates,
+                         boost::shared_ptr<ITrelFactory>& factory, std::string& error)
+{
+    if (!library.open(candidates, error))
+        return nullptr;
+    factory = library.createFactory(error);
+    if (!factory)
+        return nullptr;
+    // As the real host does: the root is fetched by name, not through the
+    // factory pointer create() gave.
+    return fetch(error);
 }
 
 } // namespace NHdl

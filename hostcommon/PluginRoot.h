@@ -3,12 +3,16 @@
 // real host fetches it: by the name "ITrel" from the interface manager,
 // once the library's factory has registered it.
 
+#include <boost/shared_ptr.hpp>
+
 #include <string>
 #include <vector>
 
 namespace NHdl {
 
+class CPluginLibrary;
 class ITrel;
+class ITrelFactory;
 
 class CPluginRoot {
 public:
@@ -19,6 +23,11 @@ public:
     // The root; null with a message when the plug-in did not register it
     // or says it is not available.
     static ITrel* fetch(std::string& error);
+    // The library opened from the first candidate that exists, its factory
+    // called (kept in `factory`) and the root fetched: null with a message
+    // at the first step that fails.
+    static ITrel* open(CPluginLibrary& library, const std::vector<std::string>& candidates,
+                       boost::shared_ptr<ITrelFactory>& factory, std::string& error);
 };
 
 } // namespace NHdl

@@ -154,16 +154,10 @@ bool CHostApp::startUp(std::string& error)
     if (!options_.project.empty() && !session_.load(options_.project, error))
         return false;
 
-    if (!plugin_.open(CPluginRoot::candidates(options_.plugin, options_.programDir, options_.buildDir,
-                                              CPluginLibrary::fileName()),
-                      error))
-        return false;
-    factory_ = plugin_.createFactory(error);
-    if (!factory_)
-        return false;
-    // As the real host does: the root is fetched by name, not through the
-    // factory pointer create() gave us.
-    trel_ = CPluginRoot::fetch(error);
+    trel_ = CPluginRoot::open(plugin_,
+                              CPluginRoot::candidates(options_.plugin, options_.programDir, options_.buildDir,
+                                                      CPluginLibrary::fileName()),
+                              factory_, error);
     if (!trel_)
         return false;
     processes_ = trel_->getSimulatorProcessManager();

@@ -7,6 +7,8 @@
 #include "dap/DapAdapter.h"
 #include "dap/DapQueue.h"
 
+#include "CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -134,13 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         SBadRequest{"initialize arguments of the wrong type",
                     request(18, "initialize", {{"supportsProgressReporting", "yes"}}), 18, "initialize",
                     "bad arguments"}),
-    [](const testing::TestParamInfo<SBadRequest>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<SBadRequest>& info) { return caseName(info.param.name); });
 
 TEST(DapAdapter, AFramingErrorIsAnsweredAndSaidOnTheConsole)
 {

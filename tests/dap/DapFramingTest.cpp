@@ -4,6 +4,8 @@
 
 #include "dap/DapFraming.h"
 
+#include "CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,13 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"e:no valid JSON", "m2", "end"}},
         SCase{"endless header", std::string(CDapFrameReader::kMaxHeader + 1, 'x'), {"e:longer than", "end"}},
         SCase{"nothing", "", {"end"}}),
-    [](const testing::TestParamInfo<SCase>& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<SCase>& info) { return caseName(info.param.name); });
 
 TEST(DapFrame, CountsBytesAndReplacesInvalidUtf8)
 {
