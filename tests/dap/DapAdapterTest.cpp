@@ -65,6 +65,7 @@ struct SBadRequest {
     long long requestSeq;  // the seq the error response is to name
     const char* command;   // and its command
     const char* says;      // a part of its message
+    friend void PrintTo(const SBadRequest& c, std::ostream* os) { *os << c.name; }
 };
 
 class DapBadRequest : public testing::TestWithParam<SBadRequest> {};

@@ -51,6 +51,7 @@ struct SCase {
     std::string input;
     // Each expected item: "m<seq>", "end", or "e:" and a part of the error text.
     std::vector<std::string> expected;
+    friend void PrintTo(const SCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DapFraming : public testing::TestWithParam<SCase> {};
