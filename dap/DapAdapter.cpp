@@ -292,6 +292,7 @@ void CDapAdapter::onLaunch(const Json& request)
                                                         + known + ")");
         return;
     }
+    endAsked_ = false;
     compileFirst_ = args.value("compile", false);
     stopOnEntry_ = args.value("stopOnEntry", false);
     if (!openPlugin(args, error)) {
@@ -493,6 +494,11 @@ void CDapAdapter::onConfigurationDone(const Json& request)
         return;
     }
     respond(request);
+    // A terminate or disconnect that came during the load is next.
+    if (endAsked_) {
+        stopped_ = true;
+        return;
+    }
     if (stopOnEntry_) {
         stopped_ = true;
         const std::string now = simulation_->getTime()->toString();
@@ -514,6 +520,7 @@ void CDapAdapter::onSetExceptionBreakpoints(const Json& request) { respond(reque
 
 void CDapAdapter::onTerminate(const Json& request)
 {
+    endAsked_ = false;
     if (launched_)
         endSession(false);
     respond(request);
@@ -521,6 +528,7 @@ void CDapAdapter::onTerminate(const Json& request)
 
 void CDapAdapter::onDisconnect(const Json& request)
 {
+    endAsked_ = false;
     if (launched_)
         endSession(false);
     closePlugin();

@@ -111,6 +111,9 @@ bool CDapAdapter::simulatorTime(const std::string& text, std::string& out, std::
 
 void CDapAdapter::move(EMotion motion, const std::string& time, const std::string& timeShown)
 {
+    // The end was asked for already; it is carried out next.
+    if (endAsked_)
+        return;
     forgetStop();
     stopped_ = false;
     std::uint64_t before = 0;
@@ -144,7 +147,6 @@ void CDapAdapter::move(EMotion motion, const std::string& time, const std::strin
     processEvents();
     if (endAsked_) {
         // terminate or disconnect broke the call; they are answered next.
-        endAsked_ = false;
         stopped_ = true;
         return;
     }
