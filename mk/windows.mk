@@ -10,7 +10,7 @@ WINDOWS_DIR ?= build-windows
 WINDOWS_JOBS ?= $(JOBS)
 WINDOWS_CMAKE_FLAGS ?=
 
-WINDOWS_PACKAGES = cmake make g++-mingw-w64-i686-posix mingw-w64-i686-dev libboost-dev googletest wine wine32:i386
+WINDOWS_PACKAGES = cmake make g++-mingw-w64-i686-posix mingw-w64-i686-dev libboost-dev nlohmann-json3-dev googletest wine wine32:i386
 WINDOWS_TOOLCHAIN = $(CURDIR)/cmake/toolchain-i686-w64-mingw32.cmake
 WINDOWS_ABS = $(abspath $(WINDOWS_DIR))
 WINDOWS_DEPS = $(WINDOWS_ABS)/deps
@@ -48,7 +48,12 @@ $(WINDOWS_DEPS)/boost-include/boost: | windows-deps
 	mkdir -p $(WINDOWS_DEPS)/boost-include
 	ln -sfn /usr/include/boost $@
 
-$(WINDOWS_DIR)/CMakeCache.txt: $(WINDOWS_DEPS)/.gtest-ready $(WINDOWS_DEPS)/boost-include/boost
+# The same for the JSON headers trel-dap uses.
+$(WINDOWS_DEPS)/json-include/nlohmann: | windows-deps
+	mkdir -p $(WINDOWS_DEPS)/json-include
+	ln -sfn /usr/include/nlohmann $@
+
+$(WINDOWS_DIR)/CMakeCache.txt: $(WINDOWS_DEPS)/.gtest-ready $(WINDOWS_DEPS)/boost-include/boost $(WINDOWS_DEPS)/json-include/nlohmann
 	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
 	    -DTREL_WINDOWS_DEPS=$(WINDOWS_DEPS) "-DTREL_WINE_RUNNER=$(WINDOWS_RUN)" \
 	    -DTREL_BUILD_BENCH=OFF $(WINDOWS_CMAKE_FLAGS)
