@@ -343,6 +343,28 @@ test(`${SIMULATOR}: a compile error comes as stderr output with its source and l
     assert.equal(dc.seen.filter(e => e.event === 'terminated').length, 1);
 });
 
+test(`${SIMULATOR}: a design's text that is not UTF-8 reaches the console with U+FFFD in place of the bad bytes`, async t => {
+    const dir = workdir(t);
+    // Latin-1 bytes in a report, as an old source file would have them.
+    fs.writeFileSync(path.join(dir, 'latin.vhd'), Buffer.concat([
+        Buffer.from('entity latin is\nend entity latin;\narchitecture a of latin is\nbegin\n  process\n  begin\n'),
+        Buffer.from([0x20, 0x20, 0x20, 0x20]), Buffer.from('report "caf'), Buffer.from([0xe9]),
+        Buffer.from(' cr'), Buffer.from([0xe8]), Buffer.from('me";\n    wait;\n  end process;\nend architecture a;\n'),
+    ]));
+    const project = path.join(dir, 'latin.info');
+    fs.writeFileSync(project, 'files\n{\n    file\n    {\n        path latin.vhd\n    }\n}\n'
+        + 'designs\n{\n    design\n    {\n        name latin\n        unit latin\n    }\n}\n'
+        + 'simulator\n{\n    executable "${TREL_BUILD}/substitutes/corvane/corvanesim"\n}\n'
+        + 'environment\n{\n    QTA_HOME "${TREL_BUILD}/qta"\n    QTA_PLATFORM linux\n}\n');
+    const dc = await client(t);
+    const terminated = dc.waitForEvent('terminated');
+    await Promise.all([dc.configurationSequence(), dc.launch(launchArgs(dir, { project, design: 'latin' }))]);
+    await terminated;
+    const report = dc.seen.find(e => e.event === 'output' && /caf/.test(e.body.output));
+    assert.ok(report, 'no output with the report');
+    assert.match(report.body.output, /caf\ufffd cr\ufffdme/);
+});
+
 test(`${SIMULATOR}: a design that ends by itself ends the session with one terminated`, async t => {
     const dir = workdir(t);
     const dc = await client(t);
