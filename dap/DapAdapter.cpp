@@ -494,11 +494,6 @@ void CDapAdapter::onConfigurationDone(const Json& request)
         return;
     }
     respond(request);
-    // A terminate or disconnect that came during the load is next.
-    if (endAsked_) {
-        stopped_ = true;
-        return;
-    }
     if (stopOnEntry_) {
         stopped_ = true;
         const std::string now = simulation_->getTime()->toString();

@@ -111,9 +111,12 @@ bool CDapAdapter::simulatorTime(const std::string& text, std::string& out, std::
 
 void CDapAdapter::move(EMotion motion, const std::string& time, const std::string& timeShown)
 {
-    // The end was asked for already; it is carried out next.
-    if (endAsked_)
+    // The end was asked for during a load or a compile: it is carried out
+    // next, and nothing runs before.
+    if (endAsked_) {
+        stopped_ = true;
         return;
+    }
     forgetStop();
     stopped_ = false;
     std::uint64_t before = 0;
