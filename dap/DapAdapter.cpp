@@ -689,8 +689,6 @@ void CDapAdapter::onSetBreakpoints(const Json& request)
         fail(request, "setBreakpoints needs arguments.source.path");
         return;
     }
-    if (!needLaunch(request))
-        return;
     const std::string given = args["source"]["path"].get<std::string>();
     std::vector<int> lines;
     if (args.contains("breakpoints")) {
@@ -700,6 +698,8 @@ void CDapAdapter::onSetBreakpoints(const Json& request)
         for (const Json& l : args["lines"])
             lines.push_back(l.get<int>());
     }
+    if (!needLaunch(request))
+        return;
     const std::string path = session_->sourcePath(given);
     Json out = Json::array();
     if (path.empty()) {

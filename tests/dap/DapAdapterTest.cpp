@@ -26,7 +26,7 @@ using nlohmann::json;
 
 class CRecordingAdapter {
 public:
-    CRecordingAdapter() : adapter_(SDapOptions(), queue_, [this](const json& m) { sent.push_back(m); }) {}
+    CRecordingAdapter() : adapter_(options(), queue_, [this](const json& m) { sent.push_back(m); }) {}
 
     void request(const json& message)
     {
@@ -55,6 +55,15 @@ public:
     std::vector<json> sent;
 
 private:
+    // What ${TREL_BUILD} of the example project stands for; nothing is
+    // started from it here.
+    static SDapOptions options()
+    {
+        SDapOptions o;
+        o.buildDir = "/nonexistent/build";
+        return o;
+    }
+
     CDapQueue queue_;
     CDapAdapter adapter_;
 };
