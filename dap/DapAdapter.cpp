@@ -127,7 +127,7 @@ void CDapAdapter::output(const std::string& category, const std::string& text, c
         const std::string path = clientPath(file);
         body["source"] = {{"name", std::filesystem::path(path).filename().string()}, {"path", path}};
         if (line > 0)
-            body["line"] = line;
+            body["line"] = clientLine(line);
     }
     event("output", body);
 }
@@ -141,7 +141,7 @@ void CDapAdapter::diagnostic(const std::string& text)
 
 // ---- the loop
 
-int CDapAdapter::run()
+void CDapAdapter::run()
 {
     while (!done_) {
         SDapIncoming item;
@@ -154,7 +154,6 @@ int CDapAdapter::run()
         handle(item);
     }
     closePlugin();
-    return exitCode_;
 }
 
 void CDapAdapter::handle(const SDapIncoming& item)
@@ -221,8 +220,8 @@ void CDapAdapter::onInitialize(const Json& request)
     const Json args = request.value("arguments", Json::object());
     clientProgress_ = args.value("supportsProgressReporting", false);
     clientTypes_ = args.value("supportsVariableType", false);
-    linesFrom1_ = args.value("linesStartAt1", true);
-    initialized_ = true;
+    lineBase_ = args.value("linesStartAt1", true) ? 1 : 0;
+    columnBase_ = args.value("columnsStartAt1", true) ? 1 : 0;
     respond(request, {{"supportsConfigurationDoneRequest", true},
                       {"supportsEvaluateForHovers", true},
                       {"supportsTerminateRequest", true},
@@ -661,7 +660,7 @@ nlohmann::json CDapAdapter::breakpointJson(const std::string& path, int line, bo
 {
     Json b = {{"id", breakpointId(path, line)},
               {"verified", verified},
-              {"line", line},
+              {"line", clientLine(line)},
               {"source", {{"name", std::filesystem::path(path).filename().string()}, {"path", path}}}};
     if (!message.empty())
         b["message"] = message;
@@ -693,10 +692,10 @@ void CDapAdapter::onSetBreakpoints(const Json& request)
     std::vector<int> lines;
     if (args.contains("breakpoints")) {
         for (const Json& b : args["breakpoints"])
-            lines.push_back(b.at("line").get<int>());
+            lines.push_back(ourLine(b.at("line").get<int>()));
     } else if (args.contains("lines")) {
         for (const Json& l : args["lines"])
-            lines.push_back(l.get<int>());
+            lines.push_back(ourLine(l.get<int>()));
     }
     if (!needLaunch(request))
         return;
@@ -748,7 +747,6 @@ void CDapAdapter::onSetBreakpoints(const Json& request)
     }
     processEvents();
     breakpointNews_.clear();
-    requested_[path] = lines;
     for (int line : lines) {
         if (line <= 0) {
             out.push_back(breakpointJson(path, line, false, "no line " + std::to_string(line)));
@@ -775,7 +773,6 @@ void CDapAdapter::beginBusy(EBusy kind, const std::string& title)
     breakPosted_ = false;
     busySince_ = std::chrono::steady_clock::now();
     lastProgress_ = busySince_;
-    progressCount_ = 0;
     if (clientProgress_) {
         progressId_ = "trel-" + std::to_string(seq_ + 1);
         event("progressStart", {{"progressId", progressId_}, {"title", title}, {"cancellable", false}});
@@ -792,7 +789,6 @@ void CDapAdapter::endBusy()
 
 void CDapAdapter::progress(const std::string& text)
 {
-    ++progressCount_;
     if (clientProgress_ && !progressId_.empty())
         event("progressUpdate", {{"progressId", progressId_}, {"message", text}});
 }

@@ -59,8 +59,8 @@ public:
     CDapAdapter& operator=(const CDapAdapter&) = delete;
 
     // Answers what the queue brings until disconnect or the input's end;
-    // the simulator is ended before it returns. The exit code.
-    int run();
+    // the simulator is ended before it returns.
+    void run();
     // One item of the reader: a message, an error of the framing, or the
     // input's end.
     void handle(const SDapIncoming& item);
@@ -130,6 +130,9 @@ private:
 
     // Breakpoints and where the simulation stands.
     std::string clientPath(const std::string& file) const;
+    // Lines as the client counts them, and back.
+    int clientLine(int line) const { return line > 0 ? line - 1 + lineBase_ : line; }
+    int ourLine(int line) const { return line + 1 - lineBase_; }
     int breakpointId(const std::string& path, int line);
     Json breakpointJson(const std::string& path, int line, bool verified, const std::string& message);
     bool enabledAt(const std::string& path, int line);
@@ -151,13 +154,12 @@ private:
     Send send_;
     long long seq_ = 0;
     bool done_ = false;
-    int exitCode_ = 0;
 
     // What the client said in initialize.
-    bool initialized_ = false;
     bool clientProgress_ = false;
     bool clientTypes_ = false;
-    bool linesFrom1_ = true;
+    int lineBase_ = 1;    // the client counts lines from 1, or from 0
+    int columnBase_ = 1;  // and columns
 
     std::unique_ptr<CHostSession> session_;
     CPluginLibrary plugin_;
@@ -192,7 +194,6 @@ private:
     std::deque<SDapIncoming> deferred_;
     std::vector<std::string> errorsDuringCall_;
     std::string progressId_;
-    int progressCount_ = 0;
     std::chrono::steady_clock::time_point busySince_;
     std::chrono::steady_clock::time_point lastProgress_;
 
@@ -208,8 +209,6 @@ private:
     };
     std::vector<SBreakpointNews> breakpointNews_;
 
-    // The breakpoints the client gave, by file: its lines in its order.
-    std::map<std::string, std::vector<int> > requested_;
     std::map<std::pair<std::string, int>, int> breakpointIds_;
     std::map<std::pair<std::string, int>, std::string> refusals_;
 

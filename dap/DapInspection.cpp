@@ -69,8 +69,8 @@ void CDapAdapter::onStackTrace(const Json& request)
         const SFrame& f = frames_[i];
         Json frame = {{"id", static_cast<int>(i) + 1},
                       {"name", f.scope.empty() ? std::string("(simulation)") : f.scope},
-                      {"line", f.line > 0 ? f.line : 0},
-                      {"column", f.line > 0 ? 1 : 0}};
+                      {"line", f.line > 0 ? clientLine(f.line) : 0},
+                      {"column", columnBase_}};
         if (!f.file.empty()) {
             const std::string path = clientPath(f.file);
             frame["source"] = {{"name", std::filesystem::path(path).filename().string()}, {"path", path}};

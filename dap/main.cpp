@@ -96,8 +96,8 @@ int main(int argc, char** argv)
             std::fputs("trel-dap: the client's end of standard output is gone\n", stderr);
         }
     });
-    const int code = adapter.run();
+    adapter.run();
     std::fflush(stderr);
     // The reader thread may be blocked in a read of standard input.
-    std::_Exit(code);
+    std::_Exit(0);
 }

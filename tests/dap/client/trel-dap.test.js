@@ -325,6 +325,23 @@ test(`${SIMULATOR}: the compile and the load show their progress to a client tha
     assert.deepEqual(steps(progress[progress.length - 1].body.progressId), ['progressStart', 'progressEnd']);
 });
 
+test(`${SIMULATOR}: a client that counts lines from 0 gets them so`, async t => {
+    const dir = workdir(t);
+    const dc = await client(t);
+    await dc.initializeRequest({ adapterID: 'trel', linesStartAt1: false, columnsStartAt1: false, pathFormat: 'path' });
+    const initialized = dc.waitForEvent('initialized');
+    await dc.launchRequest(launchArgs(dir));
+    await initialized;
+    const set = await dc.setBreakpointsRequest({ source: { path: COUNTER }, breakpoints: [{ line: CALL_LINE - 1 }] });
+    assert.equal(set.body.breakpoints[0].line, CALL_LINE - 1);
+    const stopped = dc.waitForEvent('stopped');
+    await dc.configurationDoneRequest();
+    assert.equal((await stopped).body.reason, 'breakpoint');
+    const frame = (await dc.stackTraceRequest({ threadId: 1 })).body.stackFrames[0];
+    assert.equal(frame.line, CALL_LINE - 1);
+    assert.equal(frame.column, 0);
+});
+
 test(`${SIMULATOR}: a compile error comes as stderr output with its source and line`, async t => {
     const dir = workdir(t);
     // The example project with the broken file among its files.
