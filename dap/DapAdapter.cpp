@@ -3,7 +3,6 @@
 
 #include "dap/DapAdapter.h"
 
-#include "dap/DapPlatform.h"
 #include "dap/DapQueue.h"
 #include "hostcommon/EventSubscriptions.h"
 #include "hostcommon/PluginRoot.h"
@@ -317,7 +316,7 @@ bool CDapAdapter::openPlugin(const Json& arguments, std::string& error)
 {
     const std::string given = arguments.value("plugin", std::string());
     trel_ = CPluginRoot::open(
-        plugin_, CPluginRoot::candidates(given, options_.programDir, options_.buildDir, DapPlatform::pluginFileName()),
+        plugin_, CPluginRoot::candidates(given, options_.programDir, options_.buildDir, CPluginLibrary::fileName()),
         factory_, error);
     if (!trel_)
         return false;

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <filesystem>
 
 #include <unistd.h>
 
@@ -39,17 +38,6 @@ bool write(const char* data, std::size_t size)
     }
     return true;
 }
-
-std::string programDir(const char* argv0)
-{
-    std::error_code ec;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        self = std::filesystem::absolute(argv0, ec);
-    return ec ? std::string() : self.parent_path().string();
-}
-
-const char* pluginFileName() { return "libtrel.so"; }
 
 } // namespace DapPlatform
 } // namespace NHdl

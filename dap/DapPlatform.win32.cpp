@@ -1,10 +1,7 @@
 #include "dap/DapPlatform.h"
 
-#include <filesystem>
-
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 
 namespace NHdl {
 namespace DapPlatform {
@@ -34,17 +31,6 @@ bool write(const char* data, std::size_t size)
     }
     return true;
 }
-
-std::string programDir(const char*)
-{
-    wchar_t path[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH)
-        return std::string();
-    return std::filesystem::path(path).parent_path().string();
-}
-
-const char* pluginFileName() { return "trel.dll"; }
 
 } // namespace DapPlatform
 } // namespace NHdl

@@ -4,6 +4,8 @@
 #include "dap/DapAdapter.h"
 #include "dap/DapPlatform.h"
 #include "dap/DapQueue.h"
+#include "hostcommon/PluginLibrary.h"
+#include "hostcommon/PluginRoot.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,17 +57,13 @@ int main(int argc, char** argv)
     NHdl::DapPlatform::prepare();
 
     NHdl::SDapOptions options;
-    options.programDir = NHdl::DapPlatform::programDir(argv[0]);
+    options.programDir = NHdl::CPluginLibrary::programFolder(argv[0]);
     options.buildDir = TREL_DAP_BUILD_DIR;
     // Installed, the plug-in's folder holds the stand-in simulators laid
     // out as the build folder does.
-    if (!options.programDir.empty() && *TREL_DAP_TOOLS_DIR) {
-        const std::string tools = options.programDir + "/" + TREL_DAP_TOOLS_DIR;
-        if (std::FILE* f = std::fopen((tools + "/" + NHdl::DapPlatform::pluginFileName()).c_str(), "rb")) {
-            std::fclose(f);
-            options.buildDir = tools;
-        }
-    }
+    const std::string installed = NHdl::CPluginRoot::installedToolsDir(options.programDir, TREL_DAP_TOOLS_DIR);
+    if (!installed.empty())
+        options.buildDir = installed;
 
     // The reader may still wait in a read when main returns: what it
     // touches is shared with it, never destroyed under it.

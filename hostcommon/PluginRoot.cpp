@@ -7,6 +7,7 @@
 #include "plugin/ITrelFactory.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace NHdl {
 
@@ -27,6 +28,16 @@ std::vector<std::string> CPluginRoot::candidates(const std::string& given, const
     if (!buildDir.empty())
         out.push_back(buildDir + "/" + fileName);
     return out;
+}
+
+std::string CPluginRoot::installedToolsDir(const std::string& programDir, const std::string& relative)
+{
+    if (programDir.empty() || relative.empty())
+        return std::string();
+    const std::filesystem::path tools = (std::filesystem::path(programDir) / relative).lexically_normal();
+    std::error_code ec;
+    const bool there = std::filesystem::is_regular_file(tools / CPluginLibrary::fileName(), ec);
+    return there ? tools.string() : std::string();
 }
 
 ITrel* CPluginRoot::fetch(std::string& error)

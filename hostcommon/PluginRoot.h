@@ -20,6 +20,11 @@ public:
     // $TREL_PLUGIN, next to the program, ../lib from it, the build folder.
     static std::vector<std::string> candidates(const std::string& given, const std::string& programDir,
                                                const std::string& buildDir, const std::string& fileName);
+    // Installed, a host program is not in its build folder: the plug-in's
+    // folder (`relative` to the program's) holds the plug-in and the
+    // stand-ins laid out as the build folder holds them, so it takes the
+    // build folder's place. Empty when the plug-in is not there.
+    static std::string installedToolsDir(const std::string& programDir, const std::string& relative);
     // The root; null with a message when the plug-in did not register it
     // or says it is not available.
     static ITrel* fetch(std::string& error);

@@ -3,12 +3,12 @@
 #include "substitutes/hostapp/HostApp.h"
 #include "substitutes/hostapp/LineReader.h"
 #include "hostcommon/PluginLibrary.h"
+#include "hostcommon/PluginRoot.h"
 #include "hostcommon/TerminalStreams.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -65,19 +65,6 @@ const char kUsage[] =
     "An installed trelhost takes the installed plug-in's folder for it, which\n"
     "holds the stand-in simulators as the build folder does.\n";
 
-// Installed, trelhost is not in its build folder: the plug-in's folder
-// holds the plug-in and the stand-ins laid out as the build folder holds
-// them, so it takes the build folder's place. Empty elsewhere.
-std::string installedToolsDir(const std::string& programDir)
-{
-    if (programDir.empty() || !*TREL_HOSTAPP_TOOLS_DIR)
-        return std::string();
-    const std::filesystem::path tools = (std::filesystem::path(programDir) / TREL_HOSTAPP_TOOLS_DIR).lexically_normal();
-    std::error_code ec;
-    const bool there = std::filesystem::is_regular_file(tools / NHdl::CPluginLibrary::fileName(), ec);
-    return there ? tools.string() : std::string();
-}
-
 int usageError(const std::string& text)
 {
     std::fprintf(stderr, "trelhost: %s (see trelhost --help)\n", text.c_str());
@@ -91,7 +78,7 @@ int main(int argc, char** argv)
     NHdl::SHostOptions options;
     options.programDir = NHdl::CPluginLibrary::programFolder(argv[0]);
     options.buildDir = TREL_HOSTAPP_BUILD_DIR;
-    const std::string installed = installedToolsDir(options.programDir);
+    const std::string installed = NHdl::CPluginRoot::installedToolsDir(options.programDir, TREL_HOSTAPP_TOOLS_DIR);
     if (!installed.empty())
         options.buildDir = installed;
     if (const char* history = std::getenv("TRELHOST_HISTORY"))
