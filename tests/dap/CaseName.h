@@ -6,6 +6,7 @@
 #include <string>
 
 namespace NHdl {
+namespace test {
 
 inline std::string caseName(std::string name)
 {
@@ -16,4 +17,5 @@ inline std::string caseName(std::string name)
     return name;
 }
 
+} // namespace test
 } // namespace NHdl

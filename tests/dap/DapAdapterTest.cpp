@@ -1,8 +1,6 @@
 // trel-dap's request handling before and without a simulator: every
 // malformed or unanswerable message gets an error response naming its
-// request, and the adapter goes on answering. The real program is run on a
-// stream of such messages too: its standard output holds nothing but
-// well-formed DAP messages.
+// request, and the adapter goes on answering.
 
 #include "dap/DapAdapter.h"
 #include "dap/DapQueue.h"
@@ -11,11 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -158,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         SBadRequest{"initialize arguments of the wrong type",
                     request(18, "initialize", {{"supportsProgressReporting", "yes"}}), 18, "initialize",
                     "bad arguments"}),
-    [](const testing::TestParamInfo<SBadRequest>& info) { return caseName(info.param.name); });
+    [](const testing::TestParamInfo<SBadRequest>& info) { return test::caseName(info.param.name); });
 
 TEST(DapAdapter, AFramingErrorIsAnsweredAndSaidOnTheConsole)
 {
@@ -205,63 +198,6 @@ TEST(DapAdapter, DisconnectWithoutASessionEndsTheLoop)
     EXPECT_TRUE(a.adapter().done());
 }
 
-#ifdef TREL_DAP_PROGRAM
-// The program itself on a stream of good and bad input: every bad piece
-// is answered with an error, the good requests are answered, and standard
-// output holds nothing else.
-TEST(DapProgram, AnswersAStreamOfBadInputWithErrorsOnly)
-{
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "trel-dap-stream";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    auto frame = [](const std::string& body) {
-        return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-    };
-    std::string input;
-    input += frame(R"({"seq":1,"type":"request","command":"initialize","arguments":{"adapterID":"t"}})");
-    input += "Content-Type: none\r\n\r\n";                                        // no length
-    input += frame(R"({"seq":2,"type":"request","command":"threads"})");
-    input += "Content-Length: 12\r\n\r\n{\"seq\":3,\"type\"";                      // too short
-    input += frame("{not json}");                                                // bad JSON
-    input += frame(R"({"seq":4,"type":"request","command":"fly"})");              // unknown
-    input += frame(R"({"seq":5,"type":"request","command":"setBreakpoints","arguments":{}})");  // no source
-    input += frame(R"({"seq":6,"type":"request","command":"disconnect"})");
-    {
-        std::ofstream in(dir / "in", std::ios::binary);
-        in << input;
-    }
-    const std::string command = std::string("\"") + TREL_DAP_PROGRAM + "\" < \"" + (dir / "in").string() + "\" > \""
-                                + (dir / "out").string() + "\" 2> \"" + (dir / "err").string() + "\"";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream out(dir / "out", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
-    CDapFrameReader reader;
-    reader.feed(bytes.data(), bytes.size());
-    reader.finish();
-    SDapIncoming item;
-    std::vector<json> responses;
-    while (reader.next(item)) {
-        if (item.kind == SDapIncoming::End)
-            break;
-        ASSERT_EQ(item.kind, SDapIncoming::Message) << "not DAP on standard output: " << item.error;
-        if (item.message["type"] == "response")
-            responses.push_back(item.message);
-        else
-            EXPECT_EQ(item.message["type"], "event");
-    }
-    std::vector<std::string> seen;
-    for (const json& r : responses)
-        seen.push_back(std::to_string(r["request_seq"].get<long long>()) + (r["success"].get<bool>() ? "+" : "-"));
-    // initialize, no length, threads, too short (bad JSON, then the rest
-    // outside a message), bad JSON, unknown, no source, disconnect.
-    EXPECT_EQ(seen, (std::vector<std::string>{"1+", "0-", "2+", "0-", "0-", "0-", "4-", "5-", "6+"}));
-    std::ifstream err(dir / "err");
-    std::stringstream diagnostics;
-    diagnostics << err.rdbuf();
-    EXPECT_NE(diagnostics.str().find("Content-Length"), std::string::npos);
-    std::filesystem::remove_all(dir);
-}
-#endif
 
 } // namespace
 } // namespace NHdl

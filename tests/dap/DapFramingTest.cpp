@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"e:no valid JSON", "m2", "end"}},
         SCase{"endless header", std::string(CDapFrameReader::kMaxHeader + 1, 'x'), {"e:longer than", "end"}},
         SCase{"nothing", "", {"end"}}),
-    [](const testing::TestParamInfo<SCase>& info) { return caseName(info.param.name); });
+    [](const testing::TestParamInfo<SCase>& info) { return test::caseName(info.param.name); });
 
 TEST(DapFrame, CountsBytesAndReplacesInvalidUtf8)
 {
