@@ -6,6 +6,7 @@
 
 #include "host/MessageLoop.h"
 #include "process/ChildProcessPlatform.h"
+#include "process/GatheredText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,13 +20,17 @@ namespace {
 
 typedef std::chrono::steady_clock Clock;
 
-// The first buffer size is the one the simulator dialogue has always used.
-const std::size_t kInitialReadCapacity = 32678;
-// While nothing can be read or written, the host's messages run and then
-// we wait this long for the pipe before looking again. While output keeps
-// coming, the host is served as often.
+// One read takes what a full pipe holds (64 KiB on Linux).
+const std::size_t kReadBytes = 65536;
+// While nothing can be read or written, we wait this long for the pipe
+// and then the host's messages run. While output keeps coming, the host is
+// served as often.
 const int kPollMilliseconds = 10;
 const std::chrono::milliseconds kServeInterval(kPollMilliseconds);
+// A read's first wait is shorter: a reply that is not there within it
+// lets the host's work run before the longer waits, as a reply that takes
+// a moment always has.
+const int kFirstWaitMilliseconds = 1;
 // A program whose output has ended is on its way out; a read that ends
 // with its output gives it this long so that isRunning already says so.
 const int kExitSettleMilliseconds = 500;
@@ -111,8 +116,8 @@ public:
     SReply finish(bool programEnded)
     {
         SReply reply;
-        reply.text.swap(text_);
-        reply.trailing.swap(trailing_);
+        reply.text = text_.take();
+        reply.trailing = trailing_.take();
         if (afterSecond_)
             reply.end = EReplyEnd::secondMarker;
         else if (programEnded)
@@ -162,7 +167,7 @@ private:
     {
         if (size == 0)
             return;
-        std::string& target = afterSecond_ ? trailing_ : text_;
+        CGatheredText& target = afterSecond_ ? trailing_ : text_;
         const std::size_t room = limit_ > target.size() ? limit_ - target.size() : 0;
         if (size > room && !afterSecond_)
             cut_ = true;
@@ -180,8 +185,8 @@ private:
     const std::string& second_;
     const std::size_t limit_;
     const std::size_t tailSize_;
-    std::string text_;
-    std::string trailing_;
+    CGatheredText text_;
+    CGatheredText trailing_;
     // The last bytes of the part being read (the reply, or the trailing
     // text), whether they were kept or not.
     std::string tail_;
@@ -194,7 +199,7 @@ struct CChildProcess::SPrivate {
     childplatform::SChildPlatform* platform = nullptr;
     bool busy = false;
     std::string secondStopMarker;
-    // Lives between reads and only grows.
+    // Lives between reads.
     std::vector<char> readBuffer;
     bool noPump = false;
     // Output read while a command waited for room in the input pipe: the
@@ -211,7 +216,7 @@ CChildProcess::CChildProcess(const std::string& secondStopMarker)
 {
     d_->platform = childplatform::create();
     d_->secondStopMarker = secondStopMarker;
-    d_->readBuffer.resize(kInitialReadCapacity);
+    d_->readBuffer.resize(kReadBytes);
 }
 
 CChildProcess::~CChildProcess()
@@ -257,14 +262,11 @@ void CChildProcess::takeWaitingOutput()
 {
     // One chunk a round: a program that floods while it does not read is
     // slowed down, not followed without end.
-    childplatform::SChildPlatform& p = *d_->platform;
-    std::size_t count = 0;
-    if (d_->waiting.size() >= g_replyLimit || childplatform::available(p, count) != childplatform::PipeData)
-        return;
-    if (d_->readBuffer.size() < count + 1)
-        d_->readBuffer.assign(count + 1, '\0');
-    const std::size_t got = childplatform::read(p, d_->readBuffer.data(), count);
-    d_->waiting.append(d_->readBuffer.data(), got);
+    std::size_t got = 0;
+    if (d_->waiting.size() < g_replyLimit
+        && childplatform::read(*d_->platform, d_->readBuffer.data(), d_->readBuffer.size(), got)
+               == childplatform::PipeData)
+        d_->waiting.append(d_->readBuffer.data(), got);
 }
 
 bool CChildProcess::write(const std::string& text)
@@ -299,18 +301,28 @@ bool CChildProcess::write(const std::string& text)
 bool CChildProcess::readInto(CGatherer& gatherer)
 {
     childplatform::SChildPlatform& p = *d_->platform;
-    // Whether the program still runs is asked only once a wait found nothing:
-    // a reply that is there, or arrives within the wait, needs no such check.
-    bool waited = false;
+    char* const buffer = d_->readBuffer.data();
+    const std::size_t capacity = d_->readBuffer.size();
     int quietLooks = 0;
+    int wait = kFirstWaitMilliseconds;
     Clock::time_point served = Clock::now();
     for (;;) {
-        std::size_t count = 0;
-        childplatform::EPipeState state = childplatform::available(p, count);
-        if (state == childplatform::PipeEmpty && waited && !childplatform::isRunning(p)) {
+        // The wait comes first: a reply is rarely there the moment its
+        // command was written, and a wait on a pipe that holds output ends
+        // at once. One read then takes what is there.
+        std::size_t got = 0;
+        childplatform::EPipeState state = childplatform::PipeEmpty;
+        if (childplatform::waitReadable(p, wait))
+            state = childplatform::read(p, buffer, capacity, got);
+        else
+            wait = kPollMilliseconds;
+        // Whether the program still runs is asked only once a wait found
+        // nothing: a reply that is there, or arrives within the wait, needs
+        // no such check.
+        if (state == childplatform::PipeEmpty && !childplatform::isRunning(p)) {
             // The program may have written its last words just before it
             // ended: take them before giving up.
-            state = childplatform::available(p, count);
+            state = childplatform::read(p, buffer, capacity, got);
             if (state == childplatform::PipeEmpty)
                 return false;
         }
@@ -319,12 +331,7 @@ bool CChildProcess::readInto(CGatherer& gatherer)
             return false;
         }
         if (state == childplatform::PipeData) {
-            if (d_->readBuffer.size() < count + 1)
-                d_->readBuffer.assign(count + 1, '\0');
-            const std::size_t got = childplatform::read(p, d_->readBuffer.data(), count);
-            if (got == 0)
-                return false;
-            if (gatherer.take(d_->readBuffer.data(), got))
+            if (gatherer.take(buffer, got))
                 return true;
             quietLooks = 0;
         } else if (gatherer.afterSecondMarker() && ++quietLooks >= kTrailingQuietLooks) {
@@ -333,10 +340,6 @@ bool CChildProcess::readInto(CGatherer& gatherer)
         if (!d_->noPump && (state != childplatform::PipeData || Clock::now() - served >= kServeInterval)) {
             serveHost();
             served = Clock::now();
-        }
-        if (state != childplatform::PipeData) {
-            childplatform::waitReadable(p, kPollMilliseconds);
-            waited = true;
         }
     }
 }

@@ -16,10 +16,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #if defined(__linux__)
 #include <sys/prctl.h>
 #endif
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -220,8 +220,10 @@ bool start(SChildPlatform& p, const std::string& program, const std::string& arg
     CFd inRead, inWrite, outRead, outWrite, statusRead, statusWrite;
     if (!makePipe(inRead, inWrite) || !makePipe(outRead, outWrite) || !makePipe(statusRead, statusWrite))
         return false;
-    // Only our end of the input pipe: a write must never block the host.
-    if (::fcntl(inWrite.get(), F_SETFL, ::fcntl(inWrite.get(), F_GETFL) | O_NONBLOCK) != 0)
+    // Only our ends: a write must never block the host, and a read takes
+    // what is there.
+    if (::fcntl(inWrite.get(), F_SETFL, ::fcntl(inWrite.get(), F_GETFL) | O_NONBLOCK) != 0
+        || ::fcntl(outRead.get(), F_SETFL, ::fcntl(outRead.get(), F_GETFL) | O_NONBLOCK) != 0)
         return false;
 
     const pid_t parent = ::getpid();
@@ -299,15 +301,20 @@ EWriteState write(SChildPlatform& p, const char* data, std::size_t size, std::si
     // A program that has died leaves a pipe without reader; the write must
     // then fail with EPIPE, not end the host by SIGPIPE. The signal is held
     // back for this thread during the write and a SIGPIPE it raised is taken
-    // off again, so the host's own signal settings stay untouched.
+    // off again, so the host's own signal settings stay untouched. Only a
+    // host that holds SIGPIPE back itself can have one pending already,
+    // which must then stay.
     sigset_t pipeSet, old;
     sigemptyset(&pipeSet);
     sigaddset(&pipeSet, SIGPIPE);
-    sigset_t pendingBefore;
-    sigemptyset(&pendingBefore);
-    ::sigpending(&pendingBefore);
-    const bool wasPending = sigismember(&pendingBefore, SIGPIPE) == 1;
     ::pthread_sigmask(SIG_BLOCK, &pipeSet, &old);
+    bool wasPending = false;
+    if (sigismember(&old, SIGPIPE) == 1) {
+        sigset_t pending;
+        sigemptyset(&pending);
+        ::sigpending(&pending);
+        wasPending = sigismember(&pending, SIGPIPE) == 1;
+    }
 
     // Our end does not block: a full pipe says EAGAIN and the caller waits
     // for room while the host goes on.
@@ -347,52 +354,35 @@ void waitWritable(SChildPlatform& p, int milliseconds)
     ::poll(&pfd, 1, milliseconds);
 }
 
-EPipeState available(SChildPlatform& p, std::size_t& count)
+EPipeState read(SChildPlatform& p, char* buffer, std::size_t size, std::size_t& got)
 {
-    count = 0;
+    got = 0;
     if (p.output.get() < 0)
         return PipeClosed;
-    struct pollfd pfd = {p.output.get(), POLLIN, 0};
-    int r;
-    do {
-        r = ::poll(&pfd, 1, 0);
-    } while (r < 0 && errno == EINTR);
-    if (r < 0 || (pfd.revents & (POLLERR | POLLNVAL)))
-        return PipeClosed;
-    int bytes = 0;
-    if (::ioctl(p.output.get(), FIONREAD, &bytes) != 0)
-        return PipeClosed;
-    if (bytes > 0) {
-        count = static_cast<std::size_t>(bytes);
-        return PipeData;
-    }
-    // Nothing to read and the writer gone: the pipe has ended.
-    if (pfd.revents & POLLHUP)
-        return PipeClosed;
-    return PipeEmpty;
-}
-
-std::size_t read(SChildPlatform& p, char* buffer, std::size_t size)
-{
-    if (p.output.get() < 0)
-        return 0;
+    // Our end does not block: an empty pipe says EAGAIN, an ended one 0.
     ssize_t n;
     do {
         n = ::read(p.output.get(), buffer, size);
     } while (n < 0 && errno == EINTR);
-    return n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (n > 0) {
+        got = static_cast<std::size_t>(n);
+        return PipeData;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return PipeEmpty;
+    return PipeClosed;
 }
 
 // There are no window messages here; the host's loop is reached through
 // kvr::MessageLoop alone.
 void pumpWindowMessages(SChildPlatform&) {}
 
-void waitReadable(SChildPlatform& p, int milliseconds)
+bool waitReadable(SChildPlatform& p, int milliseconds)
 {
     if (p.output.get() < 0)
-        return;
+        return true;
     struct pollfd pfd = {p.output.get(), POLLIN, 0};
-    ::poll(&pfd, 1, milliseconds);
+    return ::poll(&pfd, 1, milliseconds) != 0;
 }
 
 void awaitExit(SChildPlatform& p, int milliseconds)
@@ -401,6 +391,18 @@ void awaitExit(SChildPlatform& p, int milliseconds)
         const struct timespec oneMs = {0, 1000000L};
         ::nanosleep(&oneMs, nullptr);
     }
+}
+
+char* allocateBlock(std::size_t size)
+{
+    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : static_cast<char*>(block);
+}
+
+void releaseBlock(char* block, std::size_t size)
+{
+    if (block)
+        ::munmap(block, size);
 }
 
 } // namespace childplatform

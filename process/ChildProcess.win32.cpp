@@ -13,8 +13,13 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
+
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
 
 namespace NHdl {
 namespace childplatform {
@@ -31,6 +36,11 @@ const DWORD kTerminateSettleMilliseconds = 2000;
 // At most this many window messages are dispatched between two looks at
 // the pipe.
 const int kMessagesPerRound = 100;
+
+// An anonymous pipe cannot be waited on: a read's wait looks at it again
+// after each step of this many milliseconds, so that a reply is taken soon
+// after it arrives and not only when the whole wait is over.
+const DWORD kPipeLookMilliseconds = 1;
 
 // A kernel handle that closes itself. Null and the invalid-handle value
 // both mean none.
@@ -121,6 +131,12 @@ struct SChildPlatform {
     HWND window = nullptr;             // findTopWindow's cache
     CHandle input;                     // our end of the program's standard input
     CHandle output;                    // our end of its standard output and error
+    // Paces the looks at the pipe: a timeout alone lasts at least a clock
+    // tick, 15.6 ms unless some program raised the timer resolution. Made
+    // at the first wait; where the system has no such timer, the steps are
+    // timeouts.
+    CHandle stepTimer;
+    bool stepTimerTried = false;
 };
 
 SChildPlatform* create() { return new SChildPlatform; }
@@ -302,16 +318,54 @@ EWriteState write(SChildPlatform& p, const char* data, std::size_t size, std::si
     return done > 0 ? WriteTaken : WriteFull;
 }
 
+namespace {
+
+// Waits at most milliseconds, cut short by the end of the program or a
+// window message (which the next round then dispatches). True when cut
+// short.
+bool waitForProgram(SChildPlatform& p, DWORD milliseconds)
+{
+    if (!p.process) {
+        ::Sleep(milliseconds);
+        return false;
+    }
+    HANDLE process = p.process->info.hProcess;
+    return ::MsgWaitForMultipleObjects(1, &process, FALSE, milliseconds, QS_ALLINPUT) != WAIT_TIMEOUT;
+}
+
+// One step of a read's wait: as waitForProgram, for kPipeLookMilliseconds,
+// paced by the step timer where there is one.
+bool waitStep(SChildPlatform& p)
+{
+    if (!p.stepTimerTried) {
+        p.stepTimerTried = true;
+        p.stepTimer.reset(::CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                                   TIMER_ALL_ACCESS));
+    }
+    if (!p.process || !p.stepTimer.valid())
+        return waitForProgram(p, kPipeLookMilliseconds);
+    LARGE_INTEGER due;
+    due.QuadPart = -static_cast<LONGLONG>(kPipeLookMilliseconds) * 10000; // relative, in 100 ns
+    if (!::SetWaitableTimer(p.stepTimer.get(), &due, 0, nullptr, nullptr, FALSE))
+        return waitForProgram(p, kPipeLookMilliseconds);
+    HANDLE handles[2] = {p.process->info.hProcess, p.stepTimer.get()};
+    // The timeout only guards against a timer that never fires.
+    const DWORD r = ::MsgWaitForMultipleObjects(2, handles, FALSE, 10 * kPipeLookMilliseconds + 10, QS_ALLINPUT);
+    return r == WAIT_OBJECT_0 || r == WAIT_OBJECT_0 + 2;
+}
+
+} // namespace
+
 void waitWritable(SChildPlatform& p, int milliseconds)
 {
     // A pipe cannot be waited on for room: the time passes, cut short by
     // the end of the program or a window message.
-    waitReadable(p, milliseconds);
+    waitForProgram(p, milliseconds < 0 ? 0 : static_cast<DWORD>(milliseconds));
 }
 
-EPipeState available(SChildPlatform& p, std::size_t& count)
+EPipeState read(SChildPlatform& p, char* buffer, std::size_t size, std::size_t& got)
 {
-    count = 0;
+    got = 0;
     if (!p.output.valid())
         return PipeClosed;
     DWORD bytes = 0;
@@ -319,20 +373,14 @@ EPipeState available(SChildPlatform& p, std::size_t& count)
     // output) has ended and everything was read.
     if (!::PeekNamedPipe(p.output.get(), nullptr, 0, nullptr, &bytes, nullptr))
         return PipeClosed;
-    if (bytes == 0)
+    if (bytes == 0 || size == 0)
         return PipeEmpty;
-    count = bytes;
+    // Never more than the pipe holds: ReadFile would wait for the rest.
+    DWORD done = 0;
+    if (!::ReadFile(p.output.get(), buffer, static_cast<DWORD>(bytes < size ? bytes : size), &done, nullptr) || done == 0)
+        return PipeClosed;
+    got = done;
     return PipeData;
-}
-
-std::size_t read(SChildPlatform& p, char* buffer, std::size_t size)
-{
-    if (!p.output.valid() || size == 0)
-        return 0;
-    DWORD got = 0;
-    if (!::ReadFile(p.output.get(), buffer, static_cast<DWORD>(size), &got, nullptr))
-        return 0;
-    return got;
 }
 
 void pumpWindowMessages(SChildPlatform&)
@@ -347,18 +395,19 @@ void pumpWindowMessages(SChildPlatform&)
     }
 }
 
-void waitReadable(SChildPlatform& p, int milliseconds)
+bool waitReadable(SChildPlatform& p, int milliseconds)
 {
-    // An anonymous pipe cannot be waited on. The wait ends early when the
-    // program ends or a window message arrives, which the next round then
-    // dispatches; otherwise the pipe is looked at again after the time.
-    const DWORD timeout = milliseconds < 0 ? 0 : static_cast<DWORD>(milliseconds);
-    if (!p.process) {
-        ::Sleep(timeout);
-        return;
+    typedef std::chrono::steady_clock Clock;
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds);
+    for (;;) {
+        DWORD bytes = 0;
+        if (!p.output.valid() || !::PeekNamedPipe(p.output.get(), nullptr, 0, nullptr, &bytes, nullptr) || bytes > 0)
+            return true;
+        if (Clock::now() >= until)
+            return false;
+        if (waitStep(p))
+            return true;
     }
-    HANDLE process = p.process->info.hProcess;
-    ::MsgWaitForMultipleObjects(1, &process, FALSE, timeout, QS_ALLINPUT);
 }
 
 void awaitExit(SChildPlatform& p, int milliseconds)
@@ -366,6 +415,17 @@ void awaitExit(SChildPlatform& p, int milliseconds)
     if (!p.process)
         return;
     ::WaitForSingleObject(p.process->info.hProcess, milliseconds < 0 ? 0 : static_cast<DWORD>(milliseconds));
+}
+
+char* allocateBlock(std::size_t size)
+{
+    return static_cast<char*>(::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+}
+
+void releaseBlock(char* block, std::size_t)
+{
+    if (block)
+        ::VirtualFree(block, 0, MEM_RELEASE);
 }
 
 } // namespace childplatform

@@ -36,19 +36,28 @@ EWriteState write(SChildPlatform& p, const char* data, std::size_t size, std::si
 void waitWritable(SChildPlatform& p, int milliseconds);
 
 enum EPipeState { PipeData, PipeEmpty, PipeClosed };
-// What the output pipe holds now, without waiting: PipeData with the byte
-// count, PipeEmpty, or PipeClosed when it has ended or failed.
-EPipeState available(SChildPlatform& p, std::size_t& count);
-// Reads up to size bytes that available() announced; 0 when the pipe ended.
-std::size_t read(SChildPlatform& p, char* buffer, std::size_t size);
+// Reads what the output pipe holds now, up to size bytes, without waiting:
+// PipeData with the count (at least one byte), PipeEmpty, or PipeClosed
+// when it has ended or failed.
+EPipeState read(SChildPlatform& p, char* buffer, std::size_t size, std::size_t& got);
 // Dispatches the window messages of the calling thread that are there now,
 // without waiting; nothing where the platform has none.
 void pumpWindowMessages(SChildPlatform& p);
-// Waits at most milliseconds for the output pipe to become readable or end.
-void waitReadable(SChildPlatform& p, int milliseconds);
+// Waits at most milliseconds for the output pipe to become readable or
+// end. False when the time ran out with nothing to read; true when the pipe
+// is readable or the wait was cut short (by the end of the program, or a
+// window message where there are any).
+bool waitReadable(SChildPlatform& p, int milliseconds);
 // Waits at most milliseconds for the program to end (after its output
 // pipe has ended, the end of the program follows at once).
 void awaitExit(SChildPlatform& p, int milliseconds);
+
+// Memory for the pieces of a large reply, straight from the system and
+// given back to it when released: a general-purpose allocator may keep a
+// freed block for later, and the reply's peak would then hold it twice.
+// Null when there is none.
+char* allocateBlock(std::size_t size);
+void releaseBlock(char* block, std::size_t size);
 
 } // namespace childplatform
 } // namespace NHdl

@@ -5,6 +5,7 @@
 // guesses it from the text.
 
 #include <string>
+#include <utility>
 
 namespace NHdl {
 
@@ -35,11 +36,11 @@ inline bool answered(EReplyEnd end) { return end == EReplyEnd::prompt || end == 
 // The text a reply parser may read: the whole reply when the program
 // answered at its prompt, nothing otherwise. A cut reply lacks its end, one
 // cut short by the program's end or by the second stop marker is no answer
-// to the question; each gives the parser's empty or invalid result.
-inline const std::string& parsableText(const SReply& reply)
+// to the question; each gives the parser's empty or invalid result. The
+// text is moved out of the reply, so a large listing is not held twice.
+inline std::string parsableText(SReply&& reply)
 {
-    static const std::string none;
-    return reply.end == EReplyEnd::prompt ? reply.text : none;
+    return reply.end == EReplyEnd::prompt ? std::move(reply.text) : std::string();
 }
 
 } // namespace NHdl
