@@ -40,11 +40,11 @@ void CCorvaneProcess::writePlain(const std::string& text)
         out->write(paneDialogue, text);
 }
 
-bool CCorvaneProcess::sendCommand(const std::string& text, bool echo)
+bool CCorvaneProcess::sendCommand(const std::string& text, bool echo, EReplyEnd* refusal)
 {
     // admit refuses while busy, while the program does not run, and for a
     // text that would make more than one command line.
-    if (!m_transport.admit(text))
+    if (!m_transport.admit(text, refusal))
         return false;
     if (echo)
         writePlain(text);
@@ -84,10 +84,10 @@ bool CCorvaneProcess::executeCommand(const std::string& text, bool echoCommand, 
     return true;
 }
 
-bool CCorvaneProcess::query(const std::string& command, std::string& reply)
+bool CCorvaneProcess::query(const std::string& command, std::string& reply, EReplyEnd* refusal)
 {
     reply.clear();
-    if (!sendCommand(command, false))
+    if (!sendCommand(command, false, refusal))
         return false;
     reply = readReply(false);
     return true;

@@ -102,8 +102,9 @@ public:
     static std::string startEnvironment();
 
 private:
-    // Transport, shared by every concern.
-    bool sendCommand(const std::string& text, bool echo);
+    // Transport, shared by every concern. When the transport does not
+    // admit the command, why goes to refusal.
+    bool sendCommand(const std::string& text, bool echo, EReplyEnd* refusal = nullptr);
     // The reply and how it ended, logged and (with echo) shown.
     SReply receiveReply(bool echo);
     // The reply as far as a parser may read it: empty unless the program
@@ -113,7 +114,7 @@ private:
     bool ensureStarted();
     // sendCommand without echo, then readReply without echo; false when
     // the command was not sent.
-    bool query(const std::string& command, std::string& reply);
+    bool query(const std::string& command, std::string& reply, EReplyEnd* refusal = nullptr);
     // A command whose answer the caller's result cannot carry: false when
     // it was not sent or the program refused it, and then the program's
     // reason goes to the output window as an error.

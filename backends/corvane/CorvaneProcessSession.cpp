@@ -175,12 +175,16 @@ bool CCorvaneProcess::exit()
 
 std::string CCorvaneProcess::getWorkingDirectory()
 {
-    if (!isRunning())
-        return m_workingDirectory;
+    // The query's admission is the one look at the program. One that does
+    // not run is where it was set up to start; one that runs but is busy
+    // cannot be asked.
     std::string reply;
-    if (!query("pwd", reply))
-        return std::string();
-    return corvane::parseWorkingDirectory(reply);
+    EReplyEnd refusal = EReplyEnd::prompt;
+    if (query("pwd", reply, &refusal))
+        return corvane::parseWorkingDirectory(reply);
+    if (refusal == EReplyEnd::notRunning || (refusal == EReplyEnd::busy && !isRunning()))
+        return m_workingDirectory;
+    return std::string();
 }
 
 // Meant for the one moment when a reply is awaited: the program gets Ctrl+C

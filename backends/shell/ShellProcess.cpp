@@ -39,9 +39,9 @@ boost::shared_ptr<ITrelOutput> CShellProcess::output()
     return m_accessor ? m_accessor->getOutput() : boost::shared_ptr<ITrelOutput>();
 }
 
-bool CShellProcess::sendCommand(const std::string& text, bool echo)
+bool CShellProcess::sendCommand(const std::string& text, bool echo, EReplyEnd* refusal)
 {
-    if (!m_transport.admit(text))
+    if (!m_transport.admit(text, refusal))
         return false;
     // The transport logs the command and writes it in one step; the echo
     // follows, which changes nothing the user or the log can see.
@@ -100,10 +100,10 @@ void CShellProcess::writeRefusal(const std::string& reply)
 // cut short give the grammars nothing, and so their empty or invalid result.
 std::string CShellProcess::readReply(bool echo) { return parsableText(receiveReply(echo)); }
 
-bool CShellProcess::queryTrimmed(const std::string& command, std::string& reply)
+bool CShellProcess::queryTrimmed(const std::string& command, std::string& reply, EReplyEnd* refusal)
 {
     reply.clear();
-    if (!sendCommand(command, false))
+    if (!sendCommand(command, false, refusal))
         return false;
     reply = shell::cutPrompt(readReply(false));
     return true;

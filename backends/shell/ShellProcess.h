@@ -98,7 +98,8 @@ public:
 private:
     // Transport, shared by every concern.
     bool ensureStarted();
-    bool sendCommand(const std::string& text, bool echo);
+    // When the transport does not admit the command, why goes to refusal.
+    bool sendCommand(const std::string& text, bool echo, EReplyEnd* refusal = nullptr);
     bool executeCommand(const std::string& text, bool echoCommand, bool echoReply);
     // The reply and how it ended, logged and (with echo) shown.
     SReply receiveReply(bool echo);
@@ -107,7 +108,7 @@ private:
     std::string readReply(bool echo);
     // readReply without echo, without the prompt and the line breaks
     // around it; empty when the command was not sent.
-    bool queryTrimmed(const std::string& command, std::string& reply);
+    bool queryTrimmed(const std::string& command, std::string& reply, EReplyEnd* refusal = nullptr);
     void refreshCurrentTime();
     void openBreakEvent(int processId);
     void closeBreakEvent(bool forgetName);

@@ -111,11 +111,16 @@ bool CShellProcess::breakRun()
 
 std::string CShellProcess::getWorkingDirectory()
 {
-    if (!m_transport.child().isRunning())
-        return m_workingDirectory;
+    // The query's admission is the one look at the program. One that does
+    // not run is where it was set up to start; one that runs but is busy
+    // cannot be asked.
     std::string directory;
-    queryTrimmed("pwd", directory);
-    return directory;
+    EReplyEnd refusal = EReplyEnd::prompt;
+    if (queryTrimmed("pwd", directory, &refusal))
+        return directory;
+    if (refusal == EReplyEnd::notRunning || (refusal == EReplyEnd::busy && !isRunning()))
+        return m_workingDirectory;
+    return std::string();
 }
 
 bool CShellProcess::checkVersion()
