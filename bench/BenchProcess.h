@@ -3,6 +3,7 @@
 // scratch folder, the peer on a plain pipe as a baseline, and the peak memory of a piece of work measured in a
 // child process of its own. POSIX only.
 
+#include "BenchRatios.h"
 #include "process/ChildProcess.h"
 
 #include <benchmark/benchmark.h>
@@ -155,6 +156,18 @@ long peakGrowthKiB(Read read)
     int status;
     ::waitpid(pid, &status, 0);
     return growth;
+}
+
+// A reply of that many MiB read against the plain pipe, time per byte: a
+// large one held to 0.9 of the pipe's throughput, a small one, where the
+// start of the read counts for more, to half of it.
+inline SRatioRule replyThroughputRule(const std::string& run, const std::string& baseline, int mebibytes)
+{
+    const double bytes = static_cast<double>(mebibytes) * 1024 * 1024;
+    const bool large = mebibytes >= 64;
+    return SRatioRule{run, baseline, bytes, bytes, large ? 1 / 0.9 : 2.0,
+                      large ? "time per byte against the plain pipe (limit: 0.9 of its throughput)"
+                            : "time per byte against the plain pipe (limit: half its throughput)"};
 }
 
 // The peak as counters: in MiB, and over the reply size in MiB.

@@ -258,8 +258,13 @@ void BM_PeakMemory_BackEnd(benchmark::State& state)
             process->getLibraryMappings();
             if (!process->isRunning())
                 return -1;
+            // Two replies, the peak of both: after the first the allocator
+            // is as a session's earlier replies leave it, and memory it kept
+            // from the first would add to the second.
             const long before = residentKiB();
-            const std::string directory = process->getWorkingDirectory();
+            std::string directory = process->getWorkingDirectory();
+            if (directory == "/work/sim")
+                directory = process->getWorkingDirectory();
             const long peak = maxResidentKiB();
             return directory == "/work/sim" ? peak - before : -1;
         });
@@ -293,17 +298,16 @@ void rules(bench::CRatioReporter& reporter)
 {
     for (const char* dialect : {"corvane", "shell"}) {
         reporter.addRatio({std::string("BM_RoundTrip_BackEnd/") + dialect + "/real_time",
-                           std::string("BM_RoundTrip_RawPipe/") + dialect + "/real_time", 1, 1, 2.0,
-                           "round trip against the plain pipe (limit: twice)"});
+                           std::string("BM_RoundTrip_RawPipe/") + dialect + "/real_time", 1, 1, 1.4,
+                           "round trip against the plain pipe (limit: 1.4 times)"});
     }
     for (int mib : {1, 16, 64}) {
         const std::string size = std::to_string(mib);
-        reporter.addRatio({"BM_LargeReply_BackEnd/" + size + "/real_time", "BM_LargeReply_RawPipe/" + size + "/real_time",
-                           static_cast<double>(mib * kMiB), static_cast<double>(mib * kMiB), 2.0,
-                           "time per byte against the plain pipe (limit: half its throughput)"});
+        reporter.addRatio(bench::replyThroughputRule("BM_LargeReply_BackEnd/" + size + "/real_time",
+                                                     "BM_LargeReply_RawPipe/" + size + "/real_time", mib));
     }
-    reporter.addCounterLimit({"BM_PeakMemory_BackEnd/iterations:1/real_time", "peak_per_reply", 3.0,
-                              "peak memory over the reply size (limit: three times)"});
+    reporter.addCounterLimit({"BM_PeakMemory_BackEnd/iterations:1/real_time", "peak_per_reply", 1.25,
+                              "peak memory over the reply size, with the plug-in's command log (limit: 1.25 times)"});
     reporter.addCounterLimit({"BM_PeakMemory_RawPipe/iterations:1/real_time", "peak_per_reply", 3.0,
                               "the plain pipe, for comparison"});
 }

@@ -91,14 +91,12 @@ BENCHMARK(BM_LargeReply_RawPipe)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMil
 
 void rules(NHdl::bench::CRatioReporter& reporter)
 {
-    reporter.addRatio({"BM_RoundTrip_ChildProcess/real_time", "BM_RoundTrip_RawPipe/real_time", 1, 1, 2.0,
-                       "round trip against the plain pipe (limit: twice)"});
+    reporter.addRatio({"BM_RoundTrip_ChildProcess/real_time", "BM_RoundTrip_RawPipe/real_time", 1, 1, 1.4,
+                       "round trip against the plain pipe (limit: 1.4 times)"});
     for (int mib : {1, 16, 64}) {
         const std::string size = std::to_string(mib);
-        const double bytes = static_cast<double>(mib) * 1024 * 1024;
-        reporter.addRatio({"BM_LargeReply_ChildProcess/" + size + "/real_time",
-                           "BM_LargeReply_RawPipe/" + size + "/real_time", bytes, bytes, 2.0,
-                           "time per byte against the plain pipe (limit: half its throughput)"});
+        reporter.addRatio(NHdl::bench::replyThroughputRule("BM_LargeReply_ChildProcess/" + size + "/real_time",
+                                                           "BM_LargeReply_RawPipe/" + size + "/real_time", mib));
     }
 }
 
