@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,10 +49,13 @@ private:
 
 // The scripted peer (SCRIPTED_PEER, which the benchmark defines) on two
 // plain blocking pipes, read with read(2) only: the baseline of a reader.
+// Polled, each read follows a poll(2) of at most 10 ms, as a reader that
+// must turn the host's loop while it waits needs: the floor of such a
+// reader.
 class CRawPeer {
 public:
-    CRawPeer(const std::string& script, const std::string& prompt)
-        : prompt_(prompt)
+    CRawPeer(const std::string& script, const std::string& prompt, bool polled = false)
+        : prompt_(prompt), polled_(polled)
     {
         int in[2], out[2];
         if (::pipe(in) != 0 || ::pipe(out) != 0)
@@ -88,6 +92,11 @@ public:
         std::string reply;
         char buffer[65536];
         while (reply.size() < prompt_.size() || reply.compare(reply.size() - prompt_.size(), prompt_.size(), prompt_) != 0) {
+            if (polled_) {
+                struct pollfd pfd = {fromPeer_, POLLIN, 0};
+                if (::poll(&pfd, 1, 10) == 0)
+                    continue;
+            }
             const ssize_t n = ::read(fromPeer_, buffer, sizeof buffer);
             if (n <= 0)
                 break;
@@ -98,6 +107,7 @@ public:
 
 private:
     std::string prompt_;
+    bool polled_ = false;
     pid_t pid_ = -1;
     int toPeer_ = -1;
     int fromPeer_ = -1;

@@ -55,6 +55,14 @@ void BM_RoundTrip_RawPipe(benchmark::State& state)
 }
 BENCHMARK(BM_RoundTrip_RawPipe)->UseRealTime();
 
+void BM_RoundTrip_PolledPipe(benchmark::State& state)
+{
+    CRawPeer peer(script().path(), "> ", true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(peer.exchange("ping\n"));
+}
+BENCHMARK(BM_RoundTrip_PolledPipe)->UseRealTime();
+
 const char* bigCommand(int mebibytes)
 {
     return mebibytes == 1 ? "big1\n" : mebibytes == 16 ? "big16\n" : "big64\n";
@@ -93,6 +101,8 @@ void rules(NHdl::bench::CRatioReporter& reporter)
 {
     reporter.addRatio({"BM_RoundTrip_ChildProcess/real_time", "BM_RoundTrip_RawPipe/real_time", 1, 1, 1.4,
                        "round trip against the plain pipe (limit: 1.4 times)"});
+    reporter.addRatio({"BM_RoundTrip_PolledPipe/real_time", "BM_RoundTrip_RawPipe/real_time", 1, 1, 1.4,
+                       "the floor: the plain pipe read after a poll of at most 10 ms"});
     for (int mib : {1, 16, 64}) {
         const std::string size = std::to_string(mib);
         reporter.addRatio(NHdl::bench::replyThroughputRule("BM_LargeReply_ChildProcess/" + size + "/real_time",

@@ -156,14 +156,14 @@ void rules(NHdl::bench::CRatioReporter& reporter)
 {
     reporter.addCounterLimit({"BM_HostGap/1/iterations:3/real_time", "gap_over_silent", 3.0,
                               "longest gap between host work items, 200 MB flood (kept: 1 MiB) against silence"});
-    reporter.addCounterLimit({"BM_HostGap/0/iterations:3/real_time", "gap_over_silent", 20.0,
-                              "the same, the 200 MB kept whole: its growth copies the reply text"});
-    reporter.addCounterLimit({"BM_FloodPeak_ChildProcess/200/iterations:1/real_time", "peak_per_reply", 3.0,
-                              "peak memory over the reply size, 200 MB kept whole (limit: three times)"});
+    reporter.addCounterLimit({"BM_HostGap/0/iterations:3/real_time", "gap_over_silent", 3.0,
+                              "the same, the 200 MB kept whole (gathered in blocks, never copied while it grows)"});
+    reporter.addCounterLimit({"BM_FloodPeak_ChildProcess/200/iterations:1/real_time", "peak_per_reply", 1.25,
+                              "peak memory over the reply size, 200 MB kept whole (limit: 1.25 times)"});
     reporter.addCounterLimit({"BM_FloodPeak_RawPipe/iterations:1/real_time", "peak_per_reply", 3.0,
                               "the plain pipe, for comparison"});
-    reporter.addCounterLimit({"BM_FloodPeak_ChildProcess/600/iterations:1/real_time", "peak_per_limit", 2.0,
-                              "peak memory over the reply limit, 600 MB cut at it (limit: twice)"});
+    reporter.addCounterLimit({"BM_FloodPeak_ChildProcess/600/iterations:1/real_time", "peak_per_limit", 1.25,
+                              "peak memory over the reply limit, 600 MB cut at it (limit: 1.25 times)"});
 }
 
 } // namespace
