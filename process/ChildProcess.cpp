@@ -90,8 +90,8 @@ struct SBusy {
 class CChildProcess::CGatherer {
 public:
     CGatherer(const std::string& prompt, const std::string& secondMarker, std::size_t limit)
-        : prompt_(prompt), second_(secondMarker), limit_(limit),
-          tailSize_(std::max(prompt.size(), secondMarker.size()) + kMaxBreaksAfterPrompt)
+        : m_prompt(prompt), m_second(secondMarker), m_limit(limit),
+          m_tailSize(std::max(prompt.size(), secondMarker.size()) + kMaxBreaksAfterPrompt)
     {
     }
 
@@ -106,24 +106,24 @@ public:
             takePiece(data, static_cast<std::size_t>(stop - data));
             data = nul ? nul + 1 : end;
         }
-        atPrompt_ = endsWithMarker(tail_, prompt_);
-        return atPrompt_;
+        m_atPrompt = endsWithMarker(m_tail, m_prompt);
+        return m_atPrompt;
     }
 
-    bool atPrompt() const { return atPrompt_; }
-    bool afterSecondMarker() const { return afterSecond_; }
+    bool atPrompt() const { return m_atPrompt; }
+    bool afterSecondMarker() const { return m_afterSecond; }
 
     SReply finish(bool programEnded)
     {
         SReply reply;
-        reply.text = text_.take();
-        reply.trailing = trailing_.take();
-        if (afterSecond_)
+        reply.text = m_text.take();
+        reply.trailing = m_trailing.take();
+        if (m_afterSecond)
             reply.end = EReplyEnd::secondMarker;
         else if (programEnded)
             reply.end = EReplyEnd::programEnded;
         else
-            reply.end = cut_ ? EReplyEnd::cut : EReplyEnd::prompt;
+            reply.end = m_cut ? EReplyEnd::cut : EReplyEnd::prompt;
         removeFinalLineBreak(reply.text);
         return reply;
     }
@@ -131,12 +131,12 @@ public:
 private:
     void takePiece(const char* data, std::size_t size)
     {
-        if (!afterSecond_ && !second_.empty()) {
+        if (!m_afterSecond && !m_second.empty()) {
             const std::size_t markerEnd = secondMarkerEnd(data, size);
             if (markerEnd != std::string::npos) {
                 keep(data, markerEnd);
-                afterSecond_ = true;
-                tail_.clear();
+                m_afterSecond = true;
+                m_tail.clear();
                 data += markerEnd;
                 size -= markerEnd;
             }
@@ -149,17 +149,17 @@ private:
     // marker is not there.
     std::size_t secondMarkerEnd(const char* data, std::size_t size) const
     {
-        const std::size_t length = second_.size();
-        if (length > 1 && !tail_.empty()) {
-            const std::size_t from = tail_.size() > length - 1 ? tail_.size() - (length - 1) : 0;
-            std::string joined = tail_.substr(from);
+        const std::size_t length = m_second.size();
+        if (length > 1 && !m_tail.empty()) {
+            const std::size_t from = m_tail.size() > length - 1 ? m_tail.size() - (length - 1) : 0;
+            std::string joined = m_tail.substr(from);
             const std::size_t before = joined.size();
             joined.append(data, std::min(size, length - 1));
-            const std::size_t at = joined.find(second_);
+            const std::size_t at = joined.find(m_second);
             if (at != std::string::npos)
                 return at + length - before;
         }
-        const std::size_t at = std::string_view(data, size).find(second_);
+        const std::size_t at = std::string_view(data, size).find(m_second);
         return at == std::string_view::npos ? std::string::npos : at + length;
     }
 
@@ -167,32 +167,32 @@ private:
     {
         if (size == 0)
             return;
-        CGatheredText& target = afterSecond_ ? trailing_ : text_;
-        const std::size_t room = limit_ > target.size() ? limit_ - target.size() : 0;
-        if (size > room && !afterSecond_)
-            cut_ = true;
+        CGatheredText& target = m_afterSecond ? m_trailing : m_text;
+        const std::size_t room = m_limit > target.size() ? m_limit - target.size() : 0;
+        if (size > room && !m_afterSecond)
+            m_cut = true;
         target.append(data, std::min(size, room));
-        if (size >= tailSize_) {
-            tail_.assign(data + size - tailSize_, tailSize_);
+        if (size >= m_tailSize) {
+            m_tail.assign(data + size - m_tailSize, m_tailSize);
         } else {
-            tail_.append(data, size);
-            if (tail_.size() > 2 * tailSize_)
-                tail_.erase(0, tail_.size() - tailSize_);
+            m_tail.append(data, size);
+            if (m_tail.size() > 2 * m_tailSize)
+                m_tail.erase(0, m_tail.size() - m_tailSize);
         }
     }
 
-    const std::string& prompt_;
-    const std::string& second_;
-    const std::size_t limit_;
-    const std::size_t tailSize_;
-    CGatheredText text_;
-    CGatheredText trailing_;
+    const std::string& m_prompt;
+    const std::string& m_second;
+    const std::size_t m_limit;
+    const std::size_t m_tailSize;
+    CGatheredText m_text;
+    CGatheredText m_trailing;
     // The last bytes of the part being read (the reply, or the trailing
     // text), whether they were kept or not.
-    std::string tail_;
-    bool afterSecond_ = false;
-    bool cut_ = false;
-    bool atPrompt_ = false;
+    std::string m_tail;
+    bool m_afterSecond = false;
+    bool m_cut = false;
+    bool m_atPrompt = false;
 };
 
 struct CChildProcess::SPrivate {
@@ -212,48 +212,48 @@ void CChildProcess::setReplyLimit(std::size_t bytes) { g_replyLimit = bytes ? by
 std::size_t CChildProcess::replyLimit() { return g_replyLimit; }
 
 CChildProcess::CChildProcess(const std::string& secondStopMarker)
-    : d_(new SPrivate)
+    : m_d(new SPrivate)
 {
-    d_->platform = childplatform::create();
-    d_->secondStopMarker = secondStopMarker;
-    d_->readBuffer.resize(kReadBytes);
+    m_d->platform = childplatform::create();
+    m_d->secondStopMarker = secondStopMarker;
+    m_d->readBuffer.resize(kReadBytes);
 }
 
 CChildProcess::~CChildProcess()
 {
     terminate();
-    childplatform::destroy(d_->platform);
-    delete d_;
+    childplatform::destroy(m_d->platform);
+    delete m_d;
 }
 
 bool CChildProcess::start(const std::string& program, const std::string& arguments,
                           const std::string& environment)
 {
-    if (d_->busy)
+    if (m_d->busy)
         return false;
-    d_->waiting.clear();
-    return childplatform::start(*d_->platform, program, arguments, environment);
+    m_d->waiting.clear();
+    return childplatform::start(*m_d->platform, program, arguments, environment);
 }
 
 bool CChildProcess::terminate()
 {
-    d_->waiting.clear();
-    return childplatform::terminate(*d_->platform);
+    m_d->waiting.clear();
+    return childplatform::terminate(*m_d->platform);
 }
 
-bool CChildProcess::isRunning() { return childplatform::isRunning(*d_->platform); }
+bool CChildProcess::isRunning() { return childplatform::isRunning(*m_d->platform); }
 
-bool CChildProcess::isStarted() const { return childplatform::isStarted(*d_->platform); }
+bool CChildProcess::isStarted() const { return childplatform::isStarted(*m_d->platform); }
 
-bool CChildProcess::isBusy() const { return d_->busy; }
+bool CChildProcess::isBusy() const { return m_d->busy; }
 
-void CChildProcess::setMessagePumpSuspended(bool suspended) { d_->noPump = suspended; }
+void CChildProcess::setMessagePumpSuspended(bool suspended) { m_d->noPump = suspended; }
 
-bool CChildProcess::sendInterrupt() { return childplatform::interrupt(*d_->platform); }
+bool CChildProcess::sendInterrupt() { return childplatform::interrupt(*m_d->platform); }
 
 void CChildProcess::serveHost()
 {
-    childplatform::pumpWindowMessages(*d_->platform);
+    childplatform::pumpWindowMessages(*m_d->platform);
     kvr::MessageLoop::dispatchPending();
     kvr::MessageLoop::runIdle();
 }
@@ -263,16 +263,16 @@ void CChildProcess::takeWaitingOutput()
     // One chunk a round: a program that floods while it does not read is
     // slowed down, not followed without end.
     std::size_t got = 0;
-    if (d_->waiting.size() < g_replyLimit
-        && childplatform::read(*d_->platform, d_->readBuffer.data(), d_->readBuffer.size(), got)
+    if (m_d->waiting.size() < g_replyLimit
+        && childplatform::read(*m_d->platform, m_d->readBuffer.data(), m_d->readBuffer.size(), got)
                == childplatform::PipeData)
-        d_->waiting.append(d_->readBuffer.data(), got);
+        m_d->waiting.append(m_d->readBuffer.data(), got);
 }
 
 bool CChildProcess::write(const std::string& text)
 {
-    SBusy busy(d_->busy);
-    childplatform::SChildPlatform& p = *d_->platform;
+    SBusy busy(m_d->busy);
+    childplatform::SChildPlatform& p = *m_d->platform;
     const char* data = text.data();
     std::size_t left = text.size();
     while (left > 0) {
@@ -291,7 +291,7 @@ bool CChildProcess::write(const std::string& text)
         takeWaitingOutput();
         if (!childplatform::isRunning(p))
             return false;
-        if (!d_->noPump)
+        if (!m_d->noPump)
             serveHost();
         childplatform::waitWritable(p, kPollMilliseconds);
     }
@@ -300,9 +300,9 @@ bool CChildProcess::write(const std::string& text)
 
 bool CChildProcess::readInto(CGatherer& gatherer)
 {
-    childplatform::SChildPlatform& p = *d_->platform;
-    char* const buffer = d_->readBuffer.data();
-    const std::size_t capacity = d_->readBuffer.size();
+    childplatform::SChildPlatform& p = *m_d->platform;
+    char* const buffer = m_d->readBuffer.data();
+    const std::size_t capacity = m_d->readBuffer.size();
     int quietLooks = 0;
     int wait = kFirstWaitMilliseconds;
     Clock::time_point served = Clock::now();
@@ -337,7 +337,7 @@ bool CChildProcess::readInto(CGatherer& gatherer)
         } else if (gatherer.afterSecondMarker() && ++quietLooks >= kTrailingQuietLooks) {
             return true;
         }
-        if (!d_->noPump && (state != childplatform::PipeData || Clock::now() - served >= kServeInterval)) {
+        if (!m_d->noPump && (state != childplatform::PipeData || Clock::now() - served >= kServeInterval)) {
             serveHost();
             served = Clock::now();
         }
@@ -346,11 +346,11 @@ bool CChildProcess::readInto(CGatherer& gatherer)
 
 SReply CChildProcess::readUntil(const std::string& marker)
 {
-    SBusy busy(d_->busy);
-    CGatherer gatherer(marker, d_->secondStopMarker, g_replyLimit);
-    if (!d_->waiting.empty()) {
+    SBusy busy(m_d->busy);
+    CGatherer gatherer(marker, m_d->secondStopMarker, g_replyLimit);
+    if (!m_d->waiting.empty()) {
         std::string early;
-        early.swap(d_->waiting);
+        early.swap(m_d->waiting);
         gatherer.take(early.data(), early.size());
     }
     const bool ended = !gatherer.atPrompt() && !readInto(gatherer);

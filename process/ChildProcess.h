@@ -65,7 +65,7 @@ private:
     void serveHost();
 
     struct SPrivate;
-    SPrivate* d_;
+    SPrivate* m_d;
 };
 
 } // namespace NHdl

@@ -41,22 +41,22 @@ public:
     ~CFd() { reset(); }
     CFd(const CFd&) = delete;
     CFd& operator=(const CFd&) = delete;
-    int get() const { return fd_; }
+    int get() const { return m_fd; }
     void reset(int fd = -1)
     {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
     }
     int release()
     {
-        int fd = fd_;
-        fd_ = -1;
+        int fd = m_fd;
+        m_fd = -1;
         return fd;
     }
 
 private:
-    int fd_ = -1;
+    int m_fd = -1;
 };
 
 // Both ends close on exec, so that no other child inherits them; the

@@ -50,28 +50,28 @@ public:
     ~CHandle() { reset(); }
     CHandle(const CHandle&) = delete;
     CHandle& operator=(const CHandle&) = delete;
-    HANDLE get() const { return h_; }
+    HANDLE get() const { return m_handle; }
     HANDLE* out()
     {
         reset();
-        return &h_;
+        return &m_handle;
     }
-    bool valid() const { return h_ != nullptr && h_ != INVALID_HANDLE_VALUE; }
+    bool valid() const { return m_handle != nullptr && m_handle != INVALID_HANDLE_VALUE; }
     void reset(HANDLE h = INVALID_HANDLE_VALUE)
     {
         if (valid())
-            ::CloseHandle(h_);
-        h_ = h;
+            ::CloseHandle(m_handle);
+        m_handle = h;
     }
     HANDLE release()
     {
-        HANDLE h = h_;
-        h_ = INVALID_HANDLE_VALUE;
+        HANDLE h = m_handle;
+        m_handle = INVALID_HANDLE_VALUE;
         return h;
     }
 
 private:
-    HANDLE h_ = INVALID_HANDLE_VALUE;
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
 };
 
 // The process record of a started program; the thread handle is closed at

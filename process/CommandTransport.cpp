@@ -52,24 +52,24 @@ std::vector<std::string> trailingLines(const std::string& trailing, const std::s
 
 CCommandTransport::CCommandTransport(IAccessor* accessor, const std::string& prompt,
                                      const std::string& secondStopMarker)
-    : accessor_(accessor), prompt_(prompt), child_(secondStopMarker)
+    : m_accessor(accessor), m_prompt(prompt), m_child(secondStopMarker)
 {
 }
 
 void CCommandTransport::error(const std::string& text)
 {
-    if (!accessor_)
+    if (!m_accessor)
         return;
-    if (boost::shared_ptr<ITrelOutput> out = accessor_->getOutput())
+    if (boost::shared_ptr<ITrelOutput> out = m_accessor->getOutput())
         out->writeError(paneDialogue, text);
 }
 
 bool CCommandTransport::admit(const std::string& text, EReplyEnd* why)
 {
     EReplyEnd reason = EReplyEnd::busy;
-    if (child_.isBusy())
+    if (m_child.isBusy())
         reason = EReplyEnd::busy;
-    else if (!child_.isRunning())
+    else if (!m_child.isRunning())
         reason = EReplyEnd::notRunning;
     else if (text.find_first_of(std::string("\n\r\0", 3)) == std::string::npos)
         return true;
@@ -84,17 +84,17 @@ bool CCommandTransport::admit(const std::string& text, EReplyEnd* why)
 
 bool CCommandTransport::send(const std::string& text)
 {
-    if (accessor_) {
-        if (boost::shared_ptr<ITrelLog> log = accessor_->getLog())
+    if (m_accessor) {
+        if (boost::shared_ptr<ITrelLog> log = m_accessor->getLog())
             log->logCommand(text);
     }
-    return child_.write(text + "\n");
+    return m_child.write(text + "\n");
 }
 
 SReply CCommandTransport::receive()
 {
-    SReply reply = child_.readUntil(prompt_);
-    boost::shared_ptr<ITrelLog> log = accessor_ ? accessor_->getLog() : boost::shared_ptr<ITrelLog>();
+    SReply reply = m_child.readUntil(m_prompt);
+    boost::shared_ptr<ITrelLog> log = m_accessor ? m_accessor->getLog() : boost::shared_ptr<ITrelLog>();
     if (log)
         log->logReply(reply.text);
     switch (reply.end) {
@@ -104,15 +104,15 @@ SReply CCommandTransport::receive()
         break;
     case EReplyEnd::programEnded:
         // Not when it was ended on purpose while the read waited.
-        if (child_.isStarted())
+        if (m_child.isStarted())
             error("The simulator ended before it answered");
         break;
     case EReplyEnd::secondMarker:
         if (!reply.trailing.empty()) {
             if (log)
                 log->logReply(reply.trailing);
-            if (boost::shared_ptr<ITrelOutput> out = accessor_ ? accessor_->getOutput() : boost::shared_ptr<ITrelOutput>()) {
-                for (const std::string& line : trailingLines(reply.trailing, prompt_))
+            if (boost::shared_ptr<ITrelOutput> out = m_accessor ? m_accessor->getOutput() : boost::shared_ptr<ITrelOutput>()) {
+                for (const std::string& line : trailingLines(reply.trailing, m_prompt))
                     out->write(paneDialogue, line);
             }
         }

@@ -20,8 +20,8 @@ public:
     CCommandTransport(IAccessor* accessor, const std::string& prompt,
                       const std::string& secondStopMarker);
 
-    CChildProcess& child() { return child_; }
-    const std::string& prompt() const { return prompt_; }
+    CChildProcess& child() { return m_child; }
+    const std::string& prompt() const { return m_prompt; }
 
     // True when the command may be written now: the child runs, no reply
     // is awaited, and the text holds no line feed, carriage return or NUL.
@@ -46,9 +46,9 @@ public:
 private:
     void error(const std::string& text);
 
-    IAccessor* accessor_;
-    std::string prompt_;
-    CChildProcess child_;
+    IAccessor* m_accessor;
+    std::string m_prompt;
+    CChildProcess m_child;
 };
 
 } // namespace NHdl

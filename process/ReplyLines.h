@@ -12,27 +12,27 @@ namespace NHdl {
 
 class CReplyLines {
 public:
-    explicit CReplyLines(std::string_view text) : text_(text) {}
+    explicit CReplyLines(std::string_view text) : m_text(text) {}
 
     // The next line without its line end; false after the last one.
     bool next(std::string_view& line)
     {
-        if (at_ >= text_.size())
+        if (m_at >= m_text.size())
             return false;
-        const std::size_t end = text_.find_first_of("\r\n", at_);
+        const std::size_t end = m_text.find_first_of("\r\n", m_at);
         if (end == std::string_view::npos) {
-            line = text_.substr(at_);
-            at_ = text_.size();
+            line = m_text.substr(m_at);
+            m_at = m_text.size();
             return true;
         }
-        line = text_.substr(at_, end - at_);
-        at_ = text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? end + 2 : end + 1;
+        line = m_text.substr(m_at, end - m_at);
+        m_at = m_text[end] == '\r' && end + 1 < m_text.size() && m_text[end + 1] == '\n' ? end + 2 : end + 1;
         return true;
     }
 
 private:
-    std::string_view text_;
-    std::size_t at_ = 0;
+    std::string_view m_text;
+    std::size_t m_at = 0;
 };
 
 } // namespace NHdl
