@@ -3,6 +3,7 @@
 // scratch folder, the peer on a plain pipe as a baseline, and the peak memory of a piece of work measured in a
 // child process of its own. POSIX only.
 
+#include "BenchPipes.h"
 #include "BenchRatios.h"
 #include "process/ChildProcess.h"
 
@@ -57,24 +58,7 @@ public:
     CRawPeer(const std::string& script, const std::string& prompt, bool polled = false)
         : prompt_(prompt), polled_(polled)
     {
-        int in[2], out[2];
-        if (::pipe(in) != 0 || ::pipe(out) != 0)
-            throw std::runtime_error("no pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            ::close(in[0]);
-            ::close(in[1]);
-            ::close(out[0]);
-            ::close(out[1]);
-            ::execl(SCRIPTED_PEER, SCRIPTED_PEER, script.c_str(), "-", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        toPeer_ = in[1];
-        fromPeer_ = out[0];
+        pid_ = startOnPipes(SCRIPTED_PEER, {script.c_str(), "-"}, toPeer_, fromPeer_);
         exchange("");
     }
     ~CRawPeer()

@@ -6,6 +6,7 @@
 // ratios say what the protocol, the JSON and the second process cost on
 // top of the simulator's own work.
 
+#include "BenchPipes.h"
 #include "BenchRatios.h"
 
 #include "dap/DapFraming.h"
@@ -96,23 +97,8 @@ class CAdapterProcess {
 public:
     CAdapterProcess()
     {
-        int in[2], out[2];
-        if (::pipe(in) != 0 || ::pipe(out) != 0)
-            throw std::runtime_error("no pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            ::close(in[1]);
-            ::close(out[0]);
-            ::setenv("TREL_BUILD", TREL_BUILD_DIR, 1);
-            ::execl(TREL_DAP_PROGRAM, TREL_DAP_PROGRAM, static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        to_ = in[1];
-        from_ = out[0];
+        ::setenv("TREL_BUILD", TREL_BUILD_DIR, 1);
+        pid_ = startOnPipes(TREL_DAP_PROGRAM, {}, to_, from_);
     }
     ~CAdapterProcess()
     {
