@@ -73,11 +73,11 @@ bool parseAction(const std::string& keyword, const std::string& rest, SBlock& bl
             error = keyword + " needs a decimal number";
             return false;
         }
-    } else if (keyword == "printenv") {
-        action.kind = SAction::PrintEnv;
+    } else if (keyword == "printenv" || keyword == "waitfile") {
+        action.kind = keyword == "printenv" ? SAction::PrintEnv : SAction::WaitFile;
         action.text = rest;
         if (rest.empty()) {
-            error = "printenv needs a name";
+            error = keyword + (keyword == "printenv" ? " needs a name" : " needs a path");
             return false;
         }
     } else {

@@ -28,6 +28,8 @@ private:
     // Runs the interrupt block when a SIGINT is pending; false on exit.
     bool handleInterrupt();
     bool waitInterrupt();
+    // Waits until the file exists, taking interrupts meanwhile; false on exit.
+    bool waitFile(const std::string& path);
     // An interrupt is pending that the script's interrupt block takes.
     bool stopsOnInterrupt() const
     {
@@ -73,6 +75,18 @@ bool CPeer::waitInterrupt()
             return handleInterrupt();
         peer::io::waitInterrupt();
     }
+}
+
+bool CPeer::waitFile(const std::string& path)
+{
+    // The test creates the file when it has seen what it waits for: a
+    // release that does not depend on how quickly either side runs.
+    while (!std::ifstream(path).is_open()) {
+        if (!handleInterrupt())
+            return false;
+        peer::io::sleepMs(1);
+    }
+    return true;
 }
 
 bool CPeer::runBlock(peer::SBlock& block, const std::string& command)
@@ -135,6 +149,11 @@ bool CPeer::runBlock(peer::SBlock& block, const std::string& command)
         case peer::SAction::WaitInt:
             flush();
             if (interruptsTaken_ == takenBefore && !waitInterrupt())
+                return false;
+            break;
+        case peer::SAction::WaitFile:
+            flush();
+            if (!waitFile(action.text))
                 return false;
             break;
         case peer::SAction::Exit:

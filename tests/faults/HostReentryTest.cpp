@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -262,13 +263,28 @@ protected:
 TEST_F(HostReentry, EveryHostOperationDuringEveryWaitFreesNothingUnderIt)
 {
     const SDialect& d = corvaneDialect();
-    // Every command takes a moment; a run lasts until it is broken.
-    peer_.setScript(d.script(d.on("pwd", print("# " + folder_ + "\r\n"))
-                             + d.on("trel -noquib -t 1ns work.top", print("# Loading work.top\r\n") + "  pause 5\n")
-                             + d.on("find instances {*}", print("# {/top}\r\n"))
+    // Every reply waits, after its first line, until the host work posted
+    // for the round has run (it creates the release file): the wait of the
+    // operation under test serves the host however quickly either side
+    // runs. Not the one reply that is read with the host's messages left
+    // waiting (the instance check turns pumping off): nothing would release
+    // it. A run lasts until it is broken.
+    const std::string release = folder_ + "/release";
+    const std::string held = "  waitfile " + release + "\n";
+    peer_.setScript(d.script(d.on("pwd", print("# " + folder_ + "\r\n") + held)
+                             + d.on("trel -noquib -t 1ns work.top", print("# Loading work.top\r\n") + held)
+                             + d.on("find instances {*}", print("# {/top}\r\n") + held)
+                             + d.on("find instances {/top }", print("# {/top}\r\n"))
                              + d.on(d.runCommand, print("# running\r\n") + "  waitint\n" + print(d.stopLine()))
-                             + "default\n  echo\n  pause 5\nend\n")
+                             + "default\n  echo\n" + held + "end\n")
                     + "interrupt\nend\n");
+    const auto holdReplies = [&](bool hold) {
+        if (hold)
+            std::filesystem::remove(release);
+        else
+            std::ofstream(release).close();
+    };
+    holdReplies(false);
     host_.project().simulatorSettings()->setSimulatorKind(0);
     host_.project().projectSettings()->setSimulatorPath(peer_.corvaneExecutable());
     host_.project().projectSettings()->setWorkingDirectory(folder_);
@@ -304,8 +320,10 @@ TEST_F(HostReentry, EveryHostOperationDuringEveryWaitFreesNothingUnderIt)
             trel.getWatchManager()->insertWatch(0, "/top/count1");
 
         bool inside = false;
+        holdReplies(true);
         kvr::MessageLoop::post([&]() {
             inside = true;
+            holdReplies(false);
             for (const SHostCall& call : calls)
                 call.call(trel);
             for (const std::string& line : kvr::Logging::messages("HDL Simulation"))
@@ -324,6 +342,8 @@ TEST_F(HostReentry, EveryHostOperationDuringEveryWaitFreesNothingUnderIt)
         listener.armed = true;
         trigger.call(trel);
         listener.armed = false;
+        // An operation that never waited left the replies held.
+        holdReplies(false);
         // A load clears the output; what this round said is kept.
         for (const std::string& line : kvr::Logging::messages("HDL Simulation"))
             output.push_back(line);

@@ -9,6 +9,7 @@
 #include "host/MessageLoop.h"
 #include "process/ChildProcess.h"
 #include "tests/support/RecurringWork.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -401,30 +402,39 @@ TEST_P(SimulatorFaults, StopsReadingWhileALongCommandIsWritten)
 
 TEST_P(SimulatorFaults, FloodPastTheReplyLimit)
 {
-    // A run that prints a gibibyte unless broken, read with a limit of a
-    // mebibyte. Back end B's break is its event, which this program does
-    // not watch: its flood is smaller and runs to its end.
+    // A run that floods until broken, read with a limit of a mebibyte.
+    // Back end B's break is its event, which this program does not watch:
+    // it prints two mebibytes and then holds its stop until the host work
+    // that sent the break lets it go, so the host is seen served during the
+    // run however quickly the flood is read.
     const SDialect& d = dialect();
     const bool corvane = d.backEnd == EBackEnd::corvane;
     CChildProcess::setReplyLimit(1 << 20);
     struct SRestore {
         ~SRestore() { CChildProcess::setReplyLimit(0); }
     } restore;
+    const support::CScratchFolder folder("trel-flood");
+    const std::string release = folder.file("release");
     const std::string line = "# " + std::string(61, 'f') + "\\n";
-    const std::string lines = corvane ? "16777216" : "1048576";
-    ISimulatorProcess& process = make(
-        d.script(d.on(d.runCommand, print("running\n") + "  repeat " + lines + " " + line + "\n" + print(d.stopLine())))
-        + (corvane ? "interrupt\nend\n" : ""));
+    const std::string flood = corvane ? "  repeat 1099511627776 " + line + "\n"
+                                      : "  repeat 32768 " + line + "\n  waitfile " + release + "\n";
+    ISimulatorProcess& process =
+        make(d.script(d.on(d.runCommand, print("running\n") + flood + print(d.stopLine())))
+             + (corvane ? "interrupt\nend\n" : ""));
     ASSERT_NO_FATAL_FAILURE(expectHealthyAnswers(d, process));
     accessor_.output->lines.clear();
 
     bool breakAccepted = false;
     bool failSafe = false;
     CRecurringWork work;
-    work.at(5, [&]() { breakAccepted = process.breakRun(); });
-    // Should the break not stop the flood, the program is ended in the end.
+    work.at(5, [&]() {
+        breakAccepted = process.breakRun();
+        if (!corvane)
+            support::writeFile(release, "");
+    });
+    // Should the break not stop the flood, the program is ended at last.
     if (corvane)
-        work.at(500, [&]() { failSafe = process.exit(); });
+        work.at(6000, [&]() { failSafe = process.exit(); });
     EXPECT_TRUE(process.run());
     work.stop();
     EXPECT_LE(5, work.served());

@@ -1,5 +1,6 @@
 // The scripted peer itself: the script features other tests rely on.
 
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedPeer.h"
 
 #include "process/ChildProcess.h"
@@ -61,6 +62,7 @@ TEST(ScriptedPeer, BadScriptsAreReportedWithTheirLine)
         {"\non x\n  print \\q\nend\n", "scriptedpeer: line 3: unknown escape \\q"},
         {"on x\n  repeat many a\nend\n", "scriptedpeer: line 2: repeat needs a decimal count"},
         {"match (\nend\n", "scriptedpeer: line 1: bad regular expression"},
+        {"on x\n  waitfile\nend\n", "scriptedpeer: line 2: waitfile needs a path"},
     };
     for (const Case& c : cases) {
         CScriptedPeer files;
@@ -70,6 +72,25 @@ TEST(ScriptedPeer, BadScriptsAreReportedWithTheirLine)
         EXPECT_EQ(0u, text.find(c.message)) << text;
         EXPECT_FALSE(child.isRunning());
     }
+}
+
+TEST(ScriptedPeer, HoldsTheRestOfItsReplyUntilTheTestCreatesTheFile)
+{
+    // What comes before waitfile is out at once; what follows it cannot be
+    // read before the file exists, however long the reader takes.
+    CScriptedPeer files;
+    NHdl::support::CScratchFolder folder("trel-peer-hold");
+    const std::string release = folder.file("go on");
+    CChildProcess child("");
+    ASSERT_TRUE(child.start(CScriptedPeer::program(),
+                            files.script("on go\n  print held, wait>\\x20\n  waitfile " + release
+                                         + "\n  print released\\n\nend\n"),
+                            std::string()));
+    EXPECT_EQ("> ", child.readUntil("> ").text);
+    child.write("go\n");
+    EXPECT_EQ("held, wait> ", child.readUntil("wait> ").text);
+    NHdl::support::writeFile(release, "");
+    EXPECT_EQ("released\n> ", child.readUntil("> ").text);
 }
 
 } // namespace
