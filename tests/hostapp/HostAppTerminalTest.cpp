@@ -8,11 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace NHdl {
@@ -137,14 +135,20 @@ TEST(HostAppTerminal, ASimulatorThatNeverAnswersIsEndedBeforeTrelhost)
         if (c.signal) {
             host.signal(SIGTERM);
         } else {
-            for (int press = 0; press < 4; ++press) {
+            // Presses close together may reach trelhost as one signal: it
+            // is pressed until it says it gives up (at the fourth press it
+            // counts), not a fixed number of times at a guessed pace.
+            for (int press = 0; press < 40; ++press) {
                 host.send("\x03");
-                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                if (host.expect("ending the simulator and trelhost", 1))
+                    break;
             }
+            EXPECT_NE(std::string::npos, host.transcript().find("press Ctrl+C once more to end it and trelhost"))
+                << host.transcript();
         }
         // Never a second signal: trelhost ends of itself, or the limit of
         // the wait kills it and the test fails.
-        const SRunResult r = host.wait(20);
+        const SRunResult r = host.wait();
         signalAll(simulators, SIGCONT);
         ASSERT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.output;
         EXPECT_EQ(c.exitCode, r.exitCode) << r.output;

@@ -16,6 +16,9 @@ function(run_step what)
 endfunction()
 
 set(stage ${WORK_DIR}/stage)
+# Two test runs of one build folder at once take turns: each starts by
+# emptying the folder the other one works in.
+file(LOCK ${WORK_DIR}.lock TIMEOUT 600)
 file(REMOVE_RECURSE ${WORK_DIR})
 
 run_step("Installing into ${stage}" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${stage})

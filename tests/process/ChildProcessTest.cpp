@@ -385,11 +385,11 @@ TEST_F(ChildProcessTest, WriteToAProgramThatStopsReadingServesTheHostUntilBreakO
 
 TEST_F(ChildProcessTest, HostWorkGoesOnWhileOutputKeepsComing)
 {
-    // A flood of 192 MiB unless broken. Served only when the pipe runs dry,
-    // the host could not break it: the flood would come whole, without the
-    // interrupt's line.
+    // A flood that only the interrupt ends. Served only when the pipe runs
+    // dry, the host could never break it; the reply would be cut at the
+    // limit and read on for ever.
     CChildProcess child("");
-    ASSERT_TRUE(startPeer(child, "on flood\n  repeat 3145728 " + std::string(63, 'f') + "\\n\n  print flood over\\n\nend\n"
+    ASSERT_TRUE(startPeer(child, "on flood\n  repeat 1099511627776 " + std::string(63, 'f') + "\\n\n  print flood over\\n\nend\n"
                                  "interrupt\n  print stopped\\n\nend\n"));
     int idles = 0;
     kvr::MessageLoop::setIdleHook([&]() { ++idles; });
@@ -410,7 +410,6 @@ TEST_F(ChildProcessTest, HostWorkGoesOnWhileOutputKeepsComing)
     const std::string end = "stopped\nflood over\n> ";
     ASSERT_LE(end.size(), reply.text.size());
     EXPECT_EQ(end, reply.text.substr(reply.text.size() - end.size()));
-    EXPECT_LT(reply.text.size(), std::size_t(192) << 20);
     EXPECT_LE(3, work.served());
     EXPECT_LE(3, idles);
 }

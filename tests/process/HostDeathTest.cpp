@@ -65,9 +65,10 @@ TEST(HostDeath, NoSimulatorIsLeftWhenTheHostIsKilledDuringAnEndlessRun)
     ASSERT_EQ(host, ::waitpid(host, &status, 0));
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    // Within a second the simulator is gone, killed by the system.
+    // The simulator is gone, killed by the system; a loaded machine may
+    // take its time to run the kill, so the limit is only a safety net.
     pid_t ended = 0;
-    for (int look = 0; look < 100 && ended == 0; ++look) {
+    for (int look = 0; look < 3000 && ended == 0; ++look) {
         ended = ::waitpid(simulator, &status, WNOHANG);
         if (ended == 0) {
             const struct timespec tenMs = {0, 10 * 1000 * 1000};
