@@ -89,8 +89,9 @@ TEST(Path, SameFileByTheHostRules)
         EXPECT_EQ(!c.same, a != b) << c.a;
         // The ordering agrees: same paths order neither way; different ones exactly one way.
         EXPECT_EQ(c.same, !(a < b) && !(b < a)) << c.a;
-        if (!c.same)
+        if (!c.same) {
             EXPECT_NE(a < b, b < a) << c.a;
+        }
     }
 }
 

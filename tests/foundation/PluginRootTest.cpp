@@ -161,8 +161,9 @@ TEST(TrelRoot, InternalGettersMatchTheManagersTheRootHolds)
 
     // The events manager's two faces are one object.
     EXPECT_EQ(dynamic_cast<IEventsManagerInternal*>(trel.getEventsManager().get()), a.getEventsInternal());
-    if (!trel.getSimulatorProcessManager())
+    if (!trel.getSimulatorProcessManager()) {
         EXPECT_EQ(nullptr, a.getSimulatorProcess());
+    }
     EXPECT_TRUE(a.getOutput());
     EXPECT_EQ(a.getOutput(), a.getOutput());
 }

@@ -380,8 +380,9 @@ TEST(SlotOrder, EveryOperationStandsInItsSlot)
 TEST(SlotOrder, NothingFollowsTheLastOperation)
 {
     for (const SInterface& i : interfaces()) {
-        if (i.expectedCount >= 0)
+        if (i.expectedCount >= 0) {
             EXPECT_EQ(i.expectedCount, i.count) << i.name;
+        }
     }
 }
 

@@ -156,8 +156,9 @@ protected:
                 const Words lines = sentLines(peer.transcript().substr(mark));
                 ASSERT_EQ(1u, lines.size()) << peer.transcript().substr(mark);
                 EXPECT_EQ(form.words(text), shellWords(lines[0])) << lines[0];
-                if (plain)
+                if (plain) {
                     EXPECT_EQ(form.formerLine(text), lines[0]);
+                }
             }
             shell.exit();
         }
@@ -183,8 +184,9 @@ TEST_F(ShellCommandWords, TheWorkingDirectoryIsOneWord)
         const Words lines = sentLines(peer.transcript());
         ASSERT_EQ(2u, lines.size());
         EXPECT_EQ(Words({"cd", text}), shellWords(lines[0]));
-        if (text.find_first_of("\"\\") == std::string::npos)
+        if (text.find_first_of("\"\\") == std::string::npos) {
             EXPECT_EQ("cd \"" + text + "\"", lines[0]);
+        }
         shell.exit();
     }
 }
