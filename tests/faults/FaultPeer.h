@@ -31,6 +31,11 @@ public:
     // How many programs were started.
     int starts() const { return m_peer.starts(); }
 
+    // The peer's hold on a reply (see CScriptedPeer::holdAction).
+    std::string holdAction() const { return m_peer.holdAction(); }
+    void release() const { m_peer.release(); }
+    void hold() const { m_peer.hold(); }
+
 private:
     support::CScriptedPeer m_peer;
     std::string m_corvaneExecutable;

@@ -37,7 +37,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 
@@ -264,13 +263,12 @@ TEST_F(HostReentry, EveryHostOperationDuringEveryWaitFreesNothingUnderIt)
 {
     const SDialect& d = corvaneDialect();
     // Every reply waits, after its first line, until the host work posted
-    // for the round has run (it creates the release file): the wait of the
+    // for the round has run and released them: the wait of the
     // operation under test serves the host however quickly either side
     // runs. Not the one reply that is read with the host's messages left
     // waiting (the instance check turns pumping off): nothing would release
     // it. A run lasts until it is broken.
-    const std::string release = folder_ + "/release";
-    const std::string held = "  waitfile " + release + "\n";
+    const std::string held = peer_.holdAction();
     peer_.setScript(d.script(d.on("pwd", print("# " + folder_ + "\r\n") + held)
                              + d.on("trel -noquib -t 1ns work.top", print("# Loading work.top\r\n") + held)
                              + d.on("find instances {*}", print("# {/top}\r\n") + held)
@@ -278,13 +276,7 @@ TEST_F(HostReentry, EveryHostOperationDuringEveryWaitFreesNothingUnderIt)
                              + d.on(d.runCommand, print("# running\r\n") + "  waitint\n" + print(d.stopLine()))
                              + "default\n  echo\n" + held + "end\n")
                     + "interrupt\nend\n");
-    const auto holdReplies = [&](bool hold) {
-        if (hold)
-            std::filesystem::remove(release);
-        else
-            std::ofstream(release).close();
-    };
-    holdReplies(false);
+    peer_.release();
     host_.project().simulatorSettings()->setSimulatorKind(0);
     host_.project().projectSettings()->setSimulatorPath(peer_.corvaneExecutable());
     host_.project().projectSettings()->setWorkingDirectory(folder_);
@@ -320,10 +312,10 @@ TEST_F(HostReentry, EveryHostOperationDuringEveryWaitFreesNothingUnderIt)
             trel.getWatchManager()->insertWatch(0, "/top/count1");
 
         bool inside = false;
-        holdReplies(true);
+        peer_.hold();
         kvr::MessageLoop::post([&]() {
             inside = true;
-            holdReplies(false);
+            peer_.release();
             for (const SHostCall& call : calls)
                 call.call(trel);
             for (const std::string& line : kvr::Logging::messages("HDL Simulation"))
@@ -343,7 +335,7 @@ TEST_F(HostReentry, EveryHostOperationDuringEveryWaitFreesNothingUnderIt)
         trigger.call(trel);
         listener.armed = false;
         // An operation that never waited left the replies held.
-        holdReplies(false);
+        peer_.release();
         // A load clears the output; what this round said is kept.
         for (const std::string& line : kvr::Logging::messages("HDL Simulation"))
             output.push_back(line);

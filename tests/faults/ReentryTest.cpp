@@ -109,12 +109,14 @@ std::vector<SOperation> operations()
 
 class Reentry : public FaultFixture {};
 
-// Waits of two kinds: a long run, and a slow query.
+// Waits of two kinds: a long run, and a slow query. Each reply is held
+// until the host work posted during its wait has run and released it.
 TEST_P(Reentry, EveryOperationRefusesDuringAWaitAndWritesNothing)
 {
     const SDialect& d = dialect();
-    peer_.setScript(d.script(d.on(d.runCommand, print("running\n") + "  pause 300\n" + print(d.stopLine()))
-                             + d.on("pwd", "  pause 300\n" + print(d.directoryLine(kDirectory)))));
+    peer_.setScript(d.script(d.on(d.runCommand, print("running\n") + peer_.holdAction() + print(d.stopLine()))
+                             + d.on("pwd", peer_.holdAction() + print(d.directoryLine(kDirectory)))));
+    peer_.release();
     process_ = d.create(&accessor_, peer_);
     ISimulatorProcess& process = *process_;
     ASSERT_NO_FATAL_FAILURE(expectHealthyAnswers(d, process));
@@ -138,8 +140,10 @@ TEST_P(Reentry, EveryOperationRefusesDuringAWaitAndWritesNothing)
         SCOPED_TRACE(wait.name);
         bool dispatched = false;
         const std::size_t mark = peer_.transcriptSize();
+        peer_.hold();
         kvr::MessageLoop::post([&]() {
             dispatched = true;
+            peer_.release();
             ASSERT_TRUE(process.isBusy(false));
             const std::size_t commands = accessor_.log->commandCount;
             const std::size_t replies = accessor_.log->replyCount;
@@ -159,6 +163,7 @@ TEST_P(Reentry, EveryOperationRefusesDuringAWaitAndWritesNothing)
             EXPECT_EQ("blue: Simulator busy", accessor_.output->lines.back());
         });
         wait.call();
+        peer_.release();
         EXPECT_TRUE(dispatched);
         // The program got the command it answered and nothing else.
         EXPECT_EQ(wait.command, peer_.transcript().substr(mark));

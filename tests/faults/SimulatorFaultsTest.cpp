@@ -9,7 +9,6 @@
 #include "host/MessageLoop.h"
 #include "process/ChildProcess.h"
 #include "tests/support/RecurringWork.h"
-#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -413,11 +412,9 @@ TEST_P(SimulatorFaults, FloodPastTheReplyLimit)
     struct SRestore {
         ~SRestore() { CChildProcess::setReplyLimit(0); }
     } restore;
-    const support::CScratchFolder folder("trel-flood");
-    const std::string release = folder.file("release");
     const std::string line = "# " + std::string(61, 'f') + "\\n";
     const std::string flood = corvane ? "  repeat 1099511627776 " + line + "\n"
-                                      : "  repeat 32768 " + line + "\n  waitfile " + release + "\n";
+                                      : "  repeat 32768 " + line + "\n" + peer_.holdAction();
     ISimulatorProcess& process =
         make(d.script(d.on(d.runCommand, print("running\n") + flood + print(d.stopLine())))
              + (corvane ? "interrupt\nend\n" : ""));
@@ -430,7 +427,7 @@ TEST_P(SimulatorFaults, FloodPastTheReplyLimit)
     work.at(5, [&]() {
         breakAccepted = process.breakRun();
         if (!corvane)
-            support::writeFile(release, "");
+            peer_.release();
     });
     // Should the break not stop the flood, the program is ended at last.
     if (corvane)

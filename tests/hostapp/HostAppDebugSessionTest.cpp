@@ -22,6 +22,7 @@ using test::CEnvironment;
 using test::CPtyHost;
 using test::environment;
 using test::hasLine;
+using test::processesGoneFrom;
 using test::processesWorkingIn;
 using test::SRunResult;
 using test::outputOf;
@@ -446,7 +447,7 @@ TEST(HostAppDebugSession, AskedToEndDuringARunItClosesTheSimulatorFirst)
         ASSERT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.output;
         EXPECT_EQ(128 + c.signal, r.exitCode) << r.output;
         // No simulator is left running on its own.
-        EXPECT_TRUE(processesWorkingIn(designs.folder()).empty()) << r.output;
+        EXPECT_TRUE(processesGoneFrom(designs.folder())) << r.output;
     }
 }
 

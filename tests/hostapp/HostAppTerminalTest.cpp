@@ -21,6 +21,7 @@ using test::countLines;
 using test::CPtyHost;
 using test::environment;
 using test::hasLine;
+using test::processesGoneFrom;
 using test::processesWorkingIn;
 using test::SRunResult;
 
@@ -39,6 +40,7 @@ public:
     const CExampleCopy& copy() const { return copy_; }
     // The simulator (it runs in the project's work folder; trelhost not).
     std::vector<int> simulators() const { return processesWorkingIn(copy_.folder() + "/work"); }
+    bool simulatorsGone() const { return processesGoneFrom(copy_.folder() + "/work"); }
 
 private:
     CExampleCopy copy_;
@@ -105,7 +107,7 @@ TEST(HostAppTerminal, AClosingTerminalEndsTheSimulatorAndSavesTheProject)
         const SRunResult r = host.wait();
         ASSERT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.output;
         EXPECT_EQ(128 + SIGHUP, r.exitCode) << r.output;
-        EXPECT_TRUE(loaded.simulators().empty()) << r.output;
+        EXPECT_TRUE(loaded.simulatorsGone()) << r.output;
         SProjectData saved;
         std::string error;
         ASSERT_TRUE(CProjectFile::load(loaded.copy().project(), saved, error)) << error;
@@ -153,7 +155,7 @@ TEST(HostAppTerminal, ASimulatorThatNeverAnswersIsEndedBeforeTrelhost)
         ASSERT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.output;
         EXPECT_EQ(c.exitCode, r.exitCode) << r.output;
         EXPECT_TRUE(hasLine(r.output, "the simulator does not answer; ending it")) << r.output;
-        EXPECT_TRUE(loaded.simulators().empty()) << r.output;
+        EXPECT_TRUE(loaded.simulatorsGone()) << r.output;
         SProjectData saved;
         std::string error;
         ASSERT_TRUE(CProjectFile::load(loaded.copy().project(), saved, error)) << error;

@@ -113,6 +113,17 @@ std::vector<int> processesWorkingIn(const std::string& folder)
     return found;
 }
 
+bool processesGoneFrom(const std::string& folder, int limitSeconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    while (!processesWorkingIn(folder).empty()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        ::usleep(10000);
+    }
+    return true;
+}
+
 SRunResult runScript(const CExampleCopy& copy, const std::string& script, const std::vector<std::string>& extra)
 {
     std::vector<std::string> args = {"--project", "example.info", "--script", copy.write("test.trel", script)};

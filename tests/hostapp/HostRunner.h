@@ -53,6 +53,10 @@ SRunResult runHost(const std::vector<std::string>& args, const std::string& inpu
 // The processes whose working directory lies in the folder (the
 // simulators run in the project's work folder).
 std::vector<int> processesWorkingIn(const std::string& folder);
+// True once no process works in the folder any more: a simulator that was
+// told to end may still be on its way out when trelhost has left. False
+// when some are still there after the limit (a safety net, not a measure).
+bool processesGoneFrom(const std::string& folder, int limitSeconds = 30);
 
 // trelhost on the copy's example.info with the script.
 SRunResult runScript(const CExampleCopy& copy, const std::string& script,

@@ -168,20 +168,25 @@ TEST_F(ChildProcessTest, NotStartedAndFailedStarts)
 
 TEST_F(ChildProcessTest, HostWorkRunsDuringTheReadUnlessPumpingIsSuspended)
 {
-    const std::string script = "on go\n  pause 100\n  print done\\n\nend\n";
+    // Served, the host work itself lets the program answer: the read is
+    // seen to serve it however quickly the program would answer. Not
+    // served, the program answers after a pause that gives a wrongly
+    // served item every chance to run.
     struct Case {
         bool suspended;
         bool itemRuns;
-    } cases[] = {{false, true}, {true, false}};
+        std::string wait;
+    } cases[] = {{false, true, files.holdAction()}, {true, false, "  pause 100\n"}};
     for (const Case& c : cases) {
         CChildProcess child("");
-        ASSERT_TRUE(startPeer(child, script));
+        ASSERT_TRUE(startPeer(child, "on go\n" + c.wait + "  print done\\n\nend\n"));
         child.setMessagePumpSuspended(c.suspended);
         bool ran = false, busySeen = false;
         int idles = 0;
         kvr::MessageLoop::post([&]() {
             ran = true;
             busySeen = child.isBusy();
+            files.release();
         });
         kvr::MessageLoop::setIdleHook([&]() { ++idles; });
         child.write("go\n");

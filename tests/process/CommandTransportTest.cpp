@@ -52,7 +52,6 @@ using CAccessor = NHdl::support::CFakeAccessor;
 const char* const kScript =
     "start\n  print banner\\n\nend\n"
     "on pwd\n  echo\n  print /work/dir\\n\nend\n"
-    "on slow\n  pause 100\n  print done\\n\nend\n"
     "default\n  echo\nend\n";
 
 class CommandTransportTest : public ::testing::Test {
@@ -68,9 +67,14 @@ protected:
 
     void startPeer(CCommandTransport& transport)
     {
-        ASSERT_TRUE(transport.child().start(CScriptedPeer::program(), files.script(kScript), std::string()));
+        ASSERT_TRUE(transport.child().start(CScriptedPeer::program(), files.script(kScript + slowReply()), std::string()));
         transport.child().readUntil(transport.prompt());
     }
+
+    // "slow" is answered once the peer is released: host work that runs
+    // during the read releases it, so the read is seen to serve the host
+    // however quickly the program would answer.
+    std::string slowReply() const { return "on slow\n" + files.holdAction() + "  print done\\n\nend\n"; }
 
     CScriptedPeer files;
     boost::shared_ptr<CRecordingOutput> output;
@@ -145,6 +149,7 @@ TEST_F(CommandTransportTest, HostCodeDuringAReplyIsRefused)
         admitted = transport.admit("pwd");
         if (admitted)
             transport.send("pwd");
+        files.release();
     });
     ASSERT_TRUE(transport.admit("slow"));
     transport.send("slow");
@@ -251,7 +256,10 @@ TEST_F(CommandTransportTest, WhyACommandWasNotSent)
     startPeer(transport);
     EXPECT_FALSE(transport.admit("a\nb", &why));
     EXPECT_EQ(NHdl::EReplyEnd::refused, why);
-    kvr::MessageLoop::post([&]() { transport.admit("pwd", &why); });
+    kvr::MessageLoop::post([&]() {
+        transport.admit("pwd", &why);
+        files.release();
+    });
     ASSERT_TRUE(transport.admit("slow"));
     transport.send("slow");
     transport.receive();

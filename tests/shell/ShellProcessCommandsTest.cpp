@@ -7,6 +7,7 @@
 #include "backends/shell/ShellProcess.h"
 #include "host/MessageLoop.h"
 #include "output/OutputConventions.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -61,11 +62,17 @@ const char* const kReplies =
     "on dask \"c:/w/nothing.vhd\" -udebug -uindex -urange\n  print Cannot open c:/w/nothing.vhd\\n\nend\n";
 
 struct ShellCommands : ::testing::Test {
+    // The value of top:slow comes once the file "release" exists: host
+    // work that runs during the read creates it, so the read is seen to
+    // serve the host however quickly the shell would answer.
     ShellCommands()
-        : peer(std::string(kPeerScriptHead) + kReplies)
+        : peer(std::string(kPeerScriptHead) + kReplies + "on value top:slow\n  waitfile " + release()
+               + "\n  print '0'\\n\nend\n")
         , shell(&accessor, settings())
     {
     }
+
+    std::string release() const { return folder.file("release"); }
 
     static SSimulatorSettings settings()
     {
@@ -87,6 +94,7 @@ struct ShellCommands : ::testing::Test {
     std::string sent() const { return peer.transcript().substr(begin); }
 
     CFakeAccessor accessor;
+    support::CScratchFolder folder{"trel-shell-slow"};
     CPeerShell peer;
     CShellProcess shell;
     std::size_t begin = 0;
@@ -344,6 +352,7 @@ TEST_F(ShellCommands, WhileAReplyIsAwaitedEveryCommandIsRefused)
                    shell.setCurrentLibrary("other")};
         libraryDuring = shell.getCurrentLibrary();
         brokeIn = shell.breakRun();
+        support::writeFile(release(), "");
     });
     EXPECT_EQ("'0'", shell.getObjectValue("top:slow").text);
     EXPECT_TRUE(busy);

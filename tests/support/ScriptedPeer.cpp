@@ -1,5 +1,6 @@
 #include "ScriptedPeer.h"
 
+#include <cstdio>
 #include <filesystem>
 
 namespace NHdl {
@@ -20,6 +21,10 @@ std::string CScriptedPeer::arguments(const std::string& extraWords) const
 }
 
 std::string CScriptedPeer::transcript() const { return readFile(transcriptPath()); }
+
+void CScriptedPeer::release() const { m_folder.write("release", ""); }
+
+void CScriptedPeer::hold() const { std::remove(m_folder.file("release").c_str()); }
 
 std::size_t CScriptedPeer::transcriptSize() const
 {

@@ -59,6 +59,15 @@ public:
     // Points QTA_HOME and QTA_PLATFORM at the shell for the guard's life.
     void pointShellHere(CEnvironmentGuard& environment) const;
 
+    // A script action that holds the rest of a reply until release() is
+    // called (the peer's waitfile on a file of this folder): a test lets
+    // the peer go on once it has seen what it waits for, instead of
+    // guessing how long the peer should pause. hold() makes later replies
+    // wait again; at first they wait.
+    std::string holdAction() const { return "  waitfile " + m_folder.file("release") + "\n"; }
+    void release() const;
+    void hold() const;
+
     // What the launchers noted.
     std::string launcherArguments() const { return m_folder.read("arguments"); }
     std::string launcherEnvironment() const { return m_folder.read("environment"); }

@@ -78,8 +78,9 @@ function processesIn(dir) {
     return found;
 }
 
+// A safety net only: ended processes leave the table within moments.
 async function noProcessesIn(dir) {
-    const deadline = Date.now() + 10000;
+    const deadline = Date.now() + 30000;
     let left = processesIn(dir);
     while (left.length && Date.now() < deadline) {
         await new Promise(resolve => setTimeout(resolve, 100));
@@ -94,6 +95,52 @@ async function stopAtCall(t, dir) {
     const dc = await client(t);
     await dc.hitBreakpoint(launchArgs(dir), { path: COUNTER, line: CALL_LINE, verified: false });
     return dc;
+}
+
+function delay(milliseconds) {
+    return new Promise(resolve => setTimeout(resolve, milliseconds));
+}
+
+// Launches the design top, which runs for ever, and comes back once its
+// run has begun (the adapter has started the run's progress), so that
+// what the test asks next meets a run, however long the load took.
+async function endlessRun(t, dir) {
+    const dc = await client(t);
+    const running = new Promise(resolve => {
+        const look = event => {
+            if (event.body.title === 'Running') {
+                dc.removeListener('progressStart', look);
+                resolve(event);
+            }
+        };
+        dc.on('progressStart', look);
+    });
+    await dc.initializeRequest({
+        adapterID: 'trel', linesStartAt1: true, columnsStartAt1: true, pathFormat: 'path',
+        supportsProgressReporting: true,
+    });
+    const initialized = dc.waitForEvent('initialized');
+    await dc.launchRequest(launchArgs(dir));
+    await initialized;
+    await dc.configurationDoneRequest();
+    await running;
+    return dc;
+}
+
+// Pauses until the run stops. The run's progress starts before the
+// simulator has read the run command, and a Ctrl+C that reaches back end
+// A's simulator before that is spent on the idle program: as a user
+// would, the test pauses again, each time once a second has passed
+// without the stop.
+async function pauseUntilStopped(dc) {
+    const stopped = dc.waitForEvent('stopped');
+    for (let press = 0; press < 30; ++press) {
+        await dc.pauseRequest({ threadId: 1 });
+        const event = await Promise.race([stopped, delay(1000).then(() => null)]);
+        if (event)
+            return event;
+    }
+    return stopped;
 }
 
 async function variables(dc, reference) {
@@ -282,15 +329,11 @@ test(`${SIMULATOR}: runFor stops with reason time and says how far it ran`, asyn
 
 test(`${SIMULATOR}: pause breaks an endless run; threads is answered while it runs`, async t => {
     const dir = workdir(t);
-    const dc = await client(t);
-    await Promise.all([dc.configurationSequence(), dc.launch(launchArgs(dir))]);
     // The design top runs for ever: nothing stops it but the break.
-    await new Promise(resolve => setTimeout(resolve, 500));
+    const dc = await endlessRun(t, dir);
     const threads = await dc.threadsRequest();
     assert.equal(threads.body.threads.length, 1);
-    const stopped = dc.waitForEvent('stopped');
-    await dc.pauseRequest({ threadId: 1 });
-    const event = await stopped;
+    const event = await pauseUntilStopped(dc);
     assert.equal(event.body.reason, 'pause');
     const stack = await dc.stackTraceRequest({ threadId: 1 });
     assert.ok(stack.body.stackFrames.length >= 1);
@@ -404,18 +447,14 @@ test(`${SIMULATOR}: disconnect leaves no simulator, stopped or running`, async t
 
     // During an endless run: the run is broken first, then all ends.
     const runningDir = workdir(t);
-    const runningClient = await client(t);
-    await Promise.all([runningClient.configurationSequence(), runningClient.launch(launchArgs(runningDir))]);
-    await new Promise(resolve => setTimeout(resolve, 300));
+    const runningClient = await endlessRun(t, runningDir);
     await runningClient.disconnectRequest({});
     await noProcessesIn(runningDir);
 });
 
 test(`${SIMULATOR}: terminate during a run ends the simulation with one terminated`, async t => {
     const dir = workdir(t);
-    const dc = await client(t);
-    await Promise.all([dc.configurationSequence(), dc.launch(launchArgs(dir))]);
-    await new Promise(resolve => setTimeout(resolve, 300));
+    const dc = await endlessRun(t, dir);
     const terminated = dc.waitForEvent('terminated');
     await dc.terminateRequest({});
     await terminated;
