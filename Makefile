@@ -2,8 +2,15 @@
 # needs when they are missing, then drives CMake in build/.
 
 BUILD_DIR ?= build
-JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Jobs for the build and the tests: `make -j N` or JOBS=N; one a core
+# without either. Expanded in the recipes, where MAKEFLAGS holds the -j
+# of the command line.
+JOBS ?= $(or $(patsubst -j%,%,$(filter -j%,$(MAKEFLAGS))),$(shell nproc 2>/dev/null || echo 2))
 CMAKE_FLAGS ?=
+# CMake's own make runs as a top-level make with the job count it is
+# given: outside this make's job server and without its Entering/Leaving
+# directory lines.
+CMAKE_BUILD = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build
 
 BUILD_PACKAGES = cmake g++ make libboost-dev libgtest-dev libgmock-dev libbenchmark-dev libreadline-dev nlohmann-json3-dev python3 tcl
 
@@ -11,14 +18,19 @@ BUILD_PACKAGES = cmake g++ make libboost-dev libgtest-dev libgmock-dev libbenchm
 
 all: build
 
+# Commands the tests need, with the Debian package that brings each where
+# the command is missing (Node.js and npm drive trel-dap as a real client).
+BUILD_COMMANDS = node:nodejs npm:npm
+
 deps:
 	@scripts/ensure-packages $(BUILD_PACKAGES)
+	@scripts/ensure-commands $(BUILD_COMMANDS)
 
 $(BUILD_DIR)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
 build: deps $(BUILD_DIR)/CMakeCache.txt
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	$(CMAKE_BUILD) $(BUILD_DIR) -j $(JOBS)
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
@@ -26,7 +38,7 @@ test: build
 SANITIZE_DIR ?= build-sanitize
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -DTREL_SANITIZE=ON -DTREL_BUILD_BENCH=OFF $(CMAKE_FLAGS)
-	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	$(CMAKE_BUILD) $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 # Quiet until the walk-through starts: the build's output goes to a log
@@ -35,7 +47,7 @@ DEMO_LOG = $(BUILD_DIR)/demo-build.log
 demo: deps
 	@mkdir -p $(BUILD_DIR)
 	@echo "Building into $(BUILD_DIR) (output in $(DEMO_LOG)) ..."
-	@{ cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) && cmake --build $(BUILD_DIR) -j $(JOBS); } >$(DEMO_LOG) 2>&1 \
+	@{ cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) && $(CMAKE_BUILD) $(BUILD_DIR) -j $(JOBS); } >$(DEMO_LOG) 2>&1 \
 	    || { cat $(DEMO_LOG); echo "demo: the build failed; its output is above and in $(DEMO_LOG)" >&2; exit 1; }
 	@scripts/demo $(BUILD_DIR)
 
@@ -46,7 +58,7 @@ bench: build
 # $(BUILD_DIR)/docs/html; any warning fails.
 docs: deps $(BUILD_DIR)/CMakeCache.txt
 	@scripts/ensure-packages doxygen
-	cmake --build $(BUILD_DIR) --target docs
+	$(CMAKE_BUILD) $(BUILD_DIR) --target docs
 
 # The Debian packages trel-runtime, trel-dev and trel-tools from the build
 # in $(BUILD_DIR), checked (scripts/check-packages), and the ZIP of the
@@ -62,7 +74,7 @@ package-deb: build docs
 
 package-windows: windows
 	@scripts/ensure-packages doxygen
-	cmake --build $(WINDOWS_DIR) --target docs
+	$(CMAKE_BUILD) $(WINDOWS_DIR) --target docs
 	cd $(WINDOWS_DIR) && cpack -G ZIP
 	scripts/check-windows-package $(WINDOWS_DIR)
 

@@ -22,7 +22,7 @@ fuzz-deps:
 
 fuzz-build: fuzz-deps
 	cmake -S fuzz -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++-14
-	cmake --build $(FUZZ_DIR) -j $(or $(JOBS),4)
+	$(CMAKE_BUILD) $(FUZZ_DIR) -j $(JOBS)
 
 fuzz: fuzz-build
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run-fuzz $(FUZZ_DIR) $(FUZZ_TARGETS)
