@@ -7,10 +7,18 @@
 #   not-under-wine  they need what Wine without a display lacks (Ctrl+C
 #                   typed into the simulator's window), or their run never
 #                   ends under Wine.
-# The Windows run leaves both out (mk/windows.mk).
+# The Windows build does not build posix-only programs; its test run
+# leaves both labels out (mk/windows.mk).
 function(trel_add_test name)
     cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
     find_package(GTest REQUIRED)
+    # A program whose tests never run here is declared (so that what the
+    # caller sets on it still applies) but not built.
+    if(WIN32 AND "posix-only" IN_LIST T_LABELS)
+        add_executable(${name} EXCLUDE_FROM_ALL ${T_SOURCES})
+        target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+        return()
+    endif()
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     include(GoogleTest)

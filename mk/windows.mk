@@ -23,7 +23,7 @@ ifeq ($(.DEFAULT_GOAL),)
 .DEFAULT_GOAL := all
 endif
 
-.PHONY: windows test-windows windows-deps windows-clean
+.PHONY: windows windows-build test-windows windows-deps windows-clean
 
 windows-deps:
 	@if ! dpkg --print-foreign-architectures | grep -qx i386; then \
@@ -38,7 +38,7 @@ $(WINDOWS_DEPS)/.gtest-ready: | windows-deps
 	cmake -S /usr/src/googletest -B $(WINDOWS_ABS)/googletest \
 	    -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
 	    -DCMAKE_INSTALL_PREFIX=$(WINDOWS_DEPS) -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
-	cmake --build $(WINDOWS_ABS)/googletest -j $(WINDOWS_JOBS)
+	$(CMAKE_BUILD) $(WINDOWS_ABS)/googletest -j $(WINDOWS_JOBS)
 	cmake --install $(WINDOWS_ABS)/googletest
 	@touch $@
 
@@ -58,7 +58,8 @@ $(WINDOWS_DIR)/CMakeCache.txt: $(WINDOWS_DEPS)/.gtest-ready $(WINDOWS_DEPS)/boos
 	    -DTREL_WINDOWS_DEPS=$(WINDOWS_DEPS) "-DTREL_WINE_RUNNER=$(WINDOWS_RUN)" \
 	    -DTREL_BUILD_BENCH=OFF $(WINDOWS_CMAKE_FLAGS)
 
-windows: windows-deps $(WINDOWS_DIR)/CMakeCache.txt
+# The build alone; both targets below run their tests in one Wine session.
+windows-build: windows-deps $(WINDOWS_DIR)/CMakeCache.txt
 	@mkdir -p $(WINDOWS_DIR)/bin
 	@# The compiler's runtime DLLs beside our programs, before any test
 	@# program is run for its list of tests.
@@ -67,23 +68,28 @@ windows: windows-deps $(WINDOWS_DIR)/CMakeCache.txt
 	        if [ -f $$dir/$$dll ]; then cp -u $$dir/$$dll $(WINDOWS_DIR)/bin/; break; fi; \
 	    done; \
 	done
-	@# The Wine prefix, made once before test discovery runs programs.
-	scripts/wine-run $(WINDOWS_DIR) cmd /c exit 0
-	cmake --build $(WINDOWS_DIR) -j $(WINDOWS_JOBS)
-	@# trel.dll exports ITrelFactory and nothing else (objdump -p, nm).
-	cd $(WINDOWS_DIR) && ctest -R '^windows_dll_exports$$' --output-on-failure -V
+	$(CMAKE_BUILD) $(WINDOWS_DIR) -j $(WINDOWS_JOBS)
 
-# Built for Windows but not run there: the test programs declared with the
-# label posix-only (shell-script launchers, signals and process groups,
+# One Wine server for all the Windows programs a ctest run lists and runs
+# (scripts/wine-session), ended after the run whatever its outcome.
+WINE_SESSION = $(CURDIR)/scripts/wine-session $(WINDOWS_ABS)
+
+windows: windows-build
+	@# trel.dll exports ITrelFactory and nothing else (objdump -p, nm).
+	cd $(WINDOWS_DIR) && $(WINE_SESSION) ctest -R '^windows_dll_exports$$' --output-on-failure -V
+
+# Not run there: the test programs declared with the label not-under-wine
+# (Ctrl+C typed into the simulator's window, which Wine without a display
+# does not have, and a session whose run never ends under Wine); those
+# labelled posix-only (shell-script launchers, signals and process groups,
 # POSIX file names compared as text, UTF-8 folder names, a semaphore that
-# outlives its name) or not-under-wine (Ctrl+C typed into the simulator's
-# window, which Wine without a display does not have, and a session whose
-# run never ends under Wine). The labels are set where each program is
-# declared (cmake/TrelTesting.cmake says what they mean).
+# outlives its name) are not even built for Windows. The labels are set
+# where each program is declared (cmake/TrelTesting.cmake says what they
+# mean). The export check above is one of the tests run here.
 WINDOWS_TEST_EXCLUDE_LABELS = posix-only|not-under-wine
 
-test-windows: windows
-	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(WINDOWS_JOBS) -LE '$(WINDOWS_TEST_EXCLUDE_LABELS)'
+test-windows: windows-build
+	cd $(WINDOWS_DIR) && $(WINE_SESSION) ctest --output-on-failure -j $(WINDOWS_JOBS) -LE '$(WINDOWS_TEST_EXCLUDE_LABELS)'
 
 windows-clean:
 	rm -rf $(WINDOWS_DIR)

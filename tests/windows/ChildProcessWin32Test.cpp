@@ -167,9 +167,9 @@ TEST_F(ChildProcessWin32Test, NotStartedAndFailedStarts)
     }
 }
 
-// The classic hijack of an unquoted path with blanks: "<folder>\peer dir\
-// scriptedpeer.exe" would start "<folder>\peer.exe" with the rest as its
-// arguments. Here that program exists (a copy of the peer that finds no
+// The classic hijack of an unquoted path with blanks:
+// "<folder>\peer dir\scriptedpeer.exe" would start "<folder>\peer.exe"
+// with the rest as its arguments. Here that program exists (a copy of the peer that finds no
 // script under the name it is given, and ends), so only a quoted path
 // reaches the real one, which answers with its prompt.
 TEST_F(ChildProcessWin32Test, AProgramInAFolderWithBlanksStartsItselfNotTheFirstWordOfItsPath)
@@ -295,16 +295,21 @@ private:
 
 TEST_F(ChildProcessWin32Test, WindowMessagesAndHostWorkRunDuringTheReadUnlessSuspended)
 {
-    const std::string script = "on go\n  pause 150\n  print done\\n\nend\n";
+    // Served, the host work itself lets the program answer, so the read is
+    // seen to serve the host however quickly the program would answer. Not
+    // served, the program answers after a pause that gives wrongly served
+    // work every chance to run.
     struct Case {
         bool suspended;
         bool runs;
-    } cases[] = {{false, true}, {true, false}};
+        std::string wait;
+    } cases[] = {{false, true, scratch.holdAction()}, {true, false, "  pause 150\n"}};
     for (const Case& c : cases) {
         CProbeWindow window;
         ASSERT_NE(nullptr, window.handle());
         CChildProcess child("");
-        ASSERT_TRUE(startPeer(child, script));
+        scratch.hold();
+        ASSERT_TRUE(startPeer(child, "on go\n" + c.wait + "  print done\\n\nend\n"));
         child.setMessagePumpSuspended(c.suspended);
 
         std::string order;
@@ -316,6 +321,7 @@ TEST_F(ChildProcessWin32Test, WindowMessagesAndHostWorkRunDuringTheReadUnlessSus
         kvr::MessageLoop::post([&]() {
             order += "item ";
             busyInItem = child.isBusy();
+            scratch.release();
         });
         int idles = 0;
         kvr::MessageLoop::setIdleHook([&]() { ++idles; });
@@ -346,17 +352,21 @@ TEST_F(ChildProcessWin32Test, HostCodeReenteringTheReadSeesItBusy)
     // A work item that writes a second command while the first reply is
     // awaited: the child process is busy then, and both replies arrive.
     CChildProcess child("");
-    // The second reply comes late, so that the first read cannot take it.
-    ASSERT_TRUE(startPeer(child, "on slow\n  pause 100\n  print slow done\\n\nend\n"
-                                 "on fast\n  pause 200\n  print fast done\\n\nend\n"));
+    // The first reply waits for the work item; the second waits until the
+    // first read is over, so that the first read cannot take it.
+    const std::string firstRead = scratch.folder().file("first read over");
+    ASSERT_TRUE(startPeer(child, "on slow\n" + scratch.holdAction() + "  print slow done\\n\nend\n"
+                                 "on fast\n  waitfile " + firstRead + "\n  print fast done\\n\nend\n"));
     bool busy = false;
     kvr::MessageLoop::post([&]() {
         busy = child.isBusy();
         child.write("fast\n");
+        scratch.release();
     });
     child.write("slow\n");
     EXPECT_EQ("slow done\n> ", child.readUntil("> ").text);
     EXPECT_TRUE(busy);
+    NHdl::support::writeFile(firstRead, "");
     EXPECT_EQ("fast done\n> ", child.readUntil("> ").text);
     EXPECT_EQ("slow\nfast\n", scratch.transcript());
 }
