@@ -58,9 +58,13 @@ void fillResult(int status, SRunResult& result)
 
 } // namespace
 
+// The terminal trelhost is given is the tests' own, whatever the caller's
+// TERM says (a CI job often has "dumb" or none, which turns off the status
+// line and the colours the terminal tests look at).
 CEnvironment environment()
 {
-    return CEnvironment{{"TREL_BUILD", TREL_BUILD_DIR}, {"NO_COLOR", ""}, {"TRELHOST_HISTORY", "/dev/null"}};
+    return CEnvironment{
+        {"TREL_BUILD", TREL_BUILD_DIR}, {"NO_COLOR", ""}, {"TRELHOST_HISTORY", "/dev/null"}, {"TERM", "xterm"}};
 }
 
 CExampleCopy::CExampleCopy() : m_root("trelhosttest")
