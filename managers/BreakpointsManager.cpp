@@ -153,7 +153,9 @@ void CBreakpointsManager::disableBreakpoints(const BreakpointList& found)
         IBreakpointInternal* internal = internalOf(*it);
         if (!internal || !(*it)->isEnabled())
             continue;
-        if (!isSimulationLoaded()) {
+        // Not set in the simulator (none loaded, or it refused the
+        // breakpoint at the start): there is nothing to delete there.
+        if (!isSimulationLoaded() || internal->getNumber() == -1) {
             internal->setEnabled(false);
             raiseDisabled(*it);
             continue;

@@ -201,12 +201,20 @@ std::vector<ToggleCase> toggleCases()
          {"BreakpointSet a.vhd:10 on"}, {"a.vhd:10 on #-1"}, {}},
         {"toggle enabled, enabled breakpoint set in the simulation", enabledInSim, toggleEnabled,
          {"BreakpointDisabled a.vhd:10 off"}, {"a.vhd:10 off #-1"}, {"deleteBreakpoint 1"}},
-        {"toggle enabled, enabled breakpoint not set in the simulation: deleted by number -1",
+        {"toggle enabled, enabled breakpoint not set in the simulation: disabled, the simulator not asked",
          [](CBreakpointsRig& f) {
              f.manager.toggleBreakpoint(place("a.vhd", 10));
              f.process.loaded = true;
          },
-         toggleEnabled, {"BreakpointDisabled a.vhd:10 off"}, {"a.vhd:10 off #-1"}, {"deleteBreakpoint -1"}},
+         toggleEnabled, {"BreakpointDisabled a.vhd:10 off"}, {"a.vhd:10 off #-1"}, {}},
+        {"toggle enabled, breakpoint the simulator refused at the start: disabled, the simulator not asked",
+         [](CBreakpointsRig& f) {
+             f.manager.toggleBreakpoint(place("a.vhd", 10));
+             f.process.placeBreakpoint = [](const SFileLine&) { return SBreakpointInfo(); };
+             f.process.loaded = true;
+             f.manager.applyBreakpoints();
+         },
+         toggleEnabled, {"BreakpointDisabled a.vhd:10 off"}, {"a.vhd:10 off #-1"}, {}},
         {"toggle enabled, simulator refuses the delete",
          [](CBreakpointsRig& f) {
              f.process.loaded = true;
