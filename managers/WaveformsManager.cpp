@@ -12,49 +12,80 @@
 
 #include <climits>
 #include <cstdint>
-#include <sstream>
 
 namespace NHdl {
 
 namespace {
 
-std::int64_t unitFactor(const std::string& unit)
+// The power of ten that takes a time in the unit to nanoseconds; false for
+// a unit of no known size. Back end A writes seconds as "sec".
+bool nanosecondExponent(const std::string& unit, int& exponent)
 {
-    if (unit == "ns")
-        return 1;
-    if (unit == "us")
-        return 1000;
-    if (unit == "ms")
-        return 1000000;
-    if (unit == "s")
-        return 1000000000;
-    return 0;
+    static const struct {
+        const char* unit;
+        int exponent;
+    } units[] = {{"fs", -6}, {"ps", -3}, {"ns", 0}, {"us", 3}, {"ms", 6}, {"s", 9}, {"sec", 9}};
+    for (const auto& u : units) {
+        if (unit == u.unit) {
+            exponent = u.exponent;
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
 
+// The value is read as the decimal number it is ("1.5", "1,000.25": a full
+// stop is the decimal point, a comma groups digits), shifted by the unit's
+// power of ten in its digits, so that no precision is lost before the one
+// rounding to the nearest nanosecond, halves away from zero.
 int timeToNanoseconds(const std::string& value, const std::string& unit)
 {
-    const std::int64_t factor = unitFactor(unit);
-    if (factor == 0)
+    int exponent = 0;
+    if (!nanosecondExponent(unit, exponent))
         return 0;
+    std::string::size_type i = value.find_first_not_of(" \t");
+    if (i == std::string::npos)
+        return 0;
+    bool negative = false;
+    if (value[i] == '-' || value[i] == '+')
+        negative = value[i++] == '-';
     std::string digits;
-    digits.reserve(value.size());
-    for (std::string::const_iterator it = value.begin(); it != value.end(); ++it)
-        if (*it != ',' && *it != '.')
-            digits += *it;
-    // Extraction gives 0 when no number leads, and the nearest limit of the
-    // type when the digits overflow it.
-    std::int64_t number = 0;
-    std::istringstream in(digits);
-    in >> number;
-    // From about 2.1 s of simulated time on the product leaves the int range;
+    int integerDigits = -1;
+    for (; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        } else if (c == '.' && integerDigits < 0) {
+            integerDigits = static_cast<int>(digits.size());
+        } else if (c != ',') {
+            break;
+        }
+    }
+    if (integerDigits < 0)
+        integerDigits = static_cast<int>(digits.size());
+    // The digits before the shifted point are whole nanoseconds; the first
+    // one after it rounds them.
+    const int point = integerDigits + exponent;
+    std::int64_t whole = 0;
+    bool saturated = false;
+    for (int d = 0; d < point; ++d) {
+        const int digit = d < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(d)] - '0' : 0;
+        if (whole > (INT_MAX - digit) / 10) {
+            saturated = true;
+            break;
+        }
+        whole = whole * 10 + digit;
+    }
+    if (!saturated && point >= 0 && point < static_cast<int>(digits.size())
+        && digits[static_cast<std::size_t>(point)] >= '5')
+        saturated = ++whole > INT_MAX;
+    // From about 2.1 s of simulated time on the count leaves the int range;
     // the largest value is a truer answer than a wrapped one.
-    if (number > INT_MAX / factor)
-        return INT_MAX;
-    if (number < INT_MIN / factor)
-        return INT_MIN;
-    return static_cast<int>(number * factor);
+    if (saturated)
+        return negative ? INT_MIN : INT_MAX;
+    return static_cast<int>(negative ? -whole : whole);
 }
 
 CWaveformsManager::CWaveformsManager(IAccessor* accessor) : m_accessor(accessor) {}

@@ -43,9 +43,11 @@ private:
     const std::set<std::string> m_noFiles;
 };
 
-// A time value and unit as the simulator prints them, in nanoseconds: "," and
-// "." are dropped, not read as separators ("1.5" "us" gives 15000); a unit
-// other than ns, us, ms or s gives 0; a result past the int range saturates.
+// A time value and unit as the simulator prints them, in nanoseconds,
+// rounded to the nearest with halves away from zero: "." is the decimal
+// point and "," a digit-group mark ("1.5" "us" gives 1500, "1,250" "ps"
+// gives 1); fs, ps, ns, us, ms and s (also "sec") convert, any other unit
+// gives 0, and a result past the int range saturates.
 int timeToNanoseconds(const std::string& value, const std::string& unit);
 
 } // namespace NHdl

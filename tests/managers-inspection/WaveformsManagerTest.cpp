@@ -137,24 +137,37 @@ TEST_F(NanosecondsTest, ValueTimesUnitFactor)
         int expected;
     };
     const Case cases[] = {
-        // Separators are dropped, not read.
+        // The full stop is the decimal point, the comma groups digits.
         {"1,000", "ns", 1000},
-        {"1.5", "us", 15000},
-        {"1,234.5", "ns", 12345},
-        {"1.000.000", "ns", 1000000},
+        {"1.5", "us", 1500},
+        {"1.25", "ns", 1},
+        {"1,234.5", "ns", 1235},
+        {"1.000.000", "ns", 1},
         {",.,", "ns", 0},
+        {".5", "us", 500},
         // Every unit.
         {"250", "ns", 250},
         {"250", "us", 250000},
         {"250", "ms", 250000000},
         {"2", "s", 2000000000},
+        {"2", "sec", 2000000000},
         {"0", "s", 0},
-        // Units the table does not know, and letter case.
-        {"250", "ps", 0},
-        {"250", "fs", 0},
+        {"2000", "ps", 2},
+        {"1,250", "ps", 1},
+        {"15000000", "fs", 15},
+        // To the nearest nanosecond, halves away from zero.
+        {"1499", "ps", 1},
+        {"1500", "ps", 2},
+        {"499999", "fs", 0},
+        {"500000", "fs", 1},
+        {"1", "fs", 0},
+        {"0.0005", "us", 1},
+        {"-1.5", "ns", -2},
+        // Units of no known size, and letter case.
+        {"250", "min", 0},
         {"250", "NS", 0},
         {"250", "", 0},
-        // The leading integer only.
+        // The leading number only.
         {"  42", "ns", 42},
         {"42abc", "ns", 42},
         {"12 34", "ns", 12},
@@ -164,13 +177,16 @@ TEST_F(NanosecondsTest, ValueTimesUnitFactor)
         // Past the int range: the largest int, not a wrapped value.
         {"2147483647", "ns", INT_MAX},
         {"2147483648", "ns", INT_MAX},
+        {"2147483647.5", "ns", INT_MAX},
         {"3", "s", INT_MAX},
         {"2147484", "us", INT_MAX},
         {"2147483", "us", 2147483000},
         {"2148", "ms", INT_MAX},
         {"9223372036854775807", "s", INT_MAX},
         {"99999999999999999999999", "ns", INT_MAX},
-        {"99999999999999999999999", "ps", 0},
+        {"99999999999999999999999", "ps", INT_MAX},
+        {"99999999999999999999999", "min", 0},
+        {"-99999999999999", "ns", INT_MIN},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, nanoseconds(c.value, c.unit)) << "'" << c.value << "' " << c.unit;
@@ -197,7 +213,7 @@ TEST_F(NanosecondsTest, MissingPiecesOfTheRootGiveZero)
 
 TEST(TimeToNanoseconds, AgreesWithTheManager)
 {
-    EXPECT_EQ(15000, timeToNanoseconds("1.5", "us"));
+    EXPECT_EQ(1500, timeToNanoseconds("1.5", "us"));
     EXPECT_EQ(INT_MAX, timeToNanoseconds("10", "s"));
     EXPECT_EQ(0, timeToNanoseconds("10", "min"));
 }
