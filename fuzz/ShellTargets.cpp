@@ -176,16 +176,28 @@ void commandWordTarget(const std::string& input)
         TREL_FUZZ_CHECK(shell::bareWord(input) == input);
 }
 
-// A run time goes into the line as it is: it must hold nothing but the
-// number and the unit.
+// A run time goes into the line as it is: accepted, the shell reads the
+// line as "run" and the time's own blank-separated words, nothing grouped
+// or joined, and no word of it is an option.
 void runTimeTarget(const std::string& input)
 {
-    if (!isRunTimeText(input))
+    if (!isRunTimeText(input, "\""))
         return;
-    TREL_FUZZ_CHECK(!input.empty() && input[0] >= '0' && input[0] <= '9');
-    for (char c : input)
-        TREL_FUZZ_CHECK((c >= '0' && c <= '9') || c == '.' || c == ' ' || (c >= 'a' && c <= 'z')
-                        || (c >= 'A' && c <= 'Z'));
+    std::vector<std::string> expected = {"run"};
+    std::string word;
+    for (char c : input + " ") {
+        if (c == ' ' || c == '\t') {
+            if (!word.empty())
+                expected.push_back(word);
+            word.clear();
+        } else {
+            TREL_FUZZ_CHECK(c != '\n' && c != '\r' && c != '\0');
+            word += c;
+        }
+    }
+    TREL_FUZZ_CHECK(expected.size() > 1 && expected[1][0] != '-');
+    std::vector<std::string> words;
+    TREL_FUZZ_CHECK(zebshell::splitWords("run " + input, words) && words == expected);
 }
 
 } // namespace

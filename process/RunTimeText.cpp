@@ -1,21 +1,24 @@
 #include "process/RunTimeText.h"
 
-#include <boost/spirit/include/classic.hpp>
-
 namespace NHdl {
 
-bool isRunTimeText(const std::string& text)
+bool isRunTimeText(const std::string& text, const std::string& interpreted)
 {
-    namespace sc = boost::spirit::classic;
-    const auto unit = sc::as_lower_d[sc::str_p("fs") | "ps" | "ns" | "us" | "ms" | "sec"];
-    return sc::parse(text.begin(), text.end(),
-                     +sc::digit_p >> !(sc::ch_p('.') >> +sc::digit_p) >> !(*sc::ch_p(' ') >> unit))
-        .full;
+    const std::string::size_type first = text.find_first_not_of(" \t");
+    if (first == std::string::npos || text[first] == '-')
+        return false;
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t') || u == 0x7f || interpreted.find(c) != std::string::npos)
+            return false;
+    }
+    return true;
 }
 
 std::string runTimeRefusal(const std::string& text)
 {
-    return "Command not sent: '" + text + "' is not a time (a number and a unit, as in 20 ns)";
+    return "Command not sent: '" + text + "' is not a time the simulator can be given as it is (a number and a unit, "
+           "as in 20 ns)";
 }
 
 } // namespace NHdl

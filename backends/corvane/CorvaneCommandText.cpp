@@ -139,7 +139,9 @@ CConsoleCommand& CConsoleCommand::braced(const std::string& text, const std::str
 
 CConsoleCommand& CConsoleCommand::time(const std::string& text)
 {
-    if (!isRunTimeText(text) && m_refusal.empty())
+    // The console's substitutions, quotes, grouping and command separator:
+    // the words of a time stand bare.
+    if (!isRunTimeText(text, "[]{}$\\\";") && m_refusal.empty())
         m_refusal = runTimeRefusal(text);
     m_text += text;
     return *this;

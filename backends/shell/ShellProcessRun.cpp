@@ -20,7 +20,8 @@ bool CShellProcess::run()
 
 bool CShellProcess::runFor(const std::string& time)
 {
-    if (!isRunTimeText(time)) {
+    // A double quote would group words of the shell's line.
+    if (!isRunTimeText(time, "\"")) {
         if (boost::shared_ptr<ITrelOutput> out = output())
             out->writeError(paneDialogue, runTimeRefusal(time));
         return false;

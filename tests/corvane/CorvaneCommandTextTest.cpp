@@ -72,7 +72,7 @@ TEST(CorvaneCommandText, ACommandKeepsTheFirstRefusal)
 
     const corvane::CConsoleCommand notATime = corvane::CConsoleCommand("run ").time("1 ns; quit");
     EXPECT_FALSE(notATime.complete());
-    EXPECT_EQ("Command not sent: '1 ns; quit' is not a time (a number and a unit, as in 20 ns)", notATime.refusal());
+    EXPECT_EQ("Command not sent: '1 ns; quit' is not a time the simulator can be given as it is (a number and a unit, as in 20 ns)", notATime.refusal());
     EXPECT_TRUE(corvane::CConsoleCommand("run ").time("1.5 us").complete());
 }
 

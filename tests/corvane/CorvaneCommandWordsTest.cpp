@@ -330,36 +330,40 @@ TEST_F(CorvaneCommandWords, TheWorkingDirectoryIsOneWord)
 
 // A time goes out as it is, and anything else that would follow "run " is
 // refused before it reaches the console.
-TEST_F(CorvaneCommandWords, RunTimesAreTimesOrNothingIsSent)
+TEST_F(CorvaneCommandWords, RunTimesGoAsTheyAreUnlessTheyWouldMakeAnotherCommand)
 {
+    // Whatever is sent, Tcl reads as "run" and the text's own words. A text
+    // with a character the console interprets (wherever it stands), a line
+    // break or another control character, an option or nothing at all is
+    // never sent.
     CCorvaneProcess& process = launch("");
     start(process);
+    std::vector<std::string> texts = support::runTimesAsGiven();
+    const std::vector<std::string> mustGo = texts;
+    const std::vector<std::string> mustNot = {"1 ns; quit", "1 ns [exec ls]", "1 ns\nquit -sim", "$t ns", "{1 ns}",
+                                              "1\\ ns", "\"1 ns\"", "-all", " -next", "", " ", "1\x01ns"};
+    texts.insert(texts.end(), mustNot.begin(), mustNot.end());
+    texts.insert(texts.end(), support::hostileTexts().begin(), support::hostileTexts().end());
     std::vector<SCheck> checks;
-    for (const char* time : {"20 ns", "1.5 us", "100", "10NS", "3  ps", "2sec"}) {
-        const std::size_t mark = peer().transcript().size();
-        EXPECT_TRUE(process.runFor(time)) << time;
-        const Words lines = sentLines(peer().transcriptSince(mark), "run");
-        ASSERT_EQ(1u, lines.size()) << time;
-        EXPECT_EQ(std::string("run ") + time, lines[0]);
-        Words words{"run"};
-        std::string rest = time;
-        for (std::string::size_type blank; (blank = rest.find(' ')) != std::string::npos;) {
-            words.push_back(rest.substr(0, blank));
-            rest = rest.substr(rest.find_first_not_of(' ', blank));
-        }
-        words.push_back(rest);
-        checks.push_back({"run", time, lines[0], words, true, 0});
-    }
-    std::vector<std::string> notTimes = support::hostileTexts();
-    notTimes.insert(notTimes.end(), {"1 ns; quit", "1 ns [exec ls]", "1 ns\nquit -sim", "1 parsec", "1.", ".5 ns", "-1 ns",
-                                     "1 ns ", " 1 ns"});
-    for (const std::string& text : notTimes) {
+    for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         const std::size_t mark = peer().transcript().size();
         output().lines.clear();
-        EXPECT_FALSE(process.runFor(text));
-        EXPECT_EQ("", peer().transcriptSince(mark));
-        EXPECT_EQ(1u, output().texts("error").size());
+        const bool sent = process.runFor(text);
+        const Words lines = sentLines(peer().transcriptSince(mark), "run");
+        Words words = support::blankWords(text);
+        words.insert(words.begin(), "run");
+        if (lines.empty()) {
+            EXPECT_FALSE(sent);
+            EXPECT_EQ("", peer().transcriptSince(mark));
+            EXPECT_EQ(1u, output().texts("error").size());
+            EXPECT_EQ(mustGo.end(), std::find(mustGo.begin(), mustGo.end(), text));
+        } else {
+            ASSERT_EQ(1u, lines.size());
+            EXPECT_EQ("run " + text, lines[0]);
+            EXPECT_EQ(mustNot.end(), std::find(mustNot.begin(), mustNot.end(), text));
+            checks.push_back({"run", text, lines[0], words, true, 0});
+        }
     }
     expectTclReads(checks);
 }

@@ -36,13 +36,28 @@ TEST(ShellCommandText, QuotesOnlyBlanksTabsAndQuotesAndEscapesOnlyWhatTheShellRe
     }
 }
 
-TEST(RunTimeText, ANumberAndAUnitAndNothingElse)
+TEST(RunTimeText, WhateverTheSimulatorReadsAsATimeButNothingThatMakesAnotherCommand)
 {
-    for (const char* time : {"20 ns", "20ns", "1.5 us", "100", "3  PS", "2 sec", "7 fs", "9 ms"})
-        EXPECT_TRUE(isRunTimeText(time)) << time;
-    for (const char* text : {"", "ns", "1.", ".5 ns", "-1 ns", "+1 ns", "1 ns ", " 1 ns", "1 ns;quit", "1 parsec",
-                             "1 s", "1e3 ns", "1\tns", "1 ns\nquit", "1,5 ns", "1 n s"})
-        EXPECT_FALSE(isRunTimeText(text)) << text;
+    // The simulators read the time themselves: every form they take goes
+    // as it is, also the ones no time grammar of ours would know.
+    const std::string tcl = "[]{}$\\\";";
+    const std::string shell = "\"";
+    for (const char* time : {"20 ns", "20ns", "1.5 us", "100", "3  PS", "2 sec", "7 fs", "9 ms", "1 s", "2 min",
+                             "1 hr", " 1 ns", "1 ns ", "1\tns", "1e3 ns", "1,5 ns", "1 parsec"}) {
+        EXPECT_TRUE(isRunTimeText(time, tcl)) << time;
+        EXPECT_TRUE(isRunTimeText(time, shell)) << time;
+    }
+    // Nothing, options, line breaks and other control characters, for both.
+    for (const char* text : {"", " ", "\t", "-all", " -next", "1 ns\nquit", "1 ns\rquit", "1\x01ns", "1\x7fns"}) {
+        EXPECT_FALSE(isRunTimeText(text, tcl)) << text;
+        EXPECT_FALSE(isRunTimeText(text, shell)) << text;
+    }
+    EXPECT_FALSE(isRunTimeText(std::string("1 ns\0quit", 10), tcl));
+    // What each console interprets.
+    for (const char* text : {"1 ns; quit", "[exec rm] ns", "$t", "{1 ns}", "1\\ ns", "\"1 ns\""})
+        EXPECT_FALSE(isRunTimeText(text, tcl)) << text;
+    EXPECT_FALSE(isRunTimeText("\"1 ns\" quit", shell));
+    EXPECT_TRUE(isRunTimeText("1 ns; quit", shell)); // one word of the shell's line, no separator
 }
 
 } // namespace

@@ -191,26 +191,39 @@ TEST_F(ShellCommandWords, TheWorkingDirectoryIsOneWord)
     }
 }
 
-TEST_F(ShellCommandWords, RunTimesAreTimesOrNothingIsSent)
+TEST_F(ShellCommandWords, RunTimesGoAsTheyAreUnlessTheyWouldMakeAnotherCommand)
 {
+    // Whatever is sent, the shell reads as "run" and the text's own words;
+    // what would group words, hold a line break, be an option or nothing
+    // is never sent.
     CFakeAccessor accessor;
     CShellProcess shell(&accessor, settings());
     ASSERT_TRUE(shell.setCurrentLibrary("work"));
-    for (const char* time : {"20 ns", "1.5 us", "100", "10NS"}) {
-        const std::size_t mark = peer.transcript().size();
-        EXPECT_TRUE(shell.runFor(time)) << time;
-        EXPECT_EQ(0u, peer.transcript().substr(mark).find(std::string("run ") + time + "\n")) << time;
-    }
-    std::vector<std::string> notTimes = support::hostileTexts();
-    notTimes.insert(notTimes.end(), {"1 ns; quit", "10 \"ns\"", "1 parsec", "1 ns "});
-    for (const std::string& text : notTimes) {
+    std::vector<std::string> texts = support::runTimesAsGiven();
+    const std::vector<std::string> mustGo = texts;
+    const std::vector<std::string> mustNot = {"10 \"ns\"", "1 ns\nquit", "-all", "", " ", "1\x01ns"};
+    texts.insert(texts.end(), mustNot.begin(), mustNot.end());
+    texts.insert(texts.end(), support::hostileTexts().begin(), support::hostileTexts().end());
+    for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         const std::size_t mark = peer.transcript().size();
         accessor.output->writes.clear();
-        EXPECT_FALSE(shell.runFor(text));
-        EXPECT_EQ("", peer.transcript().substr(mark));
-        ASSERT_EQ(1u, accessor.output->writes.size());
-        EXPECT_EQ(EWrite::Error, accessor.output->writes[0].kind);
+        const bool sent = shell.runFor(text);
+        const Words lines = sentLines(peer.transcript().substr(mark));
+        if (lines.empty()) {
+            EXPECT_FALSE(sent);
+            EXPECT_EQ("", peer.transcript().substr(mark));
+            ASSERT_EQ(1u, accessor.output->writes.size());
+            EXPECT_EQ(EWrite::Error, accessor.output->writes[0].kind);
+            EXPECT_EQ(mustGo.end(), std::find(mustGo.begin(), mustGo.end(), text));
+        } else {
+            ASSERT_LE(1u, lines.size());
+            EXPECT_EQ("run " + text, lines[0]);
+            Words words = support::blankWords(text);
+            words.insert(words.begin(), "run");
+            EXPECT_EQ(words, shellWords(lines[0]));
+            EXPECT_EQ(mustNot.end(), std::find(mustNot.begin(), mustNot.end(), text));
+        }
     }
     shell.exit();
 }

@@ -64,6 +64,35 @@ inline const std::vector<std::string>& plainTexts()
     return texts;
 }
 
+// Run times a simulator reads as times in forms of its own, and texts it
+// does not read as times at all: none of them makes "run ..." another
+// command, so each is sent as it is.
+inline const std::vector<std::string>& runTimesAsGiven()
+{
+    static const std::vector<std::string> texts = {"20 ns", "1.5 us", "100",    "10NS",   "3  ps",  "2sec",
+                                                   "1 s",   "2 min",  "1 hr",   " 1 ns",  "1 ns ",  "1\tns",
+                                                   "1e3 ns", "1,5 ns", "1 parsec", "soon"};
+    return texts;
+}
+
+// The words of a text split at blanks and tabs, as a console splits the
+// words of a line that holds nothing else it interprets.
+inline std::vector<std::string> blankWords(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text + " ") {
+        if (c == ' ' || c == '\t') {
+            if (!word.empty())
+                words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return words;
+}
+
 // The command lines of a peer's transcript, without their line feeds.
 inline std::vector<std::string> commandLines(const std::string& transcript)
 {
