@@ -44,8 +44,10 @@ std::vector<std::string> CCorvaneProcess::getChildScopes(const std::string& scop
     if (!composed(pattern) || !queryAccepted("find instances " + pattern.text(), reply))
         return std::vector<std::string>();
     std::vector<std::string> scopes = corvane::parseInstanceList(reply);
+    // A refusal of the blocks (its reason is written) leaves the instances
+    // found: the scope has them whatever became of its blocks.
     if (!queryAccepted("find blocks " + pattern.text(), reply))
-        return std::vector<std::string>();
+        return scopes;
     const std::vector<std::string> blocks = corvane::parseInstanceList(reply);
     scopes.insert(scopes.end(), blocks.begin(), blocks.end());
     return scopes;

@@ -81,6 +81,16 @@ TEST_F(CorvaneProcessTest, ChildScopesAreInstancesThenBlocks)
     }
 }
 
+TEST_F(CorvaneProcessTest, ARefusalOfTheBlocksKeepsTheInstancesAndSaysWhy)
+{
+    CCorvaneProcess& process = launch("match ^find instances .*\n  echo\n  print # {/top/u1 (rtl)} {/top/u2 (rtl)}\\n\nend\n"
+                                      "match ^find blocks .*\n  echo\n"
+                                      "  print # ** Error: (find) Blocks cannot be listed here.\\n\nend\n");
+    start(process);
+    EXPECT_EQ(Lines({"/top/u2", "/top/u1"}), process.getChildScopes("/top"));
+    EXPECT_EQ(Lines({"# ** Error: (find) Blocks cannot be listed here."}), output().texts("error"));
+}
+
 TEST_F(CorvaneProcessTest, InstanceExists)
 {
     CCorvaneProcess& process = launch("on find instances {/top/u1 }\n  echo\n  print # {/top/u1 (rtl)}\\n\nend\n"
