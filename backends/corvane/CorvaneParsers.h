@@ -41,6 +41,9 @@ SCurrentTime parseTime(const std::string& reply);
 // "# Stopped at /work/cpu.vhd line 42". Invalid without the marker or
 // without " line ".
 SSourceLocation parseStopLocation(const std::string& reply);
+// The texts the stop report is found by: a run keeps the first line
+// holding each of them and its parser reads no other.
+std::vector<std::string> stopLocationMarkers();
 
 // "bp -query ..." -> "# 1 0 /work/cpu.vhd 42 1": the last integer is the
 // breakpoint's number, the one after the file its line.

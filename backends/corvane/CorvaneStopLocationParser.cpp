@@ -19,6 +19,8 @@ const char* const kLineMarker = " line ";
 
 } // namespace
 
+std::vector<std::string> stopLocationMarkers() { return {kStopMarker, kLineMarker}; }
+
 SSourceLocation parseStopLocation(const std::string& reply)
 {
     SSourceLocation invalid;

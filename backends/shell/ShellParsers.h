@@ -34,6 +34,9 @@ SCurrentTime parseCurrentTime(const std::string& reply);
 
 // The stop report of "run" / "run <time>"; invalid without a breakpoint hit.
 SSourceLocation parseRunStop(const std::string& reply);
+// The texts the run-stop report is found by: a run keeps the first line
+// holding each of them and the grammar reads no other.
+std::vector<std::string> runStopMarkers();
 
 // The first frame of a "where" reply, with its scope; valid when it matched.
 SBoolStrIntStr parseLocation(const std::string& reply);

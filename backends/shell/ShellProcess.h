@@ -100,12 +100,14 @@ private:
     bool ensureStarted();
     // When the transport does not admit the command, why goes to refusal.
     bool sendCommand(const std::string& text, bool echo, EReplyEnd* refusal = nullptr);
-    bool executeCommand(const std::string& text, bool echoCommand, bool echoReply);
-    // The reply and how it ended, logged and (with echo) shown.
-    SReply receiveReply(bool echo);
+    // stream: a run or a step (see receiveReply).
+    bool executeCommand(const std::string& text, bool echoCommand, bool echoReply, bool stream = false);
+    // The reply and how it ended, logged and (with echo) shown; a streamed
+    // one as it arrives, keeping only what the run-stop grammar reads.
+    SReply receiveReply(bool echo, bool stream = false);
     // The reply as far as a grammar may read it: empty unless the shell
     // answered whole at its prompt.
-    std::string readReply(bool echo);
+    std::string readReply(bool echo, bool stream = false);
     // readReply without echo, without the prompt and the line breaks
     // around it; empty when the command was not sent.
     bool queryTrimmed(const std::string& command, std::string& reply, EReplyEnd* refusal = nullptr);

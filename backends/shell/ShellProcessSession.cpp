@@ -21,7 +21,7 @@ bool CShellProcess::ensureStarted()
                                                      kExpansionBufferSize, processEnvironmentLookup);
     // A path longer than the expansion buffer would be cut short and could
     // name some other program: it is not started at all.
-    if (!path.fits || !m_transport.child().start(path.text, std::string(), std::string())) {
+    if (!path.fits || !m_transport.start(path.text, std::string(), std::string())) {
         if (boost::shared_ptr<ITrelOutput> out = output())
             out->writeErrorOnce(paneDialogue, "Cannot start '" + path.text + "'");
         return false;

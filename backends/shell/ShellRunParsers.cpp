@@ -13,6 +13,8 @@ using namespace boost::spirit::classic;
 // Break at line 12 of c:/work/top.vhd, process p1 at 40 ns
 // The second is a run the break event stopped: the shell names its place
 // as well, and the run's own report takes it from here.
+std::vector<std::string> runStopMarkers() { return {"Hit breakpoint", "Break at line "}; }
+
 SSourceLocation parseRunStop(const std::string& reply)
 {
     SSourceLocation result;

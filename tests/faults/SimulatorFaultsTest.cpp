@@ -401,43 +401,75 @@ TEST_P(SimulatorFaults, StopsReadingWhileALongCommandIsWritten)
 
 TEST_P(SimulatorFaults, FloodPastTheReplyLimit)
 {
-    // A run that prints a gibibyte unless broken, read with a limit of a
-    // mebibyte. Back end B's break is its event, which this program does
-    // not watch: its flood is smaller and runs to its end.
+    // The reply limit is lowered to a mebibyte. A run's output is shown and
+    // logged as it comes and only what its stop report is read from is
+    // kept: a flood of any length costs it nothing, and the stop after the
+    // flood is found. Back end A's program prints a gibibyte unless broken,
+    // and is broken once the flood shows; back end B's break is its event,
+    // which this program does not watch: its flood is smaller and runs to
+    // its end.
     const SDialect& d = dialect();
     const bool corvane = d.backEnd == EBackEnd::corvane;
     CChildProcess::setReplyLimit(1 << 20);
     struct SRestore {
         ~SRestore() { CChildProcess::setReplyLimit(0); }
     } restore;
-    const std::string line = "# " + std::string(61, 'f') + "\\n";
+    const std::string floodLine = "# " + std::string(61, 'f');
     const std::string lines = corvane ? "16777216" : "1048576";
-    ISimulatorProcess& process = make(
-        d.script(d.on(d.runCommand, print("running\n") + "  repeat " + lines + " " + line + "\n" + print(d.stopLine())))
-        + (corvane ? "interrupt\nend\n" : ""));
+    ISimulatorProcess& process = make(d.script(
+        d.on(d.runCommand, print("running\n") + "  repeat " + lines + " " + floodLine + "\\n\n" + print(d.stopLine()))
+        // The first working-directory query is healthy, the second floods.
+        + d.on("pwd", print(d.directoryLine(kDirectory)) + "  once\n")
+        + d.on("pwd", print(d.directoryLine(kDirectory)) + "  repeat 32768 " + floodLine + "\\n\n  once\n")
+        + (corvane ? "interrupt\nend\n" : "")));
     ASSERT_NO_FATAL_FAILURE(expectHealthyAnswers(d, process));
-    accessor_.output->lines.clear();
-
+    accessor_.output->keep = false;
+    std::size_t floodShown = 0;
+    bool breakPosted = false;
     bool breakAccepted = false;
-    bool failSafe = false;
-    CRecurringWork work;
-    work.at(5, [&]() { breakAccepted = process.breakRun(); });
-    // Should the break not stop the flood, the program is ended in the end.
-    if (corvane)
-        work.at(500, [&]() { failSafe = process.exit(); });
+    accessor_.output->seen = [&](const std::string& line) {
+        if (line != "plain: " + floodLine)
+            return;
+        ++floodShown;
+        if (corvane && !breakPosted) {
+            breakPosted = true;
+            kvr::MessageLoop::post([&]() { breakAccepted = process.breakRun(); });
+        }
+    };
+    std::size_t largestLogged = 0;
+    const std::size_t repliesBefore = accessor_.log->replyCount;
     EXPECT_TRUE(process.run());
-    work.stop();
-    EXPECT_LE(5, work.served());
-    EXPECT_TRUE(breakAccepted);
-    EXPECT_FALSE(failSafe) << "the run ended only when the program was ended";
+    accessor_.output->seen = nullptr;
+    accessor_.output->keep = true;
+    EXPECT_EQ(corvane, breakAccepted);
     EXPECT_TRUE(process.isRunning());
-    // The stop came after the limit: it was dropped with the rest.
-    EXPECT_FALSE(process.getStopLocation().valid);
+    // Back end B's whole flood, as many lines as the program printed.
+    if (!corvane) {
+        EXPECT_EQ(1048576u, floodShown);
+    }
+    EXPECT_LT(0u, floodShown);
+    // The log had the run in pieces, none near the limit.
+    EXPECT_LT(repliesBefore + 1, accessor_.log->replyCount);
+    largestLogged = accessor_.log->lastReplySize;
+    EXPECT_GE(std::size_t(1) << 20, largestLogged);
+    const SSourceLocation stop = process.getStopLocation();
+    EXPECT_TRUE(stop.valid);
+    EXPECT_EQ(12, stop.line);
     const std::vector<std::string>& shown = accessor_.output->lines;
+    EXPECT_EQ(0, std::count_if(shown.begin(), shown.end(),
+                               [](const std::string& line) { return line.rfind("error: ", 0) == 0; }));
+
+    // A query's reply is kept whole, so the limit holds for it: two
+    // mebibytes after the directory are read, the rest dropped, and told.
+    accessor_.output->lines.clear();
+    EXPECT_EQ("", process.getWorkingDirectory());
     EXPECT_EQ(1, std::count(shown.begin(), shown.end(),
                             "error: The simulator's reply was longer than 1 MiB; the rest of it was read and dropped"));
-    EXPECT_LE(accessor_.log->lastReplySize, std::size_t(1) << 20);
-    expectHealthyAnswers(d, process);
+    EXPECT_GE(std::size_t(1) << 20, accessor_.log->lastReplySize);
+    // The next requests line up with their own replies.
+    const boost::shared_ptr<std::vector<SMapping> > mappings = process.getLibraryMappings();
+    ASSERT_TRUE(mappings);
+    EXPECT_EQ(1u, mappings->size());
     EXPECT_EQ(1, peer_.starts());
 }
 

@@ -16,7 +16,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: childhost PEER SCRIPT-ARGUMENTS\n");
         return 2;
     }
-    NHdl::CChildProcess simulator("");
+    NHdl::CChildProcess simulator;
     if (!simulator.start(argv[1], argv[2], std::string()))
         return 3;
     const std::string banner = simulator.readUntil("> ").text;

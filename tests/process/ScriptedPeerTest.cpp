@@ -25,7 +25,7 @@ const char* const kScript =
 TEST(ScriptedPeer, AnswersByTheScript)
 {
     CScriptedPeer files;
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(child.start(CScriptedPeer::program(), files.script(kScript), std::string()));
     EXPECT_EQ("hello\tworld\r\nshl> ", child.readUntil("shl> ").text);
     struct Case {
@@ -64,7 +64,7 @@ TEST(ScriptedPeer, BadScriptsAreReportedWithTheirLine)
     };
     for (const Case& c : cases) {
         CScriptedPeer files;
-        CChildProcess child("");
+        CChildProcess child;
         ASSERT_TRUE(child.start(CScriptedPeer::program(), files.script(c.script), std::string()));
         const std::string text = child.readUntil("> ").text;
         EXPECT_EQ(0u, text.find(c.message)) << text;

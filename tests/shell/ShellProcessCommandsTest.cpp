@@ -132,10 +132,11 @@ TEST_F(ShellCommands, RunStoresTheStopLocationAndRefreshesTheTime)
     EXPECT_EQ("c:/w/top.vhd", stop.file);
     EXPECT_EQ(12, stop.line);
     EXPECT_EQ("20", shell.getCurrentTime().time);
-    // The reply is echoed, the command is not.
-    ASSERT_EQ(1u, accessor.output->writes.size());
-    EXPECT_EQ("running\nHit breakpoint at line 12 of c:/w/top.vhd, process p1\nshl> ",
-              accessor.output->writes[0].text);
+    // The reply is echoed line by line, without the prompt; the command is
+    // not.
+    ASSERT_EQ(2u, accessor.output->writes.size());
+    EXPECT_EQ("running", accessor.output->writes[0].text);
+    EXPECT_EQ("Hit breakpoint at line 12 of c:/w/top.vhd, process p1", accessor.output->writes[1].text);
 
     // A run without a breakpoint report leaves an invalid stop location.
     EXPECT_TRUE(shell.runFor("10 ns"));
@@ -310,7 +311,7 @@ TEST_F(ShellCommands, LibraryCommandsStartTheShellAndEchoCommandAndReply)
         EXPECT_EQ("cd \"/w\"\n" + std::string(c.command) + "\n", own.transcript());
         ASSERT_EQ(2u, local.output->writes.size());
         EXPECT_EQ(c.command, local.output->writes[0].text);
-        EXPECT_EQ("done\nshl> ", local.output->writes[1].text);
+        EXPECT_EQ("done", local.output->writes[1].text);
         EXPECT_EQ(paneDialogue, local.output->writes[1].pane);
     }
 }

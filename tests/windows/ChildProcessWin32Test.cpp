@@ -65,7 +65,7 @@ TEST_F(ChildProcessWin32Test, ReplyEndsAtTheMarkerWhereverTheChunksSplit)
         {"many chunks", "print 1\n  pause 20\n  print 2\n  pause 20\n  print 3\n", "123> "},
     };
     for (const Case& c : cases) {
-        CChildProcess child("");
+        CChildProcess child;
         ASSERT_TRUE(startPeer(child, std::string("on go\n  ") + c.body + "end\n")) << c.name;
         child.write("go\n");
         EXPECT_EQ(c.expected, child.readUntil("> ").text) << c.name;
@@ -79,7 +79,7 @@ TEST_F(ChildProcessWin32Test, ALoneLineBreakIsKept)
 {
     // With the marker "\n" the first chunk is final; a reply of two
     // characters keeps its line break.
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "on go\n  print \\r\\n\n  noprompt\nend\n"));
     child.write("go\n");
     EXPECT_EQ("\r\n", child.readUntil("\n").text);
@@ -95,10 +95,10 @@ TEST_F(ChildProcessWin32Test, SecondStopMarkerEndsTheRead)
         {"split over two chunks", "print # Error load\n  pause 30\n  print ing design\\r\\n\n"},
     };
     for (const Case& c : cases) {
-        CChildProcess child("Error loading design");
+        CChildProcess child;
         ASSERT_TRUE(startPeer(child, std::string("on query\n  ") + c.body + "  noprompt\nend\n")) << c.name;
         child.write("query\n");
-        EXPECT_EQ("# Error loading design", child.readUntil("> ").text) << c.name;
+        EXPECT_EQ("# Error loading design", child.readUntil("> ", "Error loading design").text) << c.name;
         EXPECT_TRUE(child.isRunning()) << c.name;
     }
 }
@@ -115,7 +115,7 @@ TEST_F(ChildProcessWin32Test, ProgramEndingDuringTheReadGivesWhatArrived)
         {"nothing at all", "exit 1\n", ""},
     };
     for (const Case& c : cases) {
-        CChildProcess child("");
+        CChildProcess child;
         ASSERT_TRUE(startPeer(child, std::string("on go\n  ") + c.body + "end\n")) << c.name;
         child.write("go\n");
         EXPECT_EQ(c.expected, child.readUntil("> ").text) << c.name;
@@ -130,7 +130,7 @@ TEST_F(ChildProcessWin32Test, ProgramEndingDuringTheReadGivesWhatArrived)
 
 TEST_F(ChildProcessWin32Test, TerminateTwiceThenStartAgain)
 {
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "default\nend\n"));
     EXPECT_TRUE(child.isRunning());
     EXPECT_TRUE(child.terminate());
@@ -156,7 +156,7 @@ TEST_F(ChildProcessWin32Test, NotStartedAndFailedStarts)
         {"missing program on the search path", "no-such-program-of-trel"},
     };
     for (const Case& c : cases) {
-        CChildProcess child("");
+        CChildProcess child;
         if (!c.program.empty()) {
             EXPECT_FALSE(child.start(c.program, "-c", std::string())) << c.name;
         }
@@ -186,7 +186,7 @@ TEST_F(ChildProcessWin32Test, AProgramInAFolderWithBlanksStartsItselfNotTheFirst
     fs::copy_file(SCRIPTED_PEER, inner / "scriptedpeer.exe");
     fs::copy_file(SCRIPTED_PEER, fs::path(scratch.path()) / "peer.exe");
 
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(child.start((inner / "scriptedpeer.exe").string(), scratch.script("on x\n  print y\nend\n"),
                             std::string()));
     EXPECT_EQ("> ", child.readUntil("> ").text);
@@ -197,7 +197,7 @@ TEST_F(ChildProcessWin32Test, AProgramInAFolderWithBlanksStartsItselfNotTheFirst
 
 TEST_F(ChildProcessWin32Test, WrittenBytesReachTheProgramExactly)
 {
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "on done\n  print @@\n  noprompt\nend\ndefault\n  noprompt\nend\n"));
     const std::string bytes = std::string("cd \"C:\\a b\"\n") + "x\r\n" + "tab\there\n";
     child.write(bytes);
@@ -220,7 +220,7 @@ TEST_F(ChildProcessWin32Test, EmptyEnvironmentInheritsAGivenBlockReplaces)
         {"given", std::string("TREL_GIVEN=a b\0SYSTEMROOT=C:\\windows\0\0", 38), "<unset>\na b\n> "},
     };
     for (const Case& c : cases) {
-        CChildProcess child("");
+        CChildProcess child;
         ASSERT_TRUE(child.start(SCRIPTED_PEER, scratch.script(script), c.block)) << c.name;
         child.readUntil("> ");
         child.write("env\n");
@@ -231,7 +231,7 @@ TEST_F(ChildProcessWin32Test, EmptyEnvironmentInheritsAGivenBlockReplaces)
 
 TEST_F(ChildProcessWin32Test, StandardErrorJoinsTheOutput)
 {
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "on go\n  print out\\n\n  printerr err\\n\n  pause 20\n  print end\\n\nend\n"));
     child.write("go\n");
     EXPECT_EQ("out\nerr\nend\n> ", child.readUntil("> ").text);
@@ -240,7 +240,7 @@ TEST_F(ChildProcessWin32Test, StandardErrorJoinsTheOutput)
 TEST_F(ChildProcessWin32Test, LargeReplyGrowsTheBuffer)
 {
     // 4 MiB, far beyond the first buffer of 32678 bytes and the pipe's own.
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "on big\n  repeat 262144 0123456789abcde\\n\nend\n"));
     child.write("big\n");
     const std::string reply = child.readUntil("> ").text;
@@ -303,7 +303,7 @@ TEST_F(ChildProcessWin32Test, WindowMessagesAndHostWorkRunDuringTheReadUnlessSus
     for (const Case& c : cases) {
         CProbeWindow window;
         ASSERT_NE(nullptr, window.handle());
-        CChildProcess child("");
+        CChildProcess child;
         ASSERT_TRUE(startPeer(child, script));
         child.setMessagePumpSuspended(c.suspended);
 
@@ -345,7 +345,7 @@ TEST_F(ChildProcessWin32Test, HostCodeReenteringTheReadSeesItBusy)
 {
     // A work item that writes a second command while the first reply is
     // awaited: the child process is busy then, and both replies arrive.
-    CChildProcess child("");
+    CChildProcess child;
     // The second reply comes late, so that the first read cannot take it.
     ASSERT_TRUE(startPeer(child, "on slow\n  pause 100\n  print slow done\\n\nend\n"
                                  "on fast\n  pause 200\n  print fast done\\n\nend\n"));
@@ -367,7 +367,7 @@ TEST_F(ChildProcessWin32Test, InterruptNeedsTheProgramsWindow)
     // program started hidden has one on a Windows desktop; without a
     // desktop (Wine with no display) there is none, and sendInterrupt says
     // so instead of claiming a keystroke it could not deliver.
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "on run -all\n  print running\\n\n  waitint\n  print stopped\\n\nend\n"
                                  "interrupt\n  print break\\n\nend\n"));
     child.write("run -all\n");
@@ -397,7 +397,7 @@ TEST_F(ChildProcessWin32Test, InterruptNeedsTheProgramsWindow)
 TEST_F(ChildProcessWin32Test, DestructorEndsTheProgram)
 {
     {
-        CChildProcess child("");
+        CChildProcess child;
         ASSERT_TRUE(startPeer(child, "default\nend\n"));
         child.write("before\n");
         child.readUntil("> ");
@@ -415,7 +415,7 @@ TEST_F(ChildProcessWin32Test, WriteToAProgramThatStopsReadingKeepsTheHostGoing)
     // write in the waiting mode would never return. Host work goes on while
     // the write waits for room, and ending the program from it ends the
     // write.
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "on stall\n  print ok\\n> \n  noprompt\n  waitint\nend\ninterrupt ignore\n"));
     child.write("stall\n");
     ASSERT_EQ("ok\n> ", child.readUntil("> ").text);
