@@ -73,6 +73,13 @@ bool parseAction(const std::string& keyword, const std::string& rest, SBlock& bl
             error = keyword + " needs a decimal number";
             return false;
         }
+    } else if (keyword == "waitfile" || keyword == "touch") {
+        action.kind = keyword == "waitfile" ? SAction::WaitFile : SAction::Touch;
+        action.text = rest;
+        if (rest.empty()) {
+            error = keyword + " needs a path";
+            return false;
+        }
     } else if (keyword == "printenv") {
         action.kind = SAction::PrintEnv;
         action.text = rest;

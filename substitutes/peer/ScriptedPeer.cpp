@@ -14,6 +14,10 @@
 
 namespace {
 
+const int kWaitFileMilliseconds = 60000;
+
+bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
+
 class CPeer {
 public:
     CPeer(peer::SScript& script, int argc, char** argv)
@@ -131,6 +135,19 @@ bool CPeer::runBlock(peer::SBlock& block, const std::string& command)
                 pending_ += argv_[i];
                 pending_ += "]\n";
             }
+            break;
+        case peer::SAction::WaitFile: {
+            flush();
+            // Until the test has seen what it waits for; a minute at most,
+            // so that a test that never makes the file still ends.
+            for (int waited = 0; waited < kWaitFileMilliseconds && !fileExists(action.text); waited += 2)
+                peer::io::sleepMs(2);
+            break;
+        }
+        case peer::SAction::Touch:
+            // The output before it has been written when the file appears.
+            flush();
+            std::ofstream(action.text).close();
             break;
         case peer::SAction::WaitInt:
             flush();

@@ -22,13 +22,6 @@ namespace {
 
 class SimulatorFaults : public FaultFixture {
 protected:
-    ISimulatorProcess& make(const std::string& script)
-    {
-        process_.reset();
-        peer_.setScript(script);
-        process_ = dialect().create(&accessor_, peer_);
-        return *process_;
-    }
 
     // Programs started from now on are healthy.
     void heal() { peer_.setScript(dialect().script("")); }
@@ -478,9 +471,15 @@ INSTANTIATE_TEST_SUITE_P(BothBackEnds, SimulatorFaults, ::testing::ValuesIn(both
 
 // Back end A's program may print "Error loading design" and go on: more
 // errors, then its prompt, at once or a little later. All of it is shown
-// and none of it is taken as the answer to the next command.
+// and none of it is taken as the answer to the next command. What comes
+// later comes within the settle time: a long one here, so that no machine
+// is too slow for it.
 TEST(SecondStopMarker, WhatFollowsItIsShownAndNeverTheNextReply)
 {
+    CChildProcess::setSettleTime(60000);
+    struct SRestore {
+        ~SRestore() { CChildProcess::setSettleTime(0); }
+    } restore;
     const SDialect& d = corvaneDialect();
     const struct Case {
         const char* name;
@@ -504,8 +503,12 @@ TEST(SecondStopMarker, WhatFollowsItIsShownAndNeverTheNextReply)
         EXPECT_FALSE(process->startSimulation(design));
         EXPECT_FALSE(process->isSimulationLoaded());
         const std::vector<std::string>& shown = accessor.output->lines;
-        EXPECT_EQ(1, std::count(shown.begin(), shown.end(), "plain: # ** Error: Error loading design"));
+        // Each line once, in the order printed.
+        const auto marker = std::find(shown.begin(), shown.end(), "plain: # ** Error: Error loading design");
+        const auto late = std::find(shown.begin(), shown.end(), "plain: # ** Error: late news");
+        EXPECT_EQ(1, std::count(shown.begin(), shown.end(), *marker));
         EXPECT_EQ(1, std::count(shown.begin(), shown.end(), "plain: # ** Error: late news"));
+        EXPECT_LT(marker, late);
         expectHealthyAnswers(d, *process);
     }
 }
