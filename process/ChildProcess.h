@@ -15,8 +15,11 @@ namespace NHdl {
 
 class CChildProcess {
 public:
-    // The most of one reply that is kept; the rest, up to the prompt, is
-    // read and dropped. Large enough for every real listing.
+    // The most of a reply kept whole for its parser; the rest, up to the
+    // prompt, is read and dropped (a run keeps far less, see ReplyReader.h).
+    // A listing of every object of a scope of a million signals stays well
+    // below it; a program that prints without end cannot take the host's
+    // memory with it.
     static constexpr std::size_t kReplyLimit = std::size_t(256) * 1024 * 1024;
     // For tests: a lower limit for every child process from now on; 0
     // gives kReplyLimit back.

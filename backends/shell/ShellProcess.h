@@ -120,6 +120,10 @@ private:
     // window: the operation's result has no room for the reason.
     void writeRefusal(const std::string& reply);
 
+    // False, with the reason as an error, for a library name the shell
+    // would refuse: it is not sent.
+    bool libraryNameTaken(const std::string& library);
+
     // The scope of the first "where" frame; false when "where" was not sent.
     bool currentScope(std::string& scope);
 

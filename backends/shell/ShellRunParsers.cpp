@@ -24,10 +24,17 @@ SSourceLocation parseRunStop(const std::string& reply)
     if (at == std::string::npos)
         return result;
     const std::string text = reply.substr(at);
-    result.valid = parseWhole(text,
-                              (str_p("Hit breakpoint at line ") | str_p("Break at line ")) >> int_p[assign_a(result.line)]
-                                  >> str_p(" of ") >> (+nameSet(kBreakpointFileSet))[append_text(result.file)]
-                                  >> ch_p(',') >> rest());
+    // The file ends where ", process " begins; a report without it ends
+    // the file at its first comma, as it always did.
+    const auto head = (str_p("Hit breakpoint at line ") | str_p("Break at line ")) >> int_p[assign_a(result.line)]
+        >> str_p(" of ");
+    result.valid = parseWhole(text, head >> (+(textSet() - str_p(", process ")))[append_text(result.file)]
+                                         >> str_p(", process ") >> rest());
+    if (!result.valid) {
+        result.file.clear();
+        result.valid = parseWhole(text, head >> (+(textSet() - ch_p(',')))[append_text(result.file)] >> ch_p(',')
+                                             >> rest());
+    }
     return result;
 }
 
@@ -37,7 +44,8 @@ SBoolStrIntStr parseLocation(const std::string& reply)
     SBoolStrIntStr result;
     result.valid = parseWhole(reply,
                               str_p("At line ") >> int_p[assign_a(result.line)] >> str_p(", file '")
-                                  >> (+nameSet(kFileSet))[append_text(result.file)] >> str_p("' [Break at ")
+                                  >> (+(textSet() - str_p("' [Break at ")))[append_text(result.file)]
+                                  >> str_p("' [Break at ")
                                   >> (+chset_p(kScopeSet))[append_text(result.scope)] >> ch_p(']') >> rest());
     return result;
 }
@@ -49,7 +57,7 @@ std::vector<SBoolStrIntStr> parseCallStack(const std::string& reply)
     std::vector<SBoolStrIntStr> frames;
     SBoolStrIntStr frame;
     const auto frameLine = (str_p("At line ")[clear_a(frame.file)][clear_a(frame.scope)] >> int_p[assign_a(frame.line)]
-                            >> str_p(", file '") >> (+nameSet(kFileSet))[append_text(frame.file)]
+                            >> str_p(", file '") >> (+(textSet() - str_p("' [Break at ")))[append_text(frame.file)]
                             >> str_p("' [Break at ") >> (+chset_p(kScopeSet))[append_text(frame.scope)] >> ch_p(']')
                             >> *space_p)[push_back_a(frames, frame)];
     parsePrefix(reply, +frameLine);

@@ -387,6 +387,28 @@ TEST_F(ShellCommands, MappingsMarkWorkAndStandardLibraries)
     EXPECT_TRUE(accessor.output->writes.empty());
 }
 
+// A name ends at the list's own ", ": a library named with a hyphen, a dot
+// or a per cent sign is listed with every other; an entry that is none is
+// skipped with one error line and the rest is read.
+TEST_F(ShellCommands, EveryLibraryNameTheShellTakesIsListed)
+{
+    CFakeAccessor local;
+    CPeerShell own(std::string(kPeerScriptHead)
+                   + "on showlibraries\n  print my-lib, /w/my-lib\\nlib.v2, /w/50% done/lib.v2\\n"
+                     "?? not an entry\\nwork, /w/work\\nWORK, my-lib\\n\nend\n");
+    CShellProcess fresh(&local, settings());
+    const boost::shared_ptr<std::vector<SMapping> > mappings = fresh.getLibraryMappings();
+    ASSERT_TRUE(mappings);
+    ASSERT_EQ(3u, mappings->size());
+    EXPECT_EQ("my-lib", (*mappings)[0].name);
+    EXPECT_TRUE((*mappings)[0].isWork);
+    EXPECT_EQ("lib.v2", (*mappings)[1].name);
+    EXPECT_EQ("/w/50% done/lib.v2", (*mappings)[1].path);
+    EXPECT_EQ("work", (*mappings)[2].name);
+    EXPECT_EQ(std::vector<std::string>{"Library list entry not read, skipped: ?? not an entry"},
+              local.output->texts(EWrite::Error));
+}
+
 TEST_F(ShellCommands, UnitsAndUnitInformation)
 {
     start();
