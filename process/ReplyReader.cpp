@@ -141,6 +141,19 @@ void CReplyReader::takePiece(const char* data, std::size_t size)
 
 void CReplyReader::takePreEcho(const char* data, std::size_t size)
 {
+    // The usual case: the chunk begins with the echo, and goes to the reply
+    // as it is.
+    if (m_pre.empty()) {
+        const std::string_view chunk(data, size);
+        const std::size_t lineEnd = chunk.find('\n');
+        std::size_t echoAt = 0;
+        if (lineEnd != std::string_view::npos
+            && isEchoLine(chunk.substr(0, lineEnd), m_rules.echo, m_rules.prompt, &echoAt) && echoAt == 0) {
+            m_preEcho = false;
+            takeReply(data, size);
+            return;
+        }
+    }
     m_pre.append(data, size);
     for (;;) {
         const std::size_t lineEnd = m_pre.find('\n', m_preScanned);
@@ -152,10 +165,10 @@ void CReplyReader::takePreEcho(const char* data, std::size_t size)
             const std::size_t replyStart = m_preScanned + echoAt;
             if (replyStart > 0 && m_listener)
                 m_listener->unasked(std::string_view(m_pre).substr(0, replyStart));
-            std::string rest = m_pre.substr(replyStart);
-            std::string().swap(m_pre);
             m_preEcho = false;
-            takeReply(rest.data(), rest.size());
+            std::string pre;
+            pre.swap(m_pre);
+            takeReply(pre.data() + replyStart, pre.size() - replyStart);
             return;
         }
         m_preScanned = lineEnd + 1;
