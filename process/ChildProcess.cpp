@@ -104,7 +104,14 @@ bool CChildProcess::isBusy() const { return m_d->busy; }
 
 void CChildProcess::setMessagePumpSuspended(bool suspended) { m_d->noPump = suspended; }
 
-bool CChildProcess::sendInterrupt() { return childplatform::interrupt(*m_d->platform); }
+bool CChildProcess::sendInterrupt(std::string* why)
+{
+    std::string reason;
+    const bool sent = childplatform::interrupt(*m_d->platform, reason);
+    if (why)
+        *why = reason;
+    return sent;
+}
 
 void CChildProcess::serveHost()
 {

@@ -73,8 +73,9 @@ public:
     // output pipe holds it now: one look, without waiting. Nothing while a
     // read or write waits, or when the program is not started.
     std::string takeUnasked();
-    // Ctrl+C to the program.
-    bool sendInterrupt();
+    // Ctrl+C to the program. When it cannot be delivered: false, and why
+    // to `why`.
+    bool sendInterrupt(std::string* why = nullptr);
 
 private:
     // Feeds the reader until the reply is done or the program ends; false

@@ -379,11 +379,16 @@ bool start(SChildPlatform& p, const std::string& program, const std::string& arg
     return true;
 }
 
-bool interrupt(SChildPlatform& p)
+bool interrupt(SChildPlatform& p, std::string& why)
 {
-    if (p.pid <= 0 || !isRunning(p))
+    if (p.pid <= 0 || !isRunning(p)) {
+        why = "the simulator does not run";
         return false;
-    return ::kill(-p.pid, SIGINT) == 0;
+    }
+    if (::kill(-p.pid, SIGINT) == 0)
+        return true;
+    why = std::string("the interrupt could not be sent: ") + std::strerror(errno);
+    return false;
 }
 
 EWriteState write(SChildPlatform& p, const char* data, std::size_t size, std::size_t& written)

@@ -106,7 +106,16 @@ bool CCommandTransport::send(const std::string& text, bool echo)
     if (boost::shared_ptr<ITrelLog> l = log())
         l->logCommand(text);
     m_command = text;
+    m_breakFailureTold = false;
     return m_child.write(text + "\n");
+}
+
+void CCommandTransport::tellUndeliveredBreak(const std::string& why)
+{
+    if (m_breakFailureTold)
+        return;
+    m_breakFailureTold = true;
+    error("The break did not reach the simulator: " + why);
 }
 
 void CCommandTransport::unasked(std::string_view text)

@@ -70,7 +70,7 @@ public:
         // Ends the read too (only the load of a design).
         std::string secondStopMarker;
         // A run: its lines are logged and shown as they arrive, and only
-        // its first line, the first holding each marker and a bounded tail
+        // its first line, the first beginning with each marker and a bounded tail
         // are kept (see ReplyReader.h).
         bool stream = false;
         std::vector<std::string> keepMarkers;
@@ -89,6 +89,11 @@ public:
     // Unasked output there now, without waiting: taken, shown and logged.
     // Nothing while a reply is awaited.
     void takeUnasked();
+
+    // A break that cannot reach the simulator is said, as an error in the
+    // output window, once for the command it was meant for: a user who
+    // presses again learns nothing new.
+    void tellUndeliveredBreak(const std::string& why);
 
 private:
     void unasked(std::string_view text) override;
@@ -116,6 +121,7 @@ private:
     bool m_echo = false;
     std::size_t m_echoLines = 0;
     std::string m_logLines;
+    bool m_breakFailureTold = false;
     int m_idleWork = 0;
 };
 

@@ -311,7 +311,7 @@ void CReplyReader::emitLine(std::size_t start, std::size_t end, std::size_t next
     }
     bool needed = false;
     for (std::size_t i = 0; i < m_rules.keepMarkers.size(); ++i) {
-        if (!m_found[i] && line.find(m_rules.keepMarkers[i]) != std::string_view::npos) {
+        if (!m_found[i] && line.compare(0, m_rules.keepMarkers[i].size(), m_rules.keepMarkers[i]) == 0) {
             m_found[i] = true;
             needed = true;
         }

@@ -20,8 +20,8 @@
 //   time, is the reply's trailing text.
 // - Kept. A reply is kept whole, up to the reply limit. A streamed reply
 //   (a run) goes to the listener line by line as it arrives, and only its
-//   first line, the first line holding each of its markers and a bounded
-//   tail are kept: what its parser reads.
+//   first line, the first line beginning with each of its markers and a
+//   bounded tail are kept: what its parser reads.
 //
 // Nothing here waits or reads; it is fed the chunks as they were read.
 
@@ -44,8 +44,8 @@ struct SReadRules {
     // first line; empty when no echo is to be waited for.
     std::string echo;
     // Streams the reply: its lines go to the listener as they arrive, and
-    // of the lines after the first only the first one holding each of these
-    // texts is kept, with the tail. Off (kept whole) when false.
+    // of the lines after the first only the first one that begins with each
+    // of these texts is kept, with the tail. Off (kept whole) when false.
     bool stream = false;
     std::vector<std::string> keepMarkers;
 };

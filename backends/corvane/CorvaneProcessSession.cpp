@@ -191,12 +191,17 @@ std::string CCorvaneProcess::getWorkingDirectory()
 }
 
 // Meant for the one moment when a reply is awaited: the program gets Ctrl+C
-// and the pending read sees its answer.
+// and the pending read sees its answer. One that cannot reach the program
+// fails and says why.
 bool CCorvaneProcess::breakRun()
 {
     if (!isRunning() || !isBusy(false))
         return false;
-    return m_transport.child().sendInterrupt();
+    std::string why;
+    if (m_transport.child().sendInterrupt(&why))
+        return true;
+    m_transport.tellUndeliveredBreak(why);
+    return false;
 }
 
 } // namespace NHdl

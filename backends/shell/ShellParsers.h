@@ -34,8 +34,8 @@ SCurrentTime parseCurrentTime(const std::string& reply);
 
 // The stop report of "run" / "run <time>"; invalid without a breakpoint hit.
 SSourceLocation parseRunStop(const std::string& reply);
-// The texts the run-stop report is found by: a run keeps the first line
-// holding each of them and the grammar reads no other.
+// The texts the run-stop report's line begins with: a run keeps the first
+// line that begins with each of them and the grammar reads no other.
 std::vector<std::string> runStopMarkers();
 
 // The first frame of a "where" reply, with its scope; valid when it matched.

@@ -18,9 +18,19 @@ std::vector<std::string> runStopMarkers() { return {"Hit breakpoint", "Break at 
 SSourceLocation parseRunStop(const std::string& reply)
 {
     SSourceLocation result;
-    const std::size_t hit = reply.find("Hit breakpoint");
-    const std::size_t broken = reply.find("Break at line ");
-    const std::size_t at = std::min(hit, broken);
+    // Only the shell's own report counts: the first line that begins with
+    // one of its forms (a design's message that holds the words does not).
+    std::string::size_type at = std::string::npos;
+    for (std::string::size_type line = 0; line < reply.size();) {
+        if (reply.compare(line, 14, "Hit breakpoint") == 0 || reply.compare(line, 14, "Break at line ") == 0) {
+            at = line;
+            break;
+        }
+        const std::string::size_type end = reply.find_first_of("\r\n", line);
+        if (end == std::string::npos)
+            break;
+        line = end + 1;
+    }
     if (at == std::string::npos)
         return result;
     const std::string text = reply.substr(at);

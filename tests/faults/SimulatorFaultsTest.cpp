@@ -339,9 +339,10 @@ using support::CRecurringWork;
 
 TEST_P(SimulatorFaults, StopsReadingWhileALongCommandIsWritten)
 {
-    // After answering pwd the program reads nothing more until Ctrl+C (back
-    // end B's break is its event, which this program does not watch), or
-    // for ever. A name of a mebibyte fills the pipe long before its end.
+    // After answering pwd the program reads nothing more until Ctrl+C, or
+    // for ever. Back end B's break is its event, which it opens only with
+    // a loaded design: its break fails and says so. A name of a mebibyte
+    // fills the pipe long before its end.
     const SDialect& d = dialect();
     const bool corvane = d.backEnd == EBackEnd::corvane;
     const std::string prompt = corvane ? "> " : "shl> ";
@@ -377,7 +378,7 @@ TEST_P(SimulatorFaults, StopsReadingWhileALongCommandIsWritten)
         EXPECT_LE(5, work.served());
         EXPECT_TRUE(busy);
         EXPECT_FALSE(process.isBusy(false));
-        EXPECT_EQ(c.breaks, breakAccepted);
+        EXPECT_EQ(c.breaks && corvane, breakAccepted);
         if (c.breaks && corvane) {
             // The program read on after Ctrl+C: it got the whole command.
             EXPECT_FALSE(exited);
@@ -464,6 +465,43 @@ TEST_P(SimulatorFaults, FloodPastTheReplyLimit)
     ASSERT_TRUE(mappings);
     EXPECT_EQ(1u, mappings->size());
     EXPECT_EQ(1, peer_.starts());
+}
+
+// A break that cannot reach the simulator fails and says why, once for the
+// command it was meant for. Back end B's shell watches its break event only
+// once a design is loaded; a query before that cannot be broken.
+TEST(UndeliveredBreak, FailsAndSaysWhyOnce)
+{
+    kvr::MessageLoop::clear();
+    const SDialect& d = shellDialect();
+    CFaultPeer peer;
+    CRecordingAccessor accessor;
+    // The second working-directory query waits until the test has pressed
+    // the break twice.
+    peer.setScript(d.script(d.on("pwd", print(d.directoryLine(kDirectory)) + "  once\n")
+                            + d.on("pwd", "  waitfile " + peer.file("gate") + "\n" + print(d.directoryLine(kDirectory))
+                                              + "  once\n")));
+    std::remove(peer.file("gate").c_str());
+    boost::shared_ptr<ISimulatorProcess> process = d.create(&accessor, peer);
+    ASSERT_NO_FATAL_FAILURE(expectHealthyAnswers(d, *process));
+    accessor.output->lines.clear();
+    std::vector<bool> broke;
+    kvr::MessageLoop::post([&]() {
+        broke.push_back(process->breakRun());
+        broke.push_back(process->breakRun());
+        peer.makeFile("gate");
+    });
+    EXPECT_EQ(kDirectory, process->getWorkingDirectory());
+    EXPECT_EQ(std::vector<bool>({false, false}), broke);
+    EXPECT_EQ(std::vector<std::string>(
+                  {"error: The break did not reach the simulator: no design is loaded, so the shell watches no break event"}),
+              accessor.output->lines);
+    // Outside a command a break is refused without a word.
+    EXPECT_FALSE(process->breakRun());
+    EXPECT_EQ(1u, accessor.output->lines.size());
+    expectHealthyAnswers(d, *process);
+    process.reset();
+    kvr::MessageLoop::clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, SimulatorFaults, ::testing::ValuesIn(bothDialects()),

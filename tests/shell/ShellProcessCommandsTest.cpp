@@ -351,7 +351,12 @@ TEST_F(ShellCommands, WhileAReplyIsAwaitedEveryCommandIsRefused)
     EXPECT_EQ(std::vector<bool>(11, false), results);
     // The library is stored before the refused command.
     EXPECT_EQ("other", libraryDuring);
-    EXPECT_TRUE(brokeIn);
+    // No design is loaded, so no break event is watched: the break fails
+    // and says so, once.
+    EXPECT_FALSE(brokeIn);
+    EXPECT_EQ(std::vector<std::string>{"The break did not reach the simulator: no design is loaded, so the shell "
+                                       "watches no break event"},
+              accessor.output->texts(EWrite::Error));
     EXPECT_EQ("value top:slow\n", sent());
     EXPECT_EQ((std::vector<std::string>{"Simulator busy", "Simulator busy"}), accessor.output->texts(EWrite::Blue));
     EXPECT_FALSE(shell.isBusy(true));
