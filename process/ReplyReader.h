@@ -114,7 +114,7 @@ private:
     std::size_t secondMarkerEnd(const char* data, std::size_t size) const;
     void settle();
 
-    const SReadRules& m_rules;
+    const SReadRules m_rules;
     const std::size_t m_limit;
     IReplyListener* m_listener;
     EState m_state = more;

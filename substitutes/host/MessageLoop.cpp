@@ -26,10 +26,12 @@ struct SIdleWork {
     WorkItem work;
 };
 
+// Never destroyed: a plug-in held by a static of the host removes its
+// work when it goes, which may be after the statics here are gone.
 std::vector<SIdleWork>& idleWork()
 {
-    static std::vector<SIdleWork> all;
-    return all;
+    static std::vector<SIdleWork>* const all = new std::vector<SIdleWork>;
+    return *all;
 }
 
 int& lastIdleWorkId()
