@@ -60,6 +60,7 @@ public:
     void logCommand(const std::string&) override { ++count; }
     void logReply(const std::string& reply) override { bytes += reply.size(); }
     void reopen() override {}
+    void logUnasked(const std::string&) override {}
     std::size_t count = 0;
     std::size_t bytes = 0;
 };

@@ -38,7 +38,7 @@ void startChild(NHdl::CChildProcess& child) { NHdl::bench::startPeer(child, scri
 
 void BM_RoundTrip_ChildProcess(benchmark::State& state)
 {
-    NHdl::CChildProcess child("");
+    NHdl::CChildProcess child;
     startChild(child);
     for (auto _ : state) {
         child.write("ping\n");
@@ -71,7 +71,7 @@ const char* bigCommand(int mebibytes)
 void BM_LargeReply_ChildProcess(benchmark::State& state)
 {
     const int mib = static_cast<int>(state.range(0));
-    NHdl::CChildProcess child("");
+    NHdl::CChildProcess child;
     startChild(child);
     std::size_t size = 0;
     for (auto _ : state) {

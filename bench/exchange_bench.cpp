@@ -80,7 +80,7 @@ double longestGap(NHdl::CChildProcess& child, const char* command, std::size_t& 
 void BM_HostGap(benchmark::State& state)
 {
     const std::size_t limit = static_cast<std::size_t>(state.range(0)) * kMiB;
-    NHdl::CChildProcess child("");
+    NHdl::CChildProcess child;
     startChild(child);
     // The baseline: the same host work while the simulator says nothing.
     int silentServed = 0;
@@ -128,7 +128,7 @@ void BM_FloodPeak_ChildProcess(benchmark::State& state)
     long growth = -1;
     for (auto _ : state) {
         growth = peakOf([&]() {
-            NHdl::CChildProcess child("");
+            NHdl::CChildProcess child;
             startChild(child);
             child.write(megabytes == 200 ? "flood200\n" : "flood600\n");
             const NHdl::SReply reply = child.readUntil("> ");

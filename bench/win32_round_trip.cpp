@@ -132,7 +132,7 @@ int main(int argc, char** argv)
 
     int status = 0;
     try {
-        NHdl::CChildProcess child("");
+        NHdl::CChildProcess child;
         if (!child.start(SCRIPTED_PEER, arguments, std::string()) || !endsWithPrompt(child.readUntil(kPrompt).text))
             throw std::runtime_error("the peer did not start through CChildProcess");
         CPlainPipePeer plain(arguments);

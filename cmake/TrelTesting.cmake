@@ -33,8 +33,14 @@ function(trel_add_test name)
     else()
         set(discovery DISCOVERY_TIMEOUT 60)
     endif()
+    # The plug-in's simulators run below the launcher the build made; a
+    # test program holds the plug-in's code itself, not beside it.
+    set(environment)
+    if(UNIX AND NOT CMAKE_CROSSCOMPILING)
+        set(environment ENVIRONMENT "TREL_LAUNCHER=${CMAKE_BINARY_DIR}/trel-launcher")
+    endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         ${discovery}
-        PROPERTIES TIMEOUT 300 ${labels})
+        PROPERTIES TIMEOUT 300 ${labels} ${environment})
 endfunction()

@@ -46,12 +46,39 @@ void timeTarget(const std::string& input)
                     && onlyTimeTokenCharacters(time.delta));
 }
 
+// A stop is the program's own report: the first line that begins with the
+// marker names the file and the number the result gives.
 void stopLocationTarget(const std::string& input)
 {
     const SSourceLocation location = corvane::parseStopLocation(input);
-    if (location.valid)
-        TREL_FUZZ_CHECK(input.find("# Stopped at ") != std::string::npos);
+    if (location.valid) {
+        const std::string marker = "# Stopped at ";
+        std::string::size_type at = input.find(marker);
+        while (at != std::string::npos && at > 0 && input[at - 1] != '\n' && input[at - 1] != '\r')
+            at = input.find(marker, at + 1);
+        TREL_FUZZ_CHECK(at != std::string::npos);
+        const std::string report = input.substr(at, input.find_first_of("\r\n", at) - at);
+        const std::string named = marker + location.file + " line ";
+        TREL_FUZZ_CHECK(report.compare(0, named.size(), named) == 0);
+        TREL_FUZZ_CHECK(!location.file.empty() && !holdsLineBreak(location.file));
+    }
     consume(location.file.size());
+}
+
+// The program's reasons for a refusal: the reply lines after the echo that
+// hold "** Error", each whole, in order, and none when no line holds it.
+void refusalLinesTarget(const std::string& input)
+{
+    const std::vector<std::string> refusals = corvane::refusalLines(input);
+    const std::vector<std::string> lines = corvane::replyLines(input);
+    std::vector<std::string> expected;
+    for (const std::string& line : lines) {
+        if (line.find("** Error") != std::string::npos)
+            expected.push_back(line);
+    }
+    TREL_FUZZ_CHECK(refusals == expected);
+    for (const std::string& refusal : refusals)
+        TREL_FUZZ_CHECK(!holdsLineBreak(refusal));
 }
 
 void breakpointQueryTarget(const std::string& input)
@@ -111,6 +138,25 @@ void consoleWordTarget(const std::string& input)
     if (!input.empty() && input.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./:-")
             == std::string::npos)
         TREL_FUZZ_CHECK(corvane::bareWord(input) == input && corvane::quotedWord(input) == "\"" + input + "\"");
+}
+
+// A command put together from outside texts is sent only when each of them
+// reaches the console as the one word it is; a braced text that cannot
+// stand in braces is refused, and says so.
+void consoleCommandTarget(const std::string& input)
+{
+    const std::vector<std::string> parts = splitArguments(input, 3);
+    for (const std::string& part : parts) {
+        if (holdsLineBreak(part))
+            return;
+    }
+    corvane::CConsoleCommand command("x ");
+    command.word(parts[0]).literal(" ").quoted(parts[1]).literal(" ").braced(parts[2]);
+    TREL_FUZZ_CHECK(command.complete() == corvane::fitsInBraces(parts[2]));
+    TREL_FUZZ_CHECK(command.complete() == command.refusal().empty());
+    if (command.complete())
+        TREL_FUZZ_CHECK(consoleWords(command.text().substr(2))
+                        == std::vector<std::string>({"x", parts[0], parts[1], parts[2]}));
 }
 
 void mappingsTarget(const std::string& input)
@@ -235,6 +281,8 @@ const std::vector<SFuzzTarget>& corvaneTargets()
         {"corvane_reply_lines", replyLinesTarget},
         {"corvane_time", timeTarget},
         {"corvane_stop_location", stopLocationTarget},
+        {"corvane_refusal_lines", refusalLinesTarget},
+        {"corvane_console_command", consoleCommandTarget},
         {"corvane_breakpoint_query", breakpointQueryTarget},
         {"corvane_call_stack", callStackTarget},
         {"corvane_mapping_line", mappingLineTarget},

@@ -20,11 +20,23 @@ bool holdsLineBreak(const std::string& text) { return text.find_first_of("\r\n")
 void runStopTarget(const std::string& input)
 {
     const SSourceLocation location = shell::parseRunStop(input);
-    // A breakpoint hit or a run the break event stopped.
-    if (location.valid)
-        TREL_FUZZ_CHECK(!location.file.empty()
-                        && (input.find("Hit breakpoint at line ") != std::string::npos
-                            || input.find("Break at line ") != std::string::npos));
+    // A breakpoint hit or a run the break event stopped, as the shell's own
+    // report: a line that begins with its form and names the place.
+    if (location.valid) {
+        TREL_FUZZ_CHECK(!location.file.empty() && !holdsLineBreak(location.file));
+        const std::string place = " of " + location.file + ",";
+        bool reported = false;
+        for (std::string::size_type line = 0; line <= input.size() && !reported;) {
+            const std::string::size_type end = input.find_first_of("\r\n", line);
+            const std::string text = input.substr(line, end == std::string::npos ? std::string::npos : end - line);
+            reported = (text.compare(0, 23, "Hit breakpoint at line ") == 0 || text.compare(0, 14, "Break at line ") == 0)
+                       && text.find(place) != std::string::npos;
+            if (end == std::string::npos)
+                break;
+            line = end + 1;
+        }
+        TREL_FUZZ_CHECK(reported);
+    }
 }
 
 void locationTarget(const std::string& input)

@@ -4,6 +4,7 @@
 // The stand-in keeps every message in memory, readable by tests, and passes
 // each one to an optional sink as it arrives.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,8 +22,15 @@ void CustomMsg(const std::string& message, const std::string& facility);
 /// plug-in passes false.
 void ClearFacility(const std::string& facility, bool flag);
 
+/// Of the stand-in only: how much of a facility it keeps, as a terminal's
+/// scrollback: the newest messages, at most this many and this many bytes.
+/// A long simulation run prints without end; the window must not grow
+/// with it.
+constexpr std::size_t kScrollbackMessages = 20000;
+constexpr std::size_t kScrollbackBytes = 4 * 1024 * 1024;
 /// Of the stand-in only, never called by the plug-in: the messages written
-/// to @p facility since it was last emptied, in order.
+/// to @p facility since it was last emptied, in order, as far as its
+/// scrollback keeps them.
 std::vector<std::string> messages(const std::string& facility);
 /// Of the stand-in only: how often ClearFacility() was called for
 /// @p facility.

@@ -29,7 +29,14 @@ bool hasPending();
 /// Sets the host's idle processing, run after each dispatch round; an
 /// empty hook runs nothing.
 void setIdleHook(WorkItem hook);
-/// Runs the idle processing once.
+/// Adds idle work of the plug-in's own, run by the host's idle processing
+/// after the host's hook, in the order added: what the plug-in looks at
+/// while the user does nothing (output the simulator printed unasked).
+/// @return the number removeIdleWork() takes.
+int addIdleWork(WorkItem work);
+/// Removes the idle work added under @p id; an unknown id changes nothing.
+void removeIdleWork(int id);
+/// Runs the idle processing once: the host's hook, then the idle work.
 void runIdle();
 /// Drops every queued item unrun.
 void clear();

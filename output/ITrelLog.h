@@ -11,6 +11,8 @@ public:
     virtual void logCommand(const std::string& text) = 0;  // 1
     virtual void logReply(const std::string& reply) = 0;   // 2
     virtual void reopen() = 0;                             // 3
+    // What the simulator printed that answered no command.
+    virtual void logUnasked(const std::string& text) = 0;  // 4
 };
 
 } // namespace NHdl

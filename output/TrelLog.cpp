@@ -15,6 +15,8 @@ namespace NHdl {
 
 namespace {
 
+const char* const kUnaskedRecord = "# (unasked output) ";
+
 bool fileExists(const std::string& name)
 {
     std::error_code error;
@@ -67,17 +69,21 @@ void CTrelLog::logCommand(const std::string& text)
     reportFailedWrite();
 }
 
-void CTrelLog::logReply(const std::string& reply)
+void CTrelLog::logReply(const std::string& reply) { writeLines(reply, "# ", true); }
+
+void CTrelLog::logUnasked(const std::string& text) { writeLines(text, kUnaskedRecord, false); }
+
+void CTrelLog::writeLines(const std::string& text, const char* prefix, bool unlessMarked)
 {
     if (!m_file.is_open())
         return;
-    // Written line by line from the reply itself: a reply of many megabytes
+    // Written line by line from the text itself: a reply of many megabytes
     // is not cut into a list of texts first.
-    CReplyLines lines(reply);
+    CReplyLines lines(text);
     std::string_view line;
     while (lines.next(line)) {
-        if (line.empty() || line[0] != '#')
-            m_file << "# ";
+        if (!unlessMarked || line.empty() || line[0] != '#')
+            m_file << prefix;
         m_file.write(line.data(), static_cast<std::streamsize>(line.size()));
         m_file << '\n';
     }

@@ -1,19 +1,33 @@
 // The POSIX half of the child process: fork and exec with two pipes, the
 // program in a session (and so a process group) of its own, reaped as soon
-// as it is seen to have ended, and killed when the host ends (on Linux).
+// as it is seen to have ended.
 //
-// How the program is stopped: terminate sends SIGKILL to its process group
-// (the program and whatever it started that stayed in the group), waits for
-// the program so that no zombie is left, and closes both pipes. The
-// destructor does the same. sendInterrupt is SIGINT to the group.
+// Nothing the program starts may outlive the host, however the host ends
+// (SIGKILL included) and whatever the program is (a wrapper script that
+// does not exec, a simulator with helpers of its own). So the program runs
+// below our launcher, trel-launcher (process/launcher), which is its
+// parent, the reaper of all its descendants, and ends the whole tree when
+// the host is gone (the end of a lifeline pipe only the host holds) or
+// asks it to (SIGTERM). Where no launcher is found, the program is started
+// directly and killed by the system when the host ends (Linux), which
+// reaches the program itself only.
+//
+// How the program is stopped: terminate tells the launcher (SIGTERM) and
+// waits for it, sends SIGKILL to the process group (the program and
+// whatever stayed in the group; without a launcher this is all), waits so
+// that no zombie is left, and closes the pipes. The destructor does the
+// same. sendInterrupt is SIGINT to the group: the launcher ignores it, the
+// program gets it as before.
 
 #include "process/ChildProcessPlatform.h"
 #include "process/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #if defined(__linux__)
@@ -121,6 +135,47 @@ std::string resolveProgram(const std::string& name)
     return std::string();
 }
 
+// The launcher's descriptors: the status pipe and the lifeline.
+const int kLauncherStatusFd = 3;
+const int kLauncherLifelineFd = 4;
+// How long terminate waits for the launcher to end the program's tree
+// before it kills what it can reach itself: the launcher needs a look at
+// the process table and a kill per process, far less than this.
+const int kLauncherEndMilliseconds = 2000;
+
+// The launcher: TREL_LAUNCHER when it names one (the build's tests, an
+// installation moved elsewhere), otherwise trel-launcher beside the
+// library or program that holds this code. Empty when there is none.
+std::string findLauncher()
+{
+    const char* given = std::getenv("TREL_LAUNCHER");
+    if (given && *given)
+        return isExecutableFile(given) ? std::string(given) : std::string();
+    Dl_info info;
+    if (::dladdr(reinterpret_cast<void*>(&findLauncher), &info) == 0 || !info.dli_fname)
+        return std::string();
+    const std::string self = info.dli_fname;
+    const std::string::size_type slash = self.rfind('/');
+    const std::string launcher = (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/trel-launcher";
+    return isExecutableFile(launcher) ? launcher : std::string();
+}
+
+const std::string& launcher()
+{
+    static const std::string path = findLauncher();
+    return path;
+}
+
+// Puts the two descriptors on the numbers they are to have; both go above
+// every low number first, so that neither overwrites the other on the way.
+bool moveTo(int first, int firstNumber, int second, int secondNumber)
+{
+    const int high1 = ::fcntl(first, F_DUPFD_CLOEXEC, 10);
+    const int high2 = ::fcntl(second, F_DUPFD_CLOEXEC, 10);
+    return high1 >= 0 && high2 >= 0 && ::dup2(high1, firstNumber) == firstNumber
+           && ::dup2(high2, secondNumber) == secondNumber;
+}
+
 // The program must not outlive the host, however the host ends (SIGKILL
 // included). Linux sends the signal when the thread that forked ends: the
 // host's user-interface thread, which lives as long as the host. The host
@@ -146,10 +201,12 @@ std::vector<char*> pointers(std::vector<std::string>& texts)
 } // namespace
 
 struct SChildPlatform {
-    pid_t pid = -1;       // -1: not started (or terminated)
+    pid_t pid = -1;       // -1: not started (or terminated); the launcher's when there is one
     bool reaped = false;  // the program has ended and was waited for
+    bool launched = false; // the program runs below the launcher
     CFd input;            // where write writes: the program's standard input
     CFd output;           // where reads come from: its standard output and error
+    CFd lifeline;         // held while the program runs below the launcher
 };
 
 SChildPlatform* create() { return new SChildPlatform; }
@@ -180,6 +237,17 @@ bool terminate(SChildPlatform& p)
     if (p.pid <= 0)
         return false;
     bool killed = true;
+    if (p.launched && isRunning(p)) {
+        // The launcher ends the whole tree, what left the group too.
+        ::kill(p.pid, SIGTERM);
+        // It is done in a moment: short looks first, longer ones later.
+        long pause = 50000L; // ns
+        for (long waited = 0; waited < kLauncherEndMilliseconds * 1000000L && isRunning(p); waited += pause) {
+            const struct timespec step = {0, pause};
+            ::nanosleep(&step, nullptr);
+            pause = std::min(pause * 2, 10000000L);
+        }
+    }
     if (isRunning(p)) {
         if (::kill(-p.pid, SIGKILL) != 0 && ::kill(p.pid, SIGKILL) != 0)
             killed = errno == ESRCH;
@@ -193,8 +261,10 @@ bool terminate(SChildPlatform& p)
     }
     p.input.reset();
     p.output.reset();
+    p.lifeline.reset();
     p.pid = -1;
     p.reaped = false;
+    p.launched = false;
     return killed;
 }
 
@@ -210,6 +280,13 @@ bool start(SChildPlatform& p, const std::string& program, const std::string& arg
     if (args.empty())
         return false;
     const std::string file = resolveProgram(args[0]);
+    // Below the launcher: it runs the file with the program's arguments.
+    const std::string& below = launcher();
+    if (!below.empty() && !file.empty()) {
+        args.insert(args.begin(), file);
+        args.insert(args.begin(), below);
+    }
+    const std::string& executed = below.empty() || file.empty() ? file : below;
     std::vector<std::string> envTexts;
     if (!environment.empty())
         envTexts = environmentEntries(environment);
@@ -217,8 +294,11 @@ bool start(SChildPlatform& p, const std::string& program, const std::string& arg
     std::vector<char*> envp = pointers(envTexts);
     char** env = environment.empty() ? environ : envp.data();
 
-    CFd inRead, inWrite, outRead, outWrite, statusRead, statusWrite;
+    CFd inRead, inWrite, outRead, outWrite, statusRead, statusWrite, lifelineRead, lifelineWrite;
     if (!makePipe(inRead, inWrite) || !makePipe(outRead, outWrite) || !makePipe(statusRead, statusWrite))
+        return false;
+    const bool launched = executed == below && !below.empty();
+    if (launched && !makePipe(lifelineRead, lifelineWrite))
         return false;
     // Only our ends: a write must never block the host, and a read takes
     // what is there.
@@ -249,10 +329,22 @@ bool start(SChildPlatform& p, const std::string& program, const std::string& arg
             (void)ignored;
             ::_exit(127);
         }
-        if (!file.empty())
-            ::execve(file.c_str(), argv.data(), env);
-        int e = file.empty() ? ENOENT : errno;
-        ssize_t ignored = ::write(statusWrite.get(), &e, sizeof e);
+        // The launcher writes an errno to the status pipe itself when the
+        // program cannot be run; the copies it gets keep no close-on-exec.
+        int status = statusWrite.get();
+        if (launched) {
+            if (!moveTo(statusWrite.get(), kLauncherStatusFd, lifelineRead.get(), kLauncherLifelineFd)) {
+                int e = errno;
+                ssize_t ignored = ::write(statusWrite.get(), &e, sizeof e);
+                (void)ignored;
+                ::_exit(127);
+            }
+            status = kLauncherStatusFd;
+        }
+        if (!executed.empty())
+            ::execve(executed.c_str(), argv.data(), env);
+        int e = executed.empty() ? ENOENT : errno;
+        ssize_t ignored = ::write(status, &e, sizeof e);
         (void)ignored;
         ::_exit(127);
     }
@@ -262,6 +354,7 @@ bool start(SChildPlatform& p, const std::string& program, const std::string& arg
     inRead.reset();
     outWrite.reset();
     statusWrite.reset();
+    lifelineRead.reset();
 
     // The status pipe closes on a successful exec; an errno arrives when
     // exec failed. Reading it also means setsid has happened.
@@ -279,16 +372,23 @@ bool start(SChildPlatform& p, const std::string& program, const std::string& arg
 
     p.pid = pid;
     p.reaped = false;
+    p.launched = launched;
     p.input.reset(inWrite.release());
     p.output.reset(outRead.release());
+    p.lifeline.reset(lifelineWrite.release());
     return true;
 }
 
-bool interrupt(SChildPlatform& p)
+bool interrupt(SChildPlatform& p, std::string& why)
 {
-    if (p.pid <= 0 || !isRunning(p))
+    if (p.pid <= 0 || !isRunning(p)) {
+        why = "the simulator does not run";
         return false;
-    return ::kill(-p.pid, SIGINT) == 0;
+    }
+    if (::kill(-p.pid, SIGINT) == 0)
+        return true;
+    why = std::string("the interrupt could not be sent: ") + std::strerror(errno);
+    return false;
 }
 
 EWriteState write(SChildPlatform& p, const char* data, std::size_t size, std::size_t& written)

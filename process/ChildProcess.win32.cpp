@@ -282,13 +282,17 @@ void key(BYTE virtualKey, DWORD flags)
 
 } // namespace
 
-bool interrupt(SChildPlatform& p)
+bool interrupt(SChildPlatform& p, std::string& why)
 {
-    if (!p.process)
+    if (!p.process) {
+        why = "the simulator does not run";
         return false;
+    }
     HWND window = findTopWindow(p);
-    if (window == nullptr)
+    if (window == nullptr) {
+        why = "the simulator has no window that Ctrl+C could be typed into";
         return false;
+    }
     // Bring the window forward, so that the keystrokes go to it.
     ::SendMessageA(window, WM_SYSCOMMAND, SC_HOTKEY, reinterpret_cast<LPARAM>(window));
     const BYTE control = 0x11;

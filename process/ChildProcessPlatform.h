@@ -26,7 +26,9 @@ bool start(SChildPlatform& p, const std::string& program, const std::string& arg
 bool terminate(SChildPlatform& p);
 bool isRunning(SChildPlatform& p);
 bool isStarted(const SChildPlatform& p);
-bool interrupt(SChildPlatform& p);
+// The interrupt (Ctrl+C) to the program; false, with why it could not be
+// delivered, when it cannot reach the program.
+bool interrupt(SChildPlatform& p, std::string& why);
 enum EWriteState { WriteTaken, WriteFull, WriteFailed };
 // Writes as much of the bytes as the input pipe takes now, without
 // waiting: WriteTaken with the count (at least one byte), WriteFull when

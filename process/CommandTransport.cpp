@@ -1,10 +1,10 @@
 #include "process/CommandTransport.h"
 
-#include "host/TrelUtils.h"
+#include "host/MessageLoop.h"
 #include "output/ITrelLog.h"
 #include "output/OutputConventions.h"
 #include "plugin/IAccessor.h"
-
+#include "process/ReplyLines.h"
 
 namespace NHdl {
 
@@ -35,32 +35,30 @@ std::string sizeText(std::size_t bytes)
     return std::to_string(bytes) + " bytes";
 }
 
-// The lines of what followed a second stop marker, without the prompt the
-// program may have ended it with.
-std::vector<std::string> trailingLines(const std::string& trailing, const std::string& prompt)
-{
-    std::vector<std::string> lines = splitOutputLines(trailing);
-    while (!lines.empty() && (lines.back().empty() || lines.back() == prompt))
-        lines.pop_back();
-    // The rest of the marker's own line, when there is none.
-    if (!lines.empty() && lines.front().empty())
-        lines.erase(lines.begin());
-    return lines;
-}
-
 } // namespace
 
-CCommandTransport::CCommandTransport(IAccessor* accessor, const std::string& prompt,
-                                     const std::string& secondStopMarker)
-    : m_accessor(accessor), m_prompt(prompt), m_child(secondStopMarker)
+CCommandTransport::CCommandTransport(IAccessor* accessor, const std::string& prompt, bool echoesCommands)
+    : m_accessor(accessor), m_prompt(prompt), m_echoesCommands(echoesCommands)
 {
+    // What the program prints while the user does nothing appears at once.
+    m_idleWork = kvr::MessageLoop::addIdleWork([this]() { takeUnasked(); });
+}
+
+CCommandTransport::~CCommandTransport() { kvr::MessageLoop::removeIdleWork(m_idleWork); }
+
+boost::shared_ptr<ITrelOutput> CCommandTransport::output()
+{
+    return m_accessor ? m_accessor->getOutput() : boost::shared_ptr<ITrelOutput>();
+}
+
+boost::shared_ptr<ITrelLog> CCommandTransport::log()
+{
+    return m_accessor ? m_accessor->getLog() : boost::shared_ptr<ITrelLog>();
 }
 
 void CCommandTransport::error(const std::string& text)
 {
-    if (!m_accessor)
-        return;
-    if (boost::shared_ptr<ITrelOutput> out = m_accessor->getOutput())
+    if (boost::shared_ptr<ITrelOutput> out = output())
         out->writeError(paneDialogue, text);
 }
 
@@ -82,21 +80,159 @@ bool CCommandTransport::admit(const std::string& text, EReplyEnd* why)
     return false;
 }
 
-bool CCommandTransport::send(const std::string& text)
+bool CCommandTransport::start(const std::string& program, const std::string& arguments,
+                              const std::string& environment)
 {
-    if (m_accessor) {
-        if (boost::shared_ptr<ITrelLog> log = m_accessor->getLog())
-            log->logCommand(text);
+    m_command.clear();
+    return m_child.start(program, arguments, environment);
+}
+
+void CCommandTransport::takeUnasked()
+{
+    if (m_child.isBusy() || !m_child.isStarted())
+        return;
+    const std::string text = m_child.takeUnasked();
+    if (!text.empty())
+        unasked(text);
+}
+
+bool CCommandTransport::send(const std::string& text, bool echo)
+{
+    takeUnasked();
+    if (echo) {
+        if (boost::shared_ptr<ITrelOutput> out = output())
+            out->write(paneDialogue, text);
     }
+    if (boost::shared_ptr<ITrelLog> l = log())
+        l->logCommand(text);
+    m_command = text;
+    m_breakFailureTold = false;
     return m_child.write(text + "\n");
 }
 
-SReply CCommandTransport::receive()
+void CCommandTransport::tellUndeliveredBreak(const std::string& why)
 {
-    SReply reply = m_child.readUntil(m_prompt);
-    boost::shared_ptr<ITrelLog> log = m_accessor ? m_accessor->getLog() : boost::shared_ptr<ITrelLog>();
-    if (log)
-        log->logReply(reply.text);
+    if (m_breakFailureTold)
+        return;
+    m_breakFailureTold = true;
+    error("The break did not reach the simulator: " + why);
+}
+
+void CCommandTransport::unasked(std::string_view text)
+{
+    if (boost::shared_ptr<ITrelLog> l = log())
+        l->logUnasked(std::string(text));
+    boost::shared_ptr<ITrelOutput> out = output();
+    if (!out)
+        return;
+    // A line that is nothing but the prompt shows nothing.
+    CReplyLines lines(text);
+    std::string_view line;
+    while (lines.next(line)) {
+        const std::string_view shown = withoutPrompt(line, m_prompt);
+        if (!shown.empty() || shown.size() == line.size())
+            out->write(paneDialogue, std::string(shown));
+    }
+}
+
+void CCommandTransport::echoLine(std::string_view line)
+{
+    if (m_echoLines++ == 0 && m_echoesCommands)
+        return;
+    if (boost::shared_ptr<ITrelOutput> out = output())
+        out->write(paneDialogue, std::string(line));
+}
+
+void CCommandTransport::echoLast(std::string_view piece, bool atPrompt)
+{
+    if (atPrompt)
+        piece = withoutPrompt(piece, m_prompt);
+    while (!piece.empty() && (piece.back() == '\r' || piece.back() == '\n'))
+        piece.remove_suffix(1);
+    if (!piece.empty())
+        echoLine(piece);
+}
+
+void CCommandTransport::replyLine(std::string_view line)
+{
+    m_logLines.append(line).append("\n");
+    if (m_echo)
+        echoLine(line);
+}
+
+void CCommandTransport::chunkDone()
+{
+    if (m_logLines.empty())
+        return;
+    if (boost::shared_ptr<ITrelLog> l = log())
+        l->logReply(m_logLines);
+    m_logLines.clear();
+}
+
+void CCommandTransport::replyEnd(std::string_view rest)
+{
+    m_logLines.append(rest);
+    chunkDone();
+    if (m_echo)
+        echoLast(rest, promptEnd(rest, true, m_prompt) != EPromptEnd::none);
+}
+
+void CCommandTransport::echoReply(const std::string& text, EReplyEnd end, const std::string& trailing)
+{
+    m_echoLines = 0;
+    CReplyLines lines(text);
+    std::string_view line;
+    bool more = lines.next(line);
+    while (more) {
+        std::string_view next;
+        more = lines.next(next);
+        if (more)
+            echoLine(line);
+        else
+            echoLast(line, end == EReplyEnd::prompt || end == EReplyEnd::cut);
+        line = next;
+    }
+    // What followed the second stop marker: the rest of the marker's line
+    // first, then its own lines, the prompt left out.
+    if (trailing.empty())
+        return;
+    CReplyLines after(trailing);
+    more = after.next(line);
+    bool first = true;
+    while (more) {
+        std::string_view next;
+        more = after.next(next);
+        if (!(first && line.empty()))
+            more ? echoLine(line) : echoLast(line, true);
+        first = false;
+        line = next;
+    }
+}
+
+SReply CCommandTransport::receive(const SReceive& how)
+{
+    SReadRules rules;
+    rules.prompt = m_prompt;
+    rules.secondStopMarker = how.secondStopMarker;
+    if (m_echoesCommands)
+        rules.echo = m_command;
+    rules.stream = how.stream;
+    rules.keepMarkers = how.keepMarkers;
+    m_command.clear();
+    m_echo = how.echo && how.stream;
+    m_echoLines = 0;
+    m_logLines.clear();
+
+    SReply reply = m_child.read(rules, this);
+    boost::shared_ptr<ITrelLog> l = log();
+    if (!how.stream) {
+        if (l)
+            l->logReply(reply.text);
+        if (l && !reply.trailing.empty())
+            l->logReply(reply.trailing);
+        if (how.echo)
+            echoReply(reply.text, reply.end, reply.trailing);
+    }
     switch (reply.end) {
     case EReplyEnd::cut:
         error("The simulator's reply was longer than " + sizeText(CChildProcess::replyLimit())
@@ -107,19 +243,10 @@ SReply CCommandTransport::receive()
         if (m_child.isStarted())
             error("The simulator ended before it answered");
         break;
-    case EReplyEnd::secondMarker:
-        if (!reply.trailing.empty()) {
-            if (log)
-                log->logReply(reply.trailing);
-            if (boost::shared_ptr<ITrelOutput> out = m_accessor ? m_accessor->getOutput() : boost::shared_ptr<ITrelOutput>()) {
-                for (const std::string& line : trailingLines(reply.trailing, m_prompt))
-                    out->write(paneDialogue, line);
-            }
-        }
-        break;
     default:
         break;
     }
+    m_echo = false;
     return reply;
 }
 

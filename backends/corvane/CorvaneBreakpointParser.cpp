@@ -22,11 +22,11 @@ SBreakpointInfo parseBreakpointQuery(const std::string& reply)
         return result;
     const std::string& line = lines.front();
 
-    // Hyphens, parentheses and letters outside ASCII are file characters,
-    // and so is a blank, except where the two integers after the file
-    // begin: blanks, an integer, blanks, an integer, then a blank or the
-    // end of the line. "/w/rev 2 4/a.vhd 27 1" is thus one file.
-    const sc::chset<char> fileChars = nameSetWithUtf8("-a-zA-Z0-9@:<>_./\\()");
+    // Every character is a file character, and so is a blank, except where
+    // the two integers after the file begin: blanks, an integer, blanks,
+    // an integer, then a blank or the end of the line. "/w/rev 2 4/a.vhd
+    // 27 1" is thus one file, and so is "/w/50% done/it's.vhd 3 1".
+    const sc::chset<char> fileChars = textChars(" ");
     const auto tail = +sc::space_p >> sc::int_p >> +sc::space_p >> sc::int_p >> (sc::space_p | sc::end_p);
     const auto head = sc::str_p("# ") >> sc::int_p >> +sc::space_p >> sc::int_p >> +sc::space_p;
     SBreakpointInfo read;
@@ -41,7 +41,7 @@ SBreakpointInfo parseBreakpointQuery(const std::string& reply)
     // A line the rule above does not take is read as it always was (a
     // file without blanks, and the number may run into the text after it),
     // so that no answer read before is lost.
-    const sc::chset<char> plainFileChars("a-zA-Z0-9@:<>_./\\");
+    const sc::chset<char> plainFileChars = textChars(" ");
     const sc::parse_info<std::string::const_iterator> info = sc::parse(
         line.begin(), line.end(),
         head >> (+plainFileChars)[sc::assign_a(result.file)] >> +sc::space_p

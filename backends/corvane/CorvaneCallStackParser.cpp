@@ -44,9 +44,8 @@ bool splitLocation(std::string location, std::string& file, int& line)
 
 std::vector<SBoolStrIntStr> parseCallStack(const std::string& reply)
 {
-    // "[address" ends the location, so parentheses and letters outside
-    // ASCII are safe in it.
-    const sc::chset<char> locationChars = nameSetWithUtf8("-a-zA-Z0-9@:<>_./\\ ()");
+    // "[address" ends the location, so any character is safe in it.
+    const auto locationChars = textChars() - sc::str_p("[address");
     const sc::chset<char> scopeChars("a-zA-Z0-9:<>_()\\$ ");
 
     std::vector<SBoolStrIntStr> frames;

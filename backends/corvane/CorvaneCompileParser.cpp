@@ -18,7 +18,7 @@ bool parseCompilerErrorLine(const std::string& line, int& lineNumber)
 {
     // A parenthesis belongs to the file unless "(<line>):" begins there:
     // /w/a (copy)/x.vhd(12): ...
-    const sc::chset<char> fileChars = nameSetWithUtf8("-.a-zA-Z0-9@:<>_/\\ ()");
+    const sc::chset<char> fileChars = textChars("\"");
     const auto place = sc::ch_p('(') >> sc::int_p >> sc::str_p("):");
     int parsed = 0;
     const sc::parse_info<std::string::const_iterator> info = sc::parse(

@@ -23,10 +23,10 @@ namespace sc = boost::spirit::classic;
 
 bool parseMappingLine(const std::string& line, std::string& name, std::string& path)
 {
-    const sc::chset<char> nameChars("-$_a-zA-Z0-9./\\");
-    // The directory runs to the end of the line: blanks inside it belong to
-    // it, those at its end do not.
-    const sc::chset<char> directoryChars = nameSetWithUtf8("-a-zA-Z0-9@:<>$_./\\()");
+    // The name ends at its closing quote; the directory runs to the end of
+    // the line: blanks inside it belong to it, those at its end do not.
+    const sc::chset<char> nameChars = textChars("\"");
+    const sc::chset<char> directoryChars = textChars(" ");
     std::string parsedName;
     std::string parsedPath;
     const sc::parse_info<std::string::const_iterator> info = sc::parse(

@@ -38,9 +38,13 @@ std::vector<std::string> refusalLines(const std::string& reply);
 // the line matched, also when it did not match as a whole.
 SCurrentTime parseTime(const std::string& reply);
 
-// "# Stopped at /work/cpu.vhd line 42". Invalid without the marker or
-// without " line ".
+// "# Stopped at /work/cpu.vhd line 42", the program's own report: the
+// first line that begins with the marker. Invalid without such a line or
+// without " line " in it.
 SSourceLocation parseStopLocation(const std::string& reply);
+// The texts the stop report's line begins with: a run keeps the first line
+// that begins with each of them and its parser reads no other.
+std::vector<std::string> stopLocationMarkers();
 
 // "bp -query ..." -> "# 1 0 /work/cpu.vhd 42 1": the last integer is the
 // breakpoint's number, the one after the file its line.

@@ -11,13 +11,15 @@
 namespace NHdl {
 
 const char* const CCorvaneProcess::kPrompt = "> ";
-// The program prints this instead of a prompt when a load fails badly.
+// The program prints this instead of a prompt when a load fails badly. It
+// ends only the load's read: in any other reply the words are output (a
+// design's report may hold them).
 const char* const CCorvaneProcess::kSecondStopMarker = "Error loading design";
 const char* const CCorvaneProcess::kProgramArgument = "-c";
 
 CCorvaneProcess::CCorvaneProcess(IAccessor* accessor, const SSimulatorSettings& settings)
     : m_executablePath(settings.executablePath),
-      m_transport(accessor, kPrompt, kSecondStopMarker),
+      m_transport(accessor, kPrompt, true),
       m_accessor(accessor),
       m_workingDirectory(settings.workingDirectory),
       m_currentLibrary("work"),
@@ -46,28 +48,14 @@ bool CCorvaneProcess::sendCommand(const std::string& text, bool echo, EReplyEnd*
     // text that would make more than one command line.
     if (!m_transport.admit(text, refusal))
         return false;
-    if (echo)
-        writePlain(text);
-    return m_transport.send(text);
-}
-
-void CCorvaneProcess::echoReply(const std::string& text, EReplyEnd end)
-{
-    // Neither the program's echo of the command nor the prompt line is
-    // shown; a reply that ended elsewhere has no prompt line to leave out.
-    std::vector<std::string> lines = corvane::replyLines(text);
-    if (!lines.empty() && end == EReplyEnd::prompt)
-        lines.pop_back();
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        writePlain(lines[i]);
+    return m_transport.send(text, echo);
 }
 
 SReply CCorvaneProcess::receiveReply(bool echo)
 {
-    SReply reply = m_transport.receive();
-    if (echo)
-        echoReply(reply.text, reply.end);
-    return reply;
+    CCommandTransport::SReceive how;
+    how.echo = echo;
+    return m_transport.receive(how);
 }
 
 // What the end of an exchange means here: only a reply that came whole up

@@ -126,9 +126,6 @@ private:
     // True when every outside text of the command could be made safe;
     // otherwise the refusal is written as an error and nothing is sent.
     bool composed(const corvane::CConsoleCommand& command);
-    // The reply lines in the output window, without the command's echo and
-    // the prompt line.
-    void echoReply(const std::string& text, EReplyEnd end);
 
     bool queryPathSeparator();
     bool queryTopInstance();

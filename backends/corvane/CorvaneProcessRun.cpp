@@ -12,7 +12,13 @@ bool CCorvaneProcess::runCommand(const std::string& command, SSourceLocation& pl
 {
     if (!sendCommand(command, false))
         return false;
-    const std::string reply = readReply(m_echoReplies);
+    // Streamed: the user sees the run's output as it comes, and only the
+    // lines the stop report is read from are kept.
+    CCommandTransport::SReceive how;
+    how.echo = m_echoReplies;
+    how.stream = true;
+    how.keepMarkers = corvane::stopLocationMarkers();
+    const std::string reply = parsableText(m_transport.receive(how));
     place = corvane::parseStopLocation(reply);
     refreshCurrentTime();
     return true;

@@ -58,7 +58,7 @@ bool CCorvaneProcess::ensureStarted()
 
     const std::string program = m_executablePath.string();
     const std::string environment = isInstallationCopy(program) ? startEnvironment() : std::string();
-    if (!m_transport.child().start(program, kProgramArgument, environment)) {
+    if (!m_transport.start(program, kProgramArgument, environment)) {
         m_startPermitted = false;
         if (boost::shared_ptr<ITrelOutput> out = output()) {
             out->writeError(paneDialogue, program.empty() ? std::string("Cannot start Corvane")
@@ -102,12 +102,15 @@ bool CCorvaneProcess::startSimulation(const SDesignTop& design)
         return false;
     m_simulationLoaded = true;
 
-    const SReply load = receiveReply(false);
+    // Only this read ends at the second stop marker too.
+    CCommandTransport::SReceive how;
+    how.secondStopMarker = kSecondStopMarker;
+    const SReply load = m_transport.receive(how);
     std::string reply = load.text;
     // The log has the notice already; only the output window is spared it.
     if (isInstallationCopy(m_executablePath.string()))
         reply = corvane::filterStartNotice(reply);
-    echoReply(reply, load.end);
+    m_transport.echoReply(reply, load.end, load.trailing);
 
     // Only a load the program answered at its prompt can have succeeded: a
     // read ended by "Error loading design", cut, or cut short by the end of
@@ -188,12 +191,17 @@ std::string CCorvaneProcess::getWorkingDirectory()
 }
 
 // Meant for the one moment when a reply is awaited: the program gets Ctrl+C
-// and the pending read sees its answer.
+// and the pending read sees its answer. One that cannot reach the program
+// fails and says why.
 bool CCorvaneProcess::breakRun()
 {
     if (!isRunning() || !isBusy(false))
         return false;
-    return m_transport.child().sendInterrupt();
+    std::string why;
+    if (m_transport.child().sendInterrupt(&why))
+        return true;
+    m_transport.tellUndeliveredBreak(why);
+    return false;
 }
 
 } // namespace NHdl

@@ -9,11 +9,14 @@ using namespace boost::spirit::classic;
 
 namespace {
 
+// The file is quoted and the quote ends its line: a quote inside the name
+// is the name's.
 bool parseBreakpointReply(const std::string& reply, const char* action, SBreakpointInfo& info)
 {
+    const auto closing = ch_p('\'') >> (eol_p | end_p);
     return parseWhole(reply, str_p("Breakpoint (") >> int_p[assign_a(info.number)] >> str_p(action)
                                  >> int_p[assign_a(info.line)] >> str_p(" of '")
-                                 >> (+nameSet(kFileSet))[append_text(info.file)] >> ch_p('\'') >> rest());
+                                 >> (+(textSet() - closing))[append_text(info.file)] >> closing >> rest());
 }
 
 } // namespace

@@ -29,5 +29,25 @@ std::string quotedWord(const std::string& text)
     return out + "\"";
 }
 
+std::string libraryNameRefusal(const std::string& name)
+{
+    if (name.empty())
+        return "it is empty";
+    if (name == "." || name == "..")
+        return "it names a folder";
+    if (name.front() == ' ' || name.back() == ' ')
+        return "it begins or ends with a blank";
+    for (const char c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f)
+            return "it holds a control character";
+        if (std::string("<>:\"/\\|?*").find(c) != std::string::npos)
+            return std::string("it holds ") + c + ", which no file name may hold";
+        if (c == ',')
+            return "it holds a comma, which ends a name in the shell's library list";
+    }
+    return std::string();
+}
+
 } // namespace shell
 } // namespace NHdl

@@ -21,5 +21,12 @@ std::string bareWord(const std::string& text);
 // shell would read as an escape behind a backslash of their own.
 std::string quotedWord(const std::string& text);
 
+// Why the shell would refuse the text as a library name, empty when it
+// takes it. A library is a folder of that name in the shell's working
+// directory and a "<name>, <directory>" line of its list: a name holds no
+// character a Windows file name cannot hold (<>:"/\|?* and the control
+// characters), no comma, no blank at either end, and is not "." or "..".
+std::string libraryNameRefusal(const std::string& name);
+
 } // namespace shell
 } // namespace NHdl

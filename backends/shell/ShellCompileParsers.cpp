@@ -39,7 +39,7 @@ SCompilerLine classifyCompilerLine(const std::string& line)
 {
     SCompilerLine result;
     int number = 0;
-    if (parseWhole(line, ch_p('"') >> +nameSet(kFileSet) >> str_p("\",line ") >> int_p[assign_a(number)]
+    if (parseWhole(line, ch_p('"') >> +(textSet() - str_p("\",line ")) >> str_p("\",line ") >> int_p[assign_a(number)]
                              >> ch_p(':') >> rest())) {
         result.kind = ECompilerLine::ErrorAtLine;
         result.line = number;

@@ -13,10 +13,9 @@ namespace NHdl {
 namespace shell {
 
 // Character-set definitions in chset notation: x-y is a range, every
-// other character stands for itself. The sets of file and folder names
-// are used with nameSet(), which adds the bytes of UTF-8 sequences.
-extern const char* const kFileSet;          // -a-zA-Z0-9@:<>_./ backslash, blank and ()
-extern const char* const kBreakpointFileSet; // the file set without @
+// other character stands for itself. Names of files, folders and libraries
+// have no set: they are texts (textSet) that their form's own punctuation
+// ends.
 extern const char* const kScopeSet;         // a-zA-Z0-9:<>_()$ and backslash
 extern const char* const kTimeSet;          // a-zA-Z0-9
 extern const char* const kNameSet;          // a-zA-Z0-9:_
@@ -25,12 +24,11 @@ extern const char* const kTypeSet;          // a-zA-Z0-9:_() and blank
 extern const char* const kDeclaredTypeSet;  // a-zA-Z0-9@:()<>_./ backslash and blank
 extern const char* const kDeclaredKindSet;  // a-zA-Z _()
 extern const char* const kModeSet;          // a-zA-Z
-extern const char* const kLibraryNameSet;   // a-zA-Z0-9_
-extern const char* const kLibraryPathSet;   // -a-zA-Z0-9@:<>$_./ backslash and ()
 
-// The characters of a definition and every byte 0x80 to 0xFF: names of
-// files and folders keep their letters outside ASCII.
-boost::spirit::classic::chset<char> nameSet(const char* definition);
+// Every character but the control characters, the bytes of UTF-8
+// sequences among them: what a file, folder or library name may hold
+// ("50% done", "O'Brien's", "a,b", "my-lib", "%TEMP%" are names too).
+boost::spirit::classic::chset<char> textSet();
 
 // Appends the matched text to a string field.
 struct SAppendText {

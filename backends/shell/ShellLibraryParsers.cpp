@@ -2,6 +2,7 @@
 
 #include "backends/shell/ShellGrammarSupport.h"
 #include "host/TrelUtils.h"
+#include "process/ReplyLines.h"
 
 namespace NHdl {
 namespace shell {
@@ -9,19 +10,36 @@ namespace shell {
 using namespace boost::spirit::classic;
 
 // mylib, c:/libs/mylib
+// my-lib, /home/me/50% done/my-lib
 // [LIB WARNING] Library ieee directory c:/std/ieee does not exist
 // WORK, mylib
-std::vector<SMapping> parseMappingLines(const std::string& reply)
+std::vector<SMapping> parseMappingLines(const std::string& reply, std::vector<std::string>* unreadable)
 {
     std::vector<SMapping> mappings;
-    SMapping working;
-    // Blanks inside a path belong to it, those at the end of its line not.
-    const chset<char> path = nameSet(kLibraryPathSet);
-    const auto mappingLine = ((+chset_p(kLibraryNameSet))[append_text(working.name)] >> str_p(", ")
-                              >> (+path >> *(+blank_p >> +path))[append_text(working.path)]
-                              >> *space_p)[push_back_a(mappings, working)];
-    const auto warningLine = str_p("[LIB WARNING]") >> +(path | blank_p) >> +space_p;
-    parsePrefix(reply, *((mappingLine | warningLine)[clear_a(working.name)][clear_a(working.path)]));
+    const chset<char> text = textSet();
+    CReplyLines lines(reply);
+    std::string_view view;
+    while (lines.next(view)) {
+        if (view == kPrompt)
+            continue;
+        std::string line(view);
+        line.erase(line.find_last_not_of(" \t") + 1);
+        if (line.empty())
+            continue;
+        // A warning may hold ", " too; no library name holds a blank.
+        if (parseWhole(line, str_p("[LIB WARNING]") >> rest()))
+            continue;
+        // The name ends at the ", " of the form; the path runs to the end of
+        // its line.
+        SMapping working;
+        if (parseWhole(line, (+(text - str_p(", ")))[append_text(working.name)] >> str_p(", ")
+                                 >> (+text)[append_text(working.path)])) {
+            mappings.push_back(working);
+            continue;
+        }
+        if (unreadable)
+            unreadable->push_back(line);
+    }
     return mappings;
 }
 
@@ -47,9 +65,11 @@ void resolveWorkAlias(std::vector<SMapping>& mappings)
     mappings.erase(mappings.begin() + alias);
 }
 
-boost::shared_ptr<std::vector<SMapping> > parseLibraryMappings(const std::string& reply)
+boost::shared_ptr<std::vector<SMapping> > parseLibraryMappings(const std::string& reply,
+                                                               std::vector<std::string>* unreadable)
 {
-    boost::shared_ptr<std::vector<SMapping> > mappings(new std::vector<SMapping>(parseMappingLines(reply)));
+    boost::shared_ptr<std::vector<SMapping> > mappings(
+        new std::vector<SMapping>(parseMappingLines(reply, unreadable)));
     resolveWorkAlias(*mappings);
     return mappings;
 }
@@ -79,16 +99,20 @@ std::vector<SLibraryUnit> parseLibraryUnits(const std::string& reply)
     std::vector<SLibraryUnit> units;
     SLibraryUnit working;
     std::string secondary;
-    const auto secondaryName = (+space_p >> ch_p('\'') >> (+nameSet(kFileSet))[assign_a(secondary)]
+    // A name is quoted; the quote that ends it is followed by a blank, a
+    // line break or the end.
+    const auto closing = ch_p('\'') >> (space_p | end_p);
+    const auto name = +(textSet() - closing);
+    const auto secondaryName = (+space_p >> ch_p('\'') >> name[assign_a(secondary)]
                                 >> ch_p('\''))[SPushSecondary(working.secondaryUnits, secondary)];
     const auto entityForm = str_p("entity: '")[var(working.kind) = val(ukEntity)]
-        >> (+nameSet(kFileSet))[assign_a(working.name)] >> ch_p('\'') >> space_p
+        >> name[assign_a(working.name)] >> ch_p('\'') >> space_p
         >> !(str_p("architecture(s):") >> *secondaryName);
     const auto packageForm = str_p("package: '")[var(working.kind) = val(ukPackage)]
-        >> (+nameSet(kFileSet))[assign_a(working.name)] >> ch_p('\'') >> space_p
+        >> name[assign_a(working.name)] >> ch_p('\'') >> space_p
         >> !(str_p("package body:") >> *secondaryName);
     const auto configurationForm = str_p("configuration: '")[var(working.kind) = val(ukConfiguration)]
-        >> (+nameSet(kFileSet))[assign_a(working.name)] >> ch_p('\'');
+        >> name[assign_a(working.name)] >> ch_p('\'');
     parsePrefix(reply, *((entityForm | packageForm | configurationForm)[push_back_a(units, working)]
                              [clear_a(working.secondaryUnits)]
                          >> *space_p));
@@ -100,7 +124,9 @@ SLibraryUnitInfo parseUnitInfo(const std::string& reply, const std::string& unit
                                     const std::string& secondaryUnit)
 {
     SLibraryUnitInfo result;
-    result.valid = parseWhole(reply, (+nameSet(kFileSet))[append_text(result.file)] >> str_p(", ")
+    // The file ends at the ", " its line number follows.
+    const auto fileEnd = str_p(", ") >> int_p;
+    result.valid = parseWhole(reply, (+(textSet() - fileEnd))[append_text(result.file)] >> str_p(", ")
                                          >> int_p[assign_a(result.line)] >> rest());
     result.unit = unit;
     result.secondaryUnit = secondaryUnit;

@@ -66,7 +66,9 @@ SLibraryUnitInfo parseObjectDeclaration(const std::string& reply)
     SLibraryUnitInfo result;
     std::string kindWords;
     std::string modeWord;
-    result.valid = parseWhole(reply, (+nameSet(kFileSet))[append_text(result.file)] >> str_p(", ")
+    // The file ends at the ", " its line number follows.
+    const auto fileEnd = str_p(", ") >> int_p >> str_p(", ");
+    result.valid = parseWhole(reply, (+(textSet() - fileEnd))[append_text(result.file)] >> str_p(", ")
                                          >> int_p[assign_a(result.line)] >> str_p(", ")
                                          >> (+chset_p(kDeclaredTypeSet))[append_text(result.detail)] >> str_p(", ")
                                          >> (+chset_p(kDeclaredKindSet))[append_text(kindWords)] >> str_p(", ")

@@ -34,6 +34,9 @@ SCurrentTime parseCurrentTime(const std::string& reply);
 
 // The stop report of "run" / "run <time>"; invalid without a breakpoint hit.
 SSourceLocation parseRunStop(const std::string& reply);
+// The texts the run-stop report's line begins with: a run keeps the first
+// line that begins with each of them and the grammar reads no other.
+std::vector<std::string> runStopMarkers();
 
 // The first frame of a "where" reply, with its scope; valid when it matched.
 SBoolStrIntStr parseLocation(const std::string& reply);
@@ -49,16 +52,19 @@ bool parseBreakpointRemoved(const std::string& reply);
 // are not marked valid.
 std::vector<SBoolStrIntStr> parseCallStack(const std::string& reply);
 
-// The mapping and warning lines at the start of a "showlibraries" reply,
-// as the shell printed them (the "WORK" alias line still among them).
-std::vector<SMapping> parseMappingLines(const std::string& reply);
+// The mappings of a "showlibraries" reply, as the shell printed them (the
+// "WORK" alias line still among them); its warning lines are skipped. A
+// line that is neither is skipped too, and goes to unreadable when given:
+// the rest of the list is still read.
+std::vector<SMapping> parseMappingLines(const std::string& reply, std::vector<std::string>* unreadable = nullptr);
 
 // Marks the standard libraries and the one the last "WORK" alias names,
 // and drops that alias entry.
 void resolveWorkAlias(std::vector<SMapping>& mappings);
 
 // parseMappingLines, then resolveWorkAlias.
-boost::shared_ptr<std::vector<SMapping> > parseLibraryMappings(const std::string& reply);
+boost::shared_ptr<std::vector<SMapping> > parseLibraryMappings(const std::string& reply,
+                                                               std::vector<std::string>* unreadable = nullptr);
 
 enum class ECompileOutcome {
     NotCompiled,     // none of the summary texts

@@ -20,7 +20,9 @@ boost::shared_ptr<ISimulatorProcess> createShellProcess(IAccessor* accessor, con
 }
 
 CShellProcess::CShellProcess(IAccessor* accessor, const SSimulatorSettings& settings)
-    : m_transport(accessor, shell::kPrompt, std::string())
+    // The shell does not echo its commands: a reply begins with the first
+    // byte after the command.
+    : m_transport(accessor, shell::kPrompt, false)
     , m_accessor(accessor)
     , m_workingDirectory(settings.workingDirectory)
     , m_currentLibrary("current")
@@ -43,35 +45,31 @@ bool CShellProcess::sendCommand(const std::string& text, bool echo, EReplyEnd* r
 {
     if (!m_transport.admit(text, refusal))
         return false;
-    // The transport logs the command and writes it in one step; the echo
-    // follows, which changes nothing the user or the log can see.
-    const bool sent = m_transport.send(text);
-    if (echo) {
-        if (boost::shared_ptr<ITrelOutput> out = output())
-            out->write(paneDialogue, text);
-    }
-    return sent;
+    return m_transport.send(text, echo);
 }
 
-bool CShellProcess::executeCommand(const std::string& text, bool echoCommand, bool echoReply)
+bool CShellProcess::executeCommand(const std::string& text, bool echoCommand, bool echoReply, bool stream)
 {
     if (!sendCommand(text, echoCommand))
         return false;
-    receiveReply(echoReply);
+    receiveReply(echoReply, stream);
     return true;
 }
 
-SReply CShellProcess::receiveReply(bool echo)
+SReply CShellProcess::receiveReply(bool echo, bool stream)
 {
-    SReply reply = m_transport.receive();
+    CCommandTransport::SReceive how;
+    how.echo = echo;
+    // A run or a step is streamed: the user sees its output as it comes,
+    // and only the line the stop report is read from is kept.
+    how.stream = stream;
+    if (stream)
+        how.keepMarkers = shell::runStopMarkers();
+    SReply reply = m_transport.receive(how);
     // A break that arrived too late to stop the command it was meant for
     // must not stop the next run.
     if (m_breakEvent.isOpen())
         m_breakEvent.reset();
-    if (echo) {
-        if (boost::shared_ptr<ITrelOutput> out = output())
-            out->write(paneDialogue, reply.text);
-    }
     return reply;
 }
 
@@ -98,7 +96,7 @@ void CShellProcess::writeRefusal(const std::string& reply)
 // What the end of an exchange means here: only a reply that came whole up
 // to the prompt is read for a value; a cut one and one that the shell's end
 // cut short give the grammars nothing, and so their empty or invalid result.
-std::string CShellProcess::readReply(bool echo) { return parsableText(receiveReply(echo)); }
+std::string CShellProcess::readReply(bool echo, bool stream) { return parsableText(receiveReply(echo, stream)); }
 
 bool CShellProcess::queryTrimmed(const std::string& command, std::string& reply, EReplyEnd* refusal)
 {

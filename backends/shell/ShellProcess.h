@@ -100,12 +100,14 @@ private:
     bool ensureStarted();
     // When the transport does not admit the command, why goes to refusal.
     bool sendCommand(const std::string& text, bool echo, EReplyEnd* refusal = nullptr);
-    bool executeCommand(const std::string& text, bool echoCommand, bool echoReply);
-    // The reply and how it ended, logged and (with echo) shown.
-    SReply receiveReply(bool echo);
+    // stream: a run or a step (see receiveReply).
+    bool executeCommand(const std::string& text, bool echoCommand, bool echoReply, bool stream = false);
+    // The reply and how it ended, logged and (with echo) shown; a streamed
+    // one as it arrives, keeping only what the run-stop grammar reads.
+    SReply receiveReply(bool echo, bool stream = false);
     // The reply as far as a grammar may read it: empty unless the shell
     // answered whole at its prompt.
-    std::string readReply(bool echo);
+    std::string readReply(bool echo, bool stream = false);
     // readReply without echo, without the prompt and the line breaks
     // around it; empty when the command was not sent.
     bool queryTrimmed(const std::string& command, std::string& reply, EReplyEnd* refusal = nullptr);
@@ -117,6 +119,10 @@ private:
     // The shell's answer to a refused request, as an error in the output
     // window: the operation's result has no room for the reason.
     void writeRefusal(const std::string& reply);
+
+    // False, with the reason as an error, for a library name the shell
+    // would refuse: it is not sent.
+    bool libraryNameTaken(const std::string& library);
 
     // The scope of the first "where" frame; false when "where" was not sent.
     bool currentScope(std::string& scope);

@@ -4,40 +4,52 @@
 #include "backends/shell/ShellCommandText.h"
 #include "backends/shell/ShellParsers.h"
 #include "backends/shell/ShellProcess.h"
+#include "output/OutputConventions.h"
 
 namespace NHdl {
 
+bool CShellProcess::libraryNameTaken(const std::string& library)
+{
+    const std::string why = shell::libraryNameRefusal(library);
+    if (why.empty())
+        return true;
+    if (boost::shared_ptr<ITrelOutput> out = output())
+        out->writeError(paneDialogue, "Library name not sent, the shell does not take it: '" + library + "' (" + why + ")");
+    return false;
+}
+
 bool CShellProcess::createLibrary(const std::string& library)
 {
-    if (!ensureStarted())
+    if (!libraryNameTaken(library) || !ensureStarted())
         return false;
     return executeCommand("pelk " + shell::bareWord(library), m_echoCommands, m_echoReplies);
 }
 
 bool CShellProcess::deleteLibrary(const std::string& library)
 {
-    if (!ensureStarted())
+    if (!libraryNameTaken(library) || !ensureStarted())
         return false;
     return executeCommand("gorf -r " + shell::bareWord(library), m_echoCommands, m_echoReplies);
 }
 
 bool CShellProcess::removeLibrary(const std::string& library)
 {
-    if (!ensureStarted())
+    if (!libraryNameTaken(library) || !ensureStarted())
         return false;
     return executeCommand("gorf " + shell::bareWord(library), m_echoCommands, m_echoReplies);
 }
 
 bool CShellProcess::mapLibrary(const std::string& library, const std::string& directory)
 {
-    if (!ensureStarted())
+    if (!libraryNameTaken(library) || !ensureStarted())
         return false;
     return executeCommand("zund " + shell::bareWord(library) + " " + shell::bareWord(directory), m_echoCommands, m_echoReplies);
 }
 
 bool CShellProcess::setCurrentLibrary(const std::string& library)
 {
-    if (!ensureStarted())
+    // A name the shell cannot take never becomes the current library.
+    if (!libraryNameTaken(library) || !ensureStarted())
         return false;
     // Stored first: compiling goes into this library by the host's view
     // even when the shell could not be told.
@@ -50,7 +62,15 @@ boost::shared_ptr<std::vector<SMapping> > CShellProcess::getLibraryMappings()
     std::string reply;
     if (ensureStarted() && sendCommand("showlibraries", false))
         reply = readReply(false);
-    return shell::parseLibraryMappings(reply);
+    std::vector<std::string> unreadable;
+    boost::shared_ptr<std::vector<SMapping> > mappings = shell::parseLibraryMappings(reply, &unreadable);
+    // The rest of the list is there; the user learns what is missing.
+    boost::shared_ptr<ITrelOutput> out = output();
+    for (const std::string& entry : unreadable) {
+        if (out)
+            out->writeError(paneDialogue, "Library list entry not read, skipped: " + entry);
+    }
+    return mappings;
 }
 
 std::vector<SLibraryUnit> CShellProcess::getLibraryUnits(const std::string&)

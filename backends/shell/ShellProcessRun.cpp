@@ -13,7 +13,7 @@ bool CShellProcess::run()
     if (!sendCommand("run", false))
         return false;
     // The read lasts as long as the simulation runs; breakRun ends it.
-    m_stopLocation = shell::parseRunStop(readReply(m_echoReplies));
+    m_stopLocation = shell::parseRunStop(readReply(m_echoReplies, true));
     refreshCurrentTime();
     return true;
 }
@@ -28,14 +28,14 @@ bool CShellProcess::runFor(const std::string& time)
     }
     if (!sendCommand("run " + time, false))
         return false;
-    m_stopLocation = shell::parseRunStop(readReply(m_echoReplies));
+    m_stopLocation = shell::parseRunStop(readReply(m_echoReplies, true));
     refreshCurrentTime();
     return true;
 }
 
 bool CShellProcess::stepInto()
 {
-    if (!executeCommand("stepin", false, m_echoReplies))
+    if (!executeCommand("stepin", false, m_echoReplies, true))
         return false;
     refreshCurrentTime();
     return true;
@@ -43,7 +43,7 @@ bool CShellProcess::stepInto()
 
 bool CShellProcess::stepOut()
 {
-    if (!executeCommand("stepout", false, m_echoReplies))
+    if (!executeCommand("stepout", false, m_echoReplies, true))
         return false;
     refreshCurrentTime();
     return true;
@@ -51,7 +51,7 @@ bool CShellProcess::stepOut()
 
 bool CShellProcess::stepOver()
 {
-    if (!executeCommand("stepover", false, m_echoReplies))
+    if (!executeCommand("stepover", false, m_echoReplies, true))
         return false;
     refreshCurrentTime();
     return true;

@@ -21,7 +21,7 @@ bool CShellProcess::ensureStarted()
                                                      kExpansionBufferSize, processEnvironmentLookup);
     // A path longer than the expansion buffer would be cut short and could
     // name some other program: it is not started at all.
-    if (!path.fits || !m_transport.child().start(path.text, std::string(), std::string())) {
+    if (!path.fits || !m_transport.start(path.text, std::string(), std::string())) {
         if (boost::shared_ptr<ITrelOutput> out = output())
             out->writeErrorOnce(paneDialogue, "Cannot start '" + path.text + "'");
         return false;
@@ -101,11 +101,20 @@ void CShellProcess::closeBreakEvent(bool forgetName)
         CNamedEvent::removeName(name);
 }
 
+// The shell stops its run when the event is signalled; a break that
+// cannot be signalled fails and says why.
 bool CShellProcess::breakRun()
 {
     if (!m_transport.child().isRunning() || !m_transport.child().isBusy())
         return false;
-    m_breakEvent.signal();
+    if (!m_breakEvent.isOpen()) {
+        m_transport.tellUndeliveredBreak("no design is loaded, so the shell watches no break event");
+        return false;
+    }
+    if (!m_breakEvent.signal()) {
+        m_transport.tellUndeliveredBreak("its break event " + m_breakEvent.name() + " could not be signalled");
+        return false;
+    }
     return true;
 }
 

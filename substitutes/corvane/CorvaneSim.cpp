@@ -34,6 +34,20 @@ void CorvaneSim::send(const std::string& echo, const Reply& r)
     console_.write(echo + "\r\n" + r.text() + "> ");
 }
 
+void CorvaneSim::beginRun(const std::string& echo)
+{
+    console_.write(echo + "\r\n");
+    pending_.clear();
+    running_ = true;
+}
+
+void CorvaneSim::endRun(const Reply& r)
+{
+    running_ = false;
+    console_.clearInterrupt();
+    console_.write(r.text() + "> ");
+}
+
 std::string CorvaneSim::nowText() const
 {
     static const struct { Time f; const char* u; } units[] = {
@@ -108,8 +122,7 @@ CorvaneSim::Outcome CorvaneSim::handleTopLevel(const std::string& line)
             send(line, r);
             return Outcome::Done;
         }
-        pendingEcho_ = line;
-        pending_.clear();
+        beginRun(line);
         RunEnd end;
         if (cmd == "step")
             end = sim_->step(resume.kind);
@@ -198,11 +211,10 @@ bool CorvaneSim::resumeFor(const std::vector<Word>& words, Resume* resume, Reply
 void CorvaneSim::finishRun(RunEnd end)
 {
     if (end == RunEnd::Aborted) {
-        pendingEcho_.clear();
-        pending_.clear();
+        running_ = false;
         return;
     }
-    Reply r = pending_;
+    Reply r;
     switch (end) {
     case RunEnd::TimeLimit:
         break;
@@ -221,9 +233,7 @@ void CorvaneSim::finishRun(RunEnd end)
     case RunEnd::Aborted:
         break;
     }
-    send(pendingEcho_, r);
-    pendingEcho_.clear();
-    pending_.clear();
+    endRun(r);
 }
 
 void CorvaneSim::stopReport(const StopEvent& event, Reply& r)
@@ -238,11 +248,9 @@ void CorvaneSim::stopReport(const StopEvent& event, Reply& r)
 
 Resume CorvaneSim::onStop(const StopEvent& event)
 {
-    Reply r = pending_;
+    Reply r;
     stopReport(event, r);
-    send(pendingEcho_, r);
-    pendingEcho_.clear();
-    pending_.clear();
+    endRun(r);
     std::string line;
     while (true) {
         if (!console_.readLine(line)) {
@@ -270,8 +278,7 @@ Resume CorvaneSim::onStop(const StopEvent& event)
                 send(line, q);
                 continue;
             }
-            pendingEcho_ = line;
-            pending_.clear();
+            beginRun(line);
             return resume;
         }
         if (cmd == "trel" || cmd == "quit" || cmd == "exit") {
@@ -300,16 +307,22 @@ void CorvaneSim::onMessage(const ReportMessage& m)
         }
     }
     lines.push_back(cur);
+    Reply r;
     if (m.plain) {
         for (const std::string& l : lines)
-            pending_.msg(l);
-        return;
+            r.msg(l);
+    } else {
+        static const char* const words[] = {"Note", "Warning", "Error", "Failure"};
+        r.msg(std::string("** ") + words[static_cast<int>(m.severity)] + ": " + lines[0]);
+        for (std::size_t k = 1; k < lines.size(); ++k)
+            r.msg("   " + lines[k]);
+        r.msg("   at " + formatTime(m.time) + ", delta " + std::to_string(m.delta) + ", in " + m.instancePath);
     }
-    static const char* const words[] = {"Note", "Warning", "Error", "Failure"};
-    pending_.msg(std::string("** ") + words[static_cast<int>(m.severity)] + ": " + lines[0]);
-    for (std::size_t k = 1; k < lines.size(); ++k)
-        pending_.msg("   " + lines[k]);
-    pending_.msg("   at " + formatTime(m.time) + ", delta " + std::to_string(m.delta) + ", in " + m.instancePath);
+    // During a run each message goes out as it comes, as on a console.
+    if (running_)
+        console_.write(r.text());
+    else
+        pending_.append(r);
 }
 
 void CorvaneSim::unload()

@@ -94,8 +94,12 @@ private:
     Console& console_;
     std::string programDir_;
     std::unique_ptr<hdlmodel::Simulation> sim_;
-    std::string pendingEcho_; // the run or step command whose reply is being gathered
-    Reply pending_;           // its messages so far
+    // A run or step prints as a console does: its echo at once, each
+    // message as it comes, the stop report and the prompt at its end.
+    void beginRun(const std::string& echo);
+    void endRun(const Reply& r);
+    bool running_ = false;    // a run's echo is out, its end is not
+    Reply pending_;           // messages outside a run, for the next reply
     std::string deferred_;    // a command that needs the run to end first
     bool exitRequested_ = false;
     std::string defaultVcd_ = "dump.vcd";

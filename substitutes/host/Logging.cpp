@@ -1,5 +1,6 @@
 #include "host/Logging.h"
 
+#include <deque>
 #include <map>
 
 namespace kvr {
@@ -8,7 +9,8 @@ namespace Logging {
 namespace {
 
 struct SFacility {
-    std::vector<std::string> messages;
+    std::deque<std::string> messages;
+    std::size_t bytes = 0;
     int clears = 0;
 };
 
@@ -28,7 +30,15 @@ Sink& sink()
 
 void CustomMsg(const std::string& message, const std::string& facility)
 {
-    facilities()[facility].messages.push_back(message);
+    SFacility& f = facilities()[facility];
+    f.messages.push_back(message);
+    f.bytes += message.size();
+    // The oldest go first, as a terminal's scrollback does; the newest
+    // stays even when it alone is larger.
+    while (f.messages.size() > 1 && (f.messages.size() > kScrollbackMessages || f.bytes > kScrollbackBytes)) {
+        f.bytes -= f.messages.front().size();
+        f.messages.pop_front();
+    }
     if (sink())
         sink()(facility, message);
 }
@@ -37,13 +47,15 @@ void ClearFacility(const std::string& facility, bool)
 {
     SFacility& f = facilities()[facility];
     f.messages.clear();
+    f.bytes = 0;
     ++f.clears;
 }
 
 std::vector<std::string> messages(const std::string& facility)
 {
     std::map<std::string, SFacility>::const_iterator it = facilities().find(facility);
-    return it == facilities().end() ? std::vector<std::string>() : it->second.messages;
+    return it == facilities().end() ? std::vector<std::string>()
+                                    : std::vector<std::string>(it->second.messages.begin(), it->second.messages.end());
 }
 
 int clearCount(const std::string& facility)

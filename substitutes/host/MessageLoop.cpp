@@ -1,6 +1,8 @@
 #include "host/MessageLoop.h"
 
 #include <deque>
+#include <utility>
+#include <vector>
 
 namespace kvr {
 namespace MessageLoop {
@@ -17,6 +19,25 @@ WorkItem& idleHook()
 {
     static WorkItem hook;
     return hook;
+}
+
+struct SIdleWork {
+    int id;
+    WorkItem work;
+};
+
+// Never destroyed: a plug-in held by a static of the host removes its
+// work when it goes, which may be after the statics here are gone.
+std::vector<SIdleWork>& idleWork()
+{
+    static std::vector<SIdleWork>* const all = new std::vector<SIdleWork>;
+    return *all;
+}
+
+int& lastIdleWorkId()
+{
+    static int id = 0;
+    return id;
 }
 
 } // namespace
@@ -50,12 +71,44 @@ bool hasPending() { return !queue().empty(); }
 
 void setIdleHook(WorkItem hook) { idleHook() = hook; }
 
-// A copy runs, so that a hook may replace itself.
+int addIdleWork(WorkItem work)
+{
+    const int id = ++lastIdleWorkId();
+    idleWork().push_back(SIdleWork{id, std::move(work)});
+    return id;
+}
+
+void removeIdleWork(int id)
+{
+    std::vector<SIdleWork>& all = idleWork();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].id == id) {
+            all.erase(all.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
+// Copies run, so that a hook may replace itself. Idle work that is
+// removed by the work before it (its owner gone) does not run; work added
+// meanwhile waits for the next round.
 void runIdle()
 {
     WorkItem hook = idleHook();
     if (hook)
         hook();
+    std::vector<int> ids;
+    for (const SIdleWork& item : idleWork())
+        ids.push_back(item.id);
+    for (int id : ids) {
+        WorkItem work;
+        for (const SIdleWork& item : idleWork()) {
+            if (item.id == id)
+                work = item.work;
+        }
+        if (work)
+            work();
+    }
 }
 
 void clear() { queue().clear(); }

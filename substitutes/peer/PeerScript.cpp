@@ -73,8 +73,8 @@ bool parseAction(const std::string& keyword, const std::string& rest, SBlock& bl
             error = keyword + " needs a decimal number";
             return false;
         }
-    } else if (keyword == "printenv" || keyword == "waitfile") {
-        action.kind = keyword == "printenv" ? SAction::PrintEnv : SAction::WaitFile;
+    } else if (keyword == "printenv" || keyword == "waitfile" || keyword == "touch") {
+        action.kind = keyword == "printenv" ? SAction::PrintEnv : keyword == "waitfile" ? SAction::WaitFile : SAction::Touch;
         action.text = rest;
         if (rest.empty()) {
             error = keyword + (keyword == "printenv" ? " needs a name" : " needs a path");

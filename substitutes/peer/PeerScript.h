@@ -10,9 +10,9 @@
 namespace peer {
 
 struct SAction {
-    enum EKind { Print, Echo, Repeat, Pause, PrintErr, PrintEnv, PrintArgs, PrintPid, WaitInt, WaitFile, Exit };
+    enum EKind { Print, Echo, Repeat, Pause, PrintErr, PrintEnv, PrintArgs, PrintPid, WaitInt, WaitFile, Touch, Exit };
     EKind kind;
-    std::string text;   // decoded text, the variable name, or the awaited file
+    std::string text;   // decoded text, the variable name, or the file waited for
     unsigned long long count; // repeat count, pause milliseconds, exit code
 };
 

@@ -14,6 +14,10 @@
 
 namespace {
 
+const int kWaitFileMilliseconds = 60000;
+
+bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
+
 class CPeer {
 public:
     CPeer(peer::SScript& script, int argc, char** argv)
@@ -80,11 +84,12 @@ bool CPeer::waitInterrupt()
 bool CPeer::waitFile(const std::string& path)
 {
     // The test creates the file when it has seen what it waits for: a
-    // release that does not depend on how quickly either side runs.
-    while (!std::ifstream(path).is_open()) {
+    // release that does not depend on how quickly either side runs. A
+    // minute at most, so that a test that never makes the file still ends.
+    for (int waited = 0; waited < kWaitFileMilliseconds && !fileExists(path); waited += 2) {
         if (!handleInterrupt())
             return false;
-        peer::io::sleepMs(1);
+        peer::io::sleepMs(2);
     }
     return true;
 }
@@ -145,6 +150,11 @@ bool CPeer::runBlock(peer::SBlock& block, const std::string& command)
                 pending_ += argv_[i];
                 pending_ += "]\n";
             }
+            break;
+        case peer::SAction::Touch:
+            // The output before it has been written when the file appears.
+            flush();
+            std::ofstream(action.text).close();
             break;
         case peer::SAction::WaitInt:
             flush();

@@ -57,8 +57,7 @@ bool CShellInterpreter::readLine(std::string& line)
 
 void CShellInterpreter::reply(const std::string& text)
 {
-    std::string all = pendingOutput_ + text;
-    pendingOutput_.clear();
+    std::string all = text;
     if (!all.empty() && all.back() != '\n')
         all += '\n';
     // A command ends here: a break that came for it is spent.
@@ -277,9 +276,12 @@ hdlmodel::Resume CShellInterpreter::onStop(const hdlmodel::StopEvent& event)
 
 void CShellInterpreter::onMessage(const hdlmodel::ReportMessage& message)
 {
+    // Out at once, as on a console: a long run shows its messages as they
+    // come.
     static const char* const words[] = {"Note", "Warning", "Error", "Failure"};
-    pendingOutput_ += std::string(words[static_cast<int>(message.severity)]) + ": " + message.text + " (at "
-        + hdlmodel::formatTime(message.time) + " in " + shellName(message.instancePath) + ")\n";
+    out_ << std::string(words[static_cast<int>(message.severity)]) + ": " + message.text + " (at "
+                + hdlmodel::formatTime(message.time) + " in " + shellName(message.instancePath) + ")\n"
+         << std::flush;
 }
 
 } // namespace zebshell

@@ -94,7 +94,6 @@ private:
     std::istream& in_;
     std::ostream& out_;
     SShellOptions options_;
-    std::string pendingOutput_;
     std::string currentLibrary_ = "work";
 
     std::unique_ptr<hdlmodel::Simulation> simulation_;

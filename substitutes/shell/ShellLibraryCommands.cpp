@@ -5,6 +5,7 @@
 #include "ShellInterpreter.h"
 #include "ShellWords.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -76,6 +77,20 @@ bool holdsUnitsOf(const hdlmodel::LibraryMap& map, const std::string& libraryNam
     return false;
 }
 
+// A library is a folder of its name and a line "<name>, <directory>" of
+// the list: a name no file name could be, or one with the list's comma,
+// is refused.
+std::string nameRefusal(const std::string& name)
+{
+    if (name == "." || name == ".." || name.front() == ' ' || name.back() == ' ')
+        return "Error: Library name '" + name + "' is not valid.";
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f || std::strchr("<>:\"/\\|?*,", c))
+            return "Error: Library name '" + name + "' is not valid.";
+    }
+    return std::string();
+}
+
 } // namespace
 
 std::string CShellInterpreter::workingDirectory() const
@@ -93,6 +108,9 @@ std::string CShellInterpreter::createLibrary(const std::string& name)
 {
     if (name.empty())
         return "Error: usage: pelk <library>";
+    const std::string refusal = nameRefusal(name);
+    if (!refusal.empty())
+        return refusal;
     std::string error;
     const std::string dir = (fs::current_path() / name).string();
     hdlmodel::LibraryMap map = libraryMap();
@@ -110,6 +128,9 @@ std::string CShellInterpreter::removeLibrary(const std::vector<std::string>& giv
     if (args.size() != 1)
         return "Error: usage: gorf [-r] <library>";
     const std::string& name = args[0];
+    const std::string refusal = nameRefusal(name);
+    if (!refusal.empty())
+        return refusal;
     hdlmodel::LibraryMap map = libraryMap();
     std::string error;
     if (withContents) {
@@ -132,6 +153,9 @@ std::string CShellInterpreter::mapLibrary(const std::string& name, const std::st
 {
     if (name.empty() || dir.empty())
         return "Error: usage: zund <library> <directory>";
+    const std::string refusal = nameRefusal(name);
+    if (!refusal.empty())
+        return refusal;
     hdlmodel::LibraryMap map = libraryMap();
     std::string error;
     if (!map.map(name, dir, &error))
@@ -143,6 +167,9 @@ std::string CShellInterpreter::setCurrentLibrary(const std::string& name)
 {
     if (name.empty())
         return "Error: usage: setcurrentlibrary <library>";
+    const std::string refusal = nameRefusal(name);
+    if (!refusal.empty())
+        return refusal;
     currentLibrary_ = name;
     return "Current library is '" + name + "'.";
 }

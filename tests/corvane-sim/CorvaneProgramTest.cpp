@@ -69,10 +69,15 @@ public:
 
     // Everything up to and including the prompt; a safety limit keeps a
     // broken program from hanging the test.
-    std::string readReply()
+    std::string readReply() { return readUntil("> ", true); }
+
+    // What comes up to the text (at the end, or anywhere).
+    std::string readUntil(const std::string& awaited, bool atEnd = false)
     {
         std::string text;
-        while (!(text.size() >= 2 && text.compare(text.size() - 2, 2, "> ") == 0)) {
+        while (atEnd ? !(text.size() >= awaited.size()
+                         && text.compare(text.size() - awaited.size(), awaited.size(), awaited) == 0)
+                     : text.find(awaited) == std::string::npos) {
             pollfd p{fromChild_, POLLIN, 0};
             const int ready = ::poll(&p, 1, 60000);
             if (ready <= 0)
@@ -84,13 +89,6 @@ public:
             text.append(buf, static_cast<std::size_t>(n));
         }
         return text;
-    }
-
-    // Output is waiting within that many milliseconds.
-    bool replyBegins(int milliseconds)
-    {
-        pollfd p{fromChild_, POLLIN, 0};
-        return ::poll(&p, 1, milliseconds) > 0;
     }
 
     std::string command(const std::string& c)
@@ -475,14 +473,12 @@ TEST_F(CorvaneProgramFixture, InterruptStopsAnEndlessRunAndIsIgnoredWhileIdle)
     ::kill(sim_->pid(), SIGINT); // nothing runs: ignored
     EXPECT_EQ(sim_->command("run 10 ns"), "run 10 ns\r\n> ");
     sim_->send("run -all");
-    // A Ctrl+C that comes before the program has read the command is
-    // spent on the idle program: it is sent again until the run answers.
-    int presses = 0;
-    while (!sim_->replyBegins(100) && presses < 600) {
-        ::kill(sim_->pid(), SIGINT);
-        ++presses;
-    }
-    const std::string reply = sim_->readReply();
+    // The echo comes once the run has begun: a Ctrl+C from then on is the
+    // run's (one before the command was read is spent on the idle program).
+    std::string reply = sim_->readUntil("run -all\r\n");
+    ASSERT_EQ("run -all\r\n", reply);
+    ::kill(sim_->pid(), SIGINT);
+    reply += sim_->readReply();
     EXPECT_EQ(reply.rfind("run -all\r\n", 0), 0u);
     EXPECT_TRUE(contains(reply, "# Run interrupted\r\n"));
     EXPECT_TRUE(contains(reply, "# Stopped at "));

@@ -75,10 +75,10 @@ TEST_F(CorvaneProcessTest, BusyRefusalsAndBreakDuringARun)
     });
     // A break that reaches the program before it has read "run -all" is
     // spent on the wait for the command, so it comes again on every turn
-    // of the loop until the run's reply is in.
-    const std::size_t replies = log().replies.size();
+    // of the loop until the run is over.
+    bool over = false;
     std::function<void()> repeatBreak = [&]() {
-        if (log().replies.size() > replies)
+        if (over)
             return;
         seen.broke = process.breakRun() || seen.broke;
         kvr::MessageLoop::post(repeatBreak);
@@ -86,6 +86,7 @@ TEST_F(CorvaneProcessTest, BusyRefusalsAndBreakDuringARun)
     kvr::MessageLoop::post(repeatBreak);
 
     EXPECT_TRUE(process.run());
+    over = true;
 
     ASSERT_TRUE(seen.ran);
     EXPECT_TRUE(seen.busy);

@@ -27,6 +27,13 @@ TEST(CorvaneStopLocationParser, FindsFileAndLineOfTheStop)
         // " line " not followed by a number.
         {"step\r\n# Stopped at /work/cpu.vhd line x\r\n> ", false, "/work/cpu.vhd", 0},
         {"", false, "", 0},
+        // Only the program's own report counts, a line that begins with the
+        // marker: a design's message holding the words is none.
+        {"run -all\r\n# ** Note: # Stopped at /w/fake.vhd line 1\r\n# Stopped at /w/top.vhd line 12\r\n> ", true,
+         "/w/top.vhd", 12},
+        {"run -all\r\n# ** Note: # Stopped at /w/fake.vhd line 1\r\n> ", false, "", 0},
+        // The file runs to the last " line " of the report's line.
+        {"run -all\r\n# Stopped at /w/my line 2/top.vhd line 12\r\n> ", true, "/w/my line 2/top.vhd", 12},
     };
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.reply);
@@ -39,15 +46,15 @@ TEST(CorvaneStopLocationParser, FindsFileAndLineOfTheStop)
     }
 }
 
-// The file comes from behind the marker, the number from the first " line "
-// anywhere in the reply.
-TEST(CorvaneStopLocationParser, NumberFromTheFirstLineMarkerOfTheReply)
+// File and number both come from the report's own line, whatever the
+// lines before it hold.
+TEST(CorvaneStopLocationParser, FileAndNumberFromTheReportsOwnLine)
 {
     const SSourceLocation place = corvane::parseStopLocation(
         "run 100 ns\r\n# Assertion line 9 of /work/tb.vhd\r\n# Stopped at /work/cpu.vhd line 42\r\n> ");
     EXPECT_TRUE(place.valid);
     EXPECT_EQ("/work/cpu.vhd", place.file);
-    EXPECT_EQ(9, place.line);
+    EXPECT_EQ(42, place.line);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ public:
     bool keep = true;
     std::size_t count = 0;
     std::vector<std::string> lines; // "style: text"
+    // Told of every line as it is written ("style: text"): how a test
+    // sees output that arrives during a wait.
+    std::function<void(const std::string&)> seen;
 
 private:
     void take(const char* style, const std::string& text)
@@ -42,6 +46,8 @@ private:
         ++count;
         if (keep)
             lines.push_back(std::string(style) + ": " + text);
+        if (seen)
+            seen(std::string(style) + ": " + text);
     }
 };
 
@@ -61,6 +67,11 @@ public:
             replies.push_back(reply);
     }
     void reopen() override {}
+    void logUnasked(const std::string& text) override
+    {
+        if (keep)
+            unasked.push_back(text);
+    }
 
     bool keep = true;
     std::size_t commandCount = 0;
@@ -68,6 +79,7 @@ public:
     std::size_t lastReplySize = 0;
     std::vector<std::string> commands;
     std::vector<std::string> replies;
+    std::vector<std::string> unasked;
 };
 
 // No managers and no project; output and log are the ones above.

@@ -24,6 +24,15 @@ protected:
 
     const SDialect& dialect() const { return GetParam(); }
 
+    // A fresh back end whose programs play the script.
+    ISimulatorProcess& make(const std::string& script)
+    {
+        process_.reset();
+        peer_.setScript(script);
+        process_ = dialect().create(&accessor_, peer_);
+        return *process_;
+    }
+
     CFaultPeer peer_;
     CRecordingAccessor accessor_;
     boost::shared_ptr<ISimulatorProcess> process_;

@@ -36,6 +36,14 @@ public:
     void release() const { m_peer.release(); }
     void hold() const { m_peer.hold(); }
 
+    // A file of the peer's folder, for its actions "waitfile" and "touch":
+    // the test opens a gate the program waits at, or waits for a mark the
+    // program leaves once its output before it is in the pipe.
+    std::string file(const std::string& name) const { return m_peer.folder().file(name); }
+    void makeFile(const std::string& name) const;
+    // Waits (a minute at most) until the program has made the file.
+    bool awaitFile(const std::string& name) const;
+
 private:
     support::CScriptedPeer m_peer;
     std::string m_corvaneExecutable;

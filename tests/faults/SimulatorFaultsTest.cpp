@@ -22,13 +22,6 @@ namespace {
 
 class SimulatorFaults : public FaultFixture {
 protected:
-    ISimulatorProcess& make(const std::string& script)
-    {
-        process_.reset();
-        peer_.setScript(script);
-        process_ = dialect().create(&accessor_, peer_);
-        return *process_;
-    }
 
     // Programs started from now on are healthy.
     void heal() { peer_.setScript(dialect().script("")); }
@@ -346,9 +339,10 @@ using support::CRecurringWork;
 
 TEST_P(SimulatorFaults, StopsReadingWhileALongCommandIsWritten)
 {
-    // After answering pwd the program reads nothing more until Ctrl+C (back
-    // end B's break is its event, which this program does not watch), or
-    // for ever. A name of a mebibyte fills the pipe long before its end.
+    // After answering pwd the program reads nothing more until Ctrl+C, or
+    // for ever. Back end B's break is its event, which it opens only with
+    // a loaded design: its break fails and says so. A name of a mebibyte
+    // fills the pipe long before its end.
     const SDialect& d = dialect();
     const bool corvane = d.backEnd == EBackEnd::corvane;
     const std::string prompt = corvane ? "> " : "shl> ";
@@ -384,7 +378,7 @@ TEST_P(SimulatorFaults, StopsReadingWhileALongCommandIsWritten)
         EXPECT_LE(5, work.served());
         EXPECT_TRUE(busy);
         EXPECT_FALSE(process.isBusy(false));
-        EXPECT_EQ(c.breaks, breakAccepted);
+        EXPECT_EQ(c.breaks && corvane, breakAccepted);
         if (c.breaks && corvane) {
             // The program read on after Ctrl+C: it got the whole command.
             EXPECT_FALSE(exited);
@@ -401,51 +395,113 @@ TEST_P(SimulatorFaults, StopsReadingWhileALongCommandIsWritten)
 
 TEST_P(SimulatorFaults, FloodPastTheReplyLimit)
 {
-    // A run that floods until broken, read with a limit of a mebibyte.
-    // Back end B's break is its event, which this program does not watch:
-    // it prints two mebibytes and then holds its stop until the host work
-    // that sent the break lets it go, so the host is seen served during the
-    // run however quickly the flood is read.
+    // The reply limit is lowered to a mebibyte. A run's output is shown and
+    // logged as it comes and only what its stop report is read from is
+    // kept: a flood of any length costs it nothing, and the stop after the
+    // flood is found. Back end A's program prints a gibibyte unless broken,
+    // and is broken once the flood shows; back end B's break is its event,
+    // which this program does not watch: its flood is smaller and runs to
+    // its end.
     const SDialect& d = dialect();
     const bool corvane = d.backEnd == EBackEnd::corvane;
     CChildProcess::setReplyLimit(1 << 20);
     struct SRestore {
         ~SRestore() { CChildProcess::setReplyLimit(0); }
     } restore;
-    const std::string line = "# " + std::string(61, 'f') + "\\n";
-    const std::string flood = corvane ? "  repeat 1099511627776 " + line + "\n"
-                                      : "  repeat 32768 " + line + "\n" + peer_.holdAction();
-    ISimulatorProcess& process =
-        make(d.script(d.on(d.runCommand, print("running\n") + flood + print(d.stopLine())))
-             + (corvane ? "interrupt\nend\n" : ""));
+    const std::string floodLine = "# " + std::string(61, 'f');
+    const std::string lines = corvane ? "16777216" : "1048576";
+    ISimulatorProcess& process = make(d.script(
+        d.on(d.runCommand, print("running\n") + "  repeat " + lines + " " + floodLine + "\\n\n" + print(d.stopLine()))
+        // The first working-directory query is healthy, the second floods.
+        + d.on("pwd", print(d.directoryLine(kDirectory)) + "  once\n")
+        + d.on("pwd", print(d.directoryLine(kDirectory)) + "  repeat 32768 " + floodLine + "\\n\n  once\n")
+        + (corvane ? "interrupt\nend\n" : "")));
     ASSERT_NO_FATAL_FAILURE(expectHealthyAnswers(d, process));
-    accessor_.output->lines.clear();
-
+    accessor_.output->keep = false;
+    std::size_t floodShown = 0;
+    bool breakPosted = false;
     bool breakAccepted = false;
-    bool failSafe = false;
-    CRecurringWork work;
-    work.at(5, [&]() {
-        breakAccepted = process.breakRun();
-        if (!corvane)
-            peer_.release();
-    });
-    // Should the break not stop the flood, the program is ended at last.
-    if (corvane)
-        work.at(6000, [&]() { failSafe = process.exit(); });
+    accessor_.output->seen = [&](const std::string& line) {
+        if (line != "plain: " + floodLine)
+            return;
+        ++floodShown;
+        if (corvane && !breakPosted) {
+            breakPosted = true;
+            kvr::MessageLoop::post([&]() { breakAccepted = process.breakRun(); });
+        }
+    };
+    std::size_t largestLogged = 0;
+    const std::size_t repliesBefore = accessor_.log->replyCount;
     EXPECT_TRUE(process.run());
-    work.stop();
-    EXPECT_LE(5, work.served());
-    EXPECT_TRUE(breakAccepted);
-    EXPECT_FALSE(failSafe) << "the run ended only when the program was ended";
+    accessor_.output->seen = nullptr;
+    accessor_.output->keep = true;
+    EXPECT_EQ(corvane, breakAccepted);
     EXPECT_TRUE(process.isRunning());
-    // The stop came after the limit: it was dropped with the rest.
-    EXPECT_FALSE(process.getStopLocation().valid);
+    // Back end B's whole flood, as many lines as the program printed.
+    if (!corvane) {
+        EXPECT_EQ(1048576u, floodShown);
+    }
+    EXPECT_LT(0u, floodShown);
+    // The log had the run in pieces, none near the limit.
+    EXPECT_LT(repliesBefore + 1, accessor_.log->replyCount);
+    largestLogged = accessor_.log->lastReplySize;
+    EXPECT_GE(std::size_t(1) << 20, largestLogged);
+    const SSourceLocation stop = process.getStopLocation();
+    EXPECT_TRUE(stop.valid);
+    EXPECT_EQ(12, stop.line);
     const std::vector<std::string>& shown = accessor_.output->lines;
+    EXPECT_EQ(0, std::count_if(shown.begin(), shown.end(),
+                               [](const std::string& line) { return line.rfind("error: ", 0) == 0; }));
+
+    // A query's reply is kept whole, so the limit holds for it: two
+    // mebibytes after the directory are read, the rest dropped, and told.
+    accessor_.output->lines.clear();
+    EXPECT_EQ("", process.getWorkingDirectory());
     EXPECT_EQ(1, std::count(shown.begin(), shown.end(),
                             "error: The simulator's reply was longer than 1 MiB; the rest of it was read and dropped"));
-    EXPECT_LE(accessor_.log->lastReplySize, std::size_t(1) << 20);
-    expectHealthyAnswers(d, process);
+    EXPECT_GE(std::size_t(1) << 20, accessor_.log->lastReplySize);
+    // The next requests line up with their own replies.
+    const boost::shared_ptr<std::vector<SMapping> > mappings = process.getLibraryMappings();
+    ASSERT_TRUE(mappings);
+    EXPECT_EQ(1u, mappings->size());
     EXPECT_EQ(1, peer_.starts());
+}
+
+// A break that cannot reach the simulator fails and says why, once for the
+// command it was meant for. Back end B's shell watches its break event only
+// once a design is loaded; a query before that cannot be broken.
+TEST(UndeliveredBreak, FailsAndSaysWhyOnce)
+{
+    kvr::MessageLoop::clear();
+    const SDialect& d = shellDialect();
+    CFaultPeer peer;
+    CRecordingAccessor accessor;
+    // The second working-directory query waits until the test has pressed
+    // the break twice.
+    peer.setScript(d.script(d.on("pwd", print(d.directoryLine(kDirectory)) + "  once\n")
+                            + d.on("pwd", "  waitfile " + peer.file("gate") + "\n" + print(d.directoryLine(kDirectory))
+                                              + "  once\n")));
+    std::remove(peer.file("gate").c_str());
+    boost::shared_ptr<ISimulatorProcess> process = d.create(&accessor, peer);
+    ASSERT_NO_FATAL_FAILURE(expectHealthyAnswers(d, *process));
+    accessor.output->lines.clear();
+    std::vector<bool> broke;
+    kvr::MessageLoop::post([&]() {
+        broke.push_back(process->breakRun());
+        broke.push_back(process->breakRun());
+        peer.makeFile("gate");
+    });
+    EXPECT_EQ(kDirectory, process->getWorkingDirectory());
+    EXPECT_EQ(std::vector<bool>({false, false}), broke);
+    EXPECT_EQ(std::vector<std::string>(
+                  {"error: The break did not reach the simulator: no design is loaded, so the shell watches no break event"}),
+              accessor.output->lines);
+    // Outside a command a break is refused without a word.
+    EXPECT_FALSE(process->breakRun());
+    EXPECT_EQ(1u, accessor.output->lines.size());
+    expectHealthyAnswers(d, *process);
+    process.reset();
+    kvr::MessageLoop::clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, SimulatorFaults, ::testing::ValuesIn(bothDialects()),
@@ -453,9 +509,15 @@ INSTANTIATE_TEST_SUITE_P(BothBackEnds, SimulatorFaults, ::testing::ValuesIn(both
 
 // Back end A's program may print "Error loading design" and go on: more
 // errors, then its prompt, at once or a little later. All of it is shown
-// and none of it is taken as the answer to the next command.
+// and none of it is taken as the answer to the next command. What comes
+// later comes within the settle time: a long one here, so that no machine
+// is too slow for it.
 TEST(SecondStopMarker, WhatFollowsItIsShownAndNeverTheNextReply)
 {
+    CChildProcess::setSettleTime(60000);
+    struct SRestore {
+        ~SRestore() { CChildProcess::setSettleTime(0); }
+    } restore;
     const SDialect& d = corvaneDialect();
     const struct Case {
         const char* name;
@@ -479,8 +541,12 @@ TEST(SecondStopMarker, WhatFollowsItIsShownAndNeverTheNextReply)
         EXPECT_FALSE(process->startSimulation(design));
         EXPECT_FALSE(process->isSimulationLoaded());
         const std::vector<std::string>& shown = accessor.output->lines;
-        EXPECT_EQ(1, std::count(shown.begin(), shown.end(), "plain: # ** Error: Error loading design"));
+        // Each line once, in the order printed.
+        const auto marker = std::find(shown.begin(), shown.end(), "plain: # ** Error: Error loading design");
+        const auto late = std::find(shown.begin(), shown.end(), "plain: # ** Error: late news");
+        EXPECT_EQ(1, std::count(shown.begin(), shown.end(), *marker));
         EXPECT_EQ(1, std::count(shown.begin(), shown.end(), "plain: # ** Error: late news"));
+        EXPECT_LT(marker, late);
         expectHealthyAnswers(d, *process);
     }
 }

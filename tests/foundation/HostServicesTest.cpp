@@ -184,6 +184,35 @@ TEST(Logging, MessagesStayInTheirFacilityUntilCleared)
     EXPECT_TRUE(kvr::Logging::messages("A").empty());
 }
 
+TEST(Logging, AFacilityKeepsABoundedScrollback)
+{
+    kvr::Logging::resetAll();
+    std::size_t sunk = 0;
+    kvr::Logging::setSink([&sunk](const std::string&, const std::string&) { ++sunk; });
+    // More messages than it keeps: the oldest go, every one reaches the sink.
+    const std::size_t many = kvr::Logging::kScrollbackMessages + 5;
+    for (std::size_t i = 0; i < many; ++i)
+        kvr::Logging::CustomMsg(std::to_string(i), "A");
+    std::vector<std::string> kept = kvr::Logging::messages("A");
+    ASSERT_EQ(kvr::Logging::kScrollbackMessages, kept.size());
+    EXPECT_EQ("5", kept.front());
+    EXPECT_EQ(std::to_string(many - 1), kept.back());
+    EXPECT_EQ(many, sunk);
+    // More bytes than it keeps: a few long messages push out the rest; the
+    // newest stays, also when it alone is longer.
+    const std::string quarter(kvr::Logging::kScrollbackBytes / 4, 'q');
+    for (int i = 0; i < 5; ++i)
+        kvr::Logging::CustomMsg(quarter, "A");
+    kept = kvr::Logging::messages("A");
+    EXPECT_EQ(4u, kept.size());
+    kvr::Logging::CustomMsg(std::string(kvr::Logging::kScrollbackBytes + 1, 'x'), "A");
+    kept = kvr::Logging::messages("A");
+    ASSERT_EQ(1u, kept.size());
+    EXPECT_EQ(kvr::Logging::kScrollbackBytes + 1, kept.front().size());
+    kvr::Logging::setSink(kvr::Logging::Sink());
+    kvr::Logging::resetAll();
+}
+
 class MessageLoop : public ::testing::Test {
 protected:
     MessageLoop() { reset(); }
@@ -271,6 +300,26 @@ TEST_F(MessageLoop, IdleHookRunsOnRequestAndMayReplaceItself)
     kvr::MessageLoop::setIdleHook(kvr::MessageLoop::WorkItem());
     kvr::MessageLoop::runIdle();
     EXPECT_EQ(11, idles);
+}
+
+TEST_F(MessageLoop, PluginIdleWorkRunsAfterTheHostsHookUntilRemoved)
+{
+    std::vector<std::string> order;
+    kvr::MessageLoop::setIdleHook([&]() { order.push_back("host"); });
+    int second = 0;
+    const int first = kvr::MessageLoop::addIdleWork([&]() {
+        order.push_back("first");
+        // Work that removes the next one (its owner gone) keeps it from
+        // running in this round already.
+        kvr::MessageLoop::removeIdleWork(second);
+    });
+    second = kvr::MessageLoop::addIdleWork([&]() { order.push_back("second"); });
+    kvr::MessageLoop::runIdle();
+    EXPECT_EQ((std::vector<std::string>{"host", "first"}), order);
+    kvr::MessageLoop::removeIdleWork(first);
+    kvr::MessageLoop::removeIdleWork(12345); // unknown: nothing happens
+    kvr::MessageLoop::runIdle();
+    EXPECT_EQ((std::vector<std::string>{"host", "first", "host"}), order);
 }
 
 } // namespace

@@ -234,10 +234,11 @@ std::vector<SInterface> interfaces()
         {"clear", slotOf(&NHdl::ITrelOutput::clear, 0), 5},
         {"writeErrorOnce", slotOf(&NHdl::ITrelOutput::writeErrorOnce, 0), 6},
         {"rearmErrorOnce", slotOf(&NHdl::ITrelOutput::rearmErrorOnce, 0), 7}}},
-    {"ITrelLog", 0, 4, countOf<NHdl::ITrelLog>(0), {
+    {"ITrelLog", 0, 5, countOf<NHdl::ITrelLog>(0), {
         {"logCommand", slotOf(&NHdl::ITrelLog::logCommand, 0), 1},
         {"logReply", slotOf(&NHdl::ITrelLog::logReply, 0), 2},
-        {"reopen", slotOf(&NHdl::ITrelLog::reopen, 0), 3}}},
+        {"reopen", slotOf(&NHdl::ITrelLog::reopen, 0), 3},
+        {"logUnasked", slotOf(&NHdl::ITrelLog::logUnasked, 0), 4}}},
     {"ISimulatorProcessManager", 0, 5, countOf<NHdl::ISimulatorProcessManager>(0), {
         {"applySettings", slotOf(&NHdl::ISimulatorProcessManager::applySettings, 0), 1},
         {"resetOutput", slotOf(&NHdl::ISimulatorProcessManager::resetOutput, 0), 2},

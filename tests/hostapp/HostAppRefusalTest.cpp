@@ -40,7 +40,9 @@ const SRefusalCase kRefusals[] = {
     {"lib remove nosuch", -1, "^error: (\\(zund\\) )?Library \"nosuch\" is not mapped\\.$", 1},
     {"lib current nosuch", -1, "^error: .*: there is no library 'nosuch' \\(see 'lib list'", 1},
     {"lib units nosuch", -1, "^error: .*: there is no library 'nosuch' \\(see 'lib list'\\)$", 1},
-    {"lib create /proc/nope/x", 1, "^error: Cannot create directory \"/proc/nope/x\"", 1},
+    // The shell takes no path for a name: it is not sent.
+    {"lib create /proc/nope/x", 1,
+     "^error: Library name not sent, the shell does not take it: '/proc/nope/x' \\(it holds /", 1},
     {"objects /nope", -1, "^error: .*: the simulator knows no scope '/nope'$", 1},
     {"tree /nope", -1, "^error: .*: the simulator knows no scope '/nope'$", 1},
     // The simulator's own reason for a line without code, not a guess.

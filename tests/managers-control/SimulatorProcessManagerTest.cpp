@@ -36,6 +36,7 @@ public:
     ISimulatorProcess* currentAtReopen = nullptr;
     void logCommand(const std::string&) override {}
     void logReply(const std::string&) override {}
+    void logUnasked(const std::string&) override {}
     void reopen() override
     {
         ++reopens;

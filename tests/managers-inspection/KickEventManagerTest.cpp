@@ -173,6 +173,7 @@ public:
     void logCommand(const std::string&) override { m_journal.push_back("logCommand"); }
     void logReply(const std::string&) override { m_journal.push_back("logReply"); }
     void reopen() override { m_journal.push_back("reopen"); }
+    void logUnasked(const std::string&) override {}
 
 private:
     Journal& m_journal;

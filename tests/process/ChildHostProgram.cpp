@@ -1,6 +1,6 @@
 // childhost PEER SCRIPT-ARGUMENTS: a host of our own, as small as it gets,
 // for the tests that kill a host. It starts the peer as its simulator,
-// prints the simulator's first line (the peer's process id), sends "run",
+// prints the lines of the simulator's start-up text (process ids), sends "run",
 // prints "waiting" from its idle processing once the read of the run's
 // reply waits, and waits for that reply, which never comes.
 
@@ -16,11 +16,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: childhost PEER SCRIPT-ARGUMENTS\n");
         return 2;
     }
-    NHdl::CChildProcess simulator("");
+    NHdl::CChildProcess simulator;
     if (!simulator.start(argv[1], argv[2], std::string()))
         return 3;
+    // Every line of the start-up text: the process ids the simulator (and
+    // a wrapper around it) tell.
     const std::string banner = simulator.readUntil("> ").text;
-    std::printf("%s\n", banner.substr(0, banner.find('\n')).c_str());
+    std::string::size_type start = 0;
+    for (std::string::size_type end; (end = banner.find('\n', start)) != std::string::npos; start = end + 1)
+        std::printf("%s\n", banner.substr(start, end - start).c_str());
     std::fflush(stdout);
     bool said = false;
     kvr::MessageLoop::setIdleHook([&said]() {

@@ -13,7 +13,7 @@ namespace {
 
 TEST_F(ChildProcessTest, InterruptReachesTheProgramDuringARead)
 {
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "on run -all\n  print running\\n\n  waitint\n  print stopped\\n\nend\n"
                                  "interrupt\n  print break\\n\nend\n"));
     child.write("run -all\n");
@@ -32,7 +32,7 @@ TEST_F(ChildProcessTest, InterruptReachesTheProgramDuringARead)
 TEST_F(ChildProcessTest, ProgramRunsInAGroupOfItsOwn)
 {
     // An interrupt goes to the program's group only: the test itself lives on.
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "interrupt\n  print got it> \nend\n"));
     EXPECT_TRUE(child.sendInterrupt());
     EXPECT_EQ("got it> ", child.readUntil("> ").text);
@@ -59,7 +59,7 @@ TEST_F(ChildProcessTest, WritingToAnEndedProgramLeavesTheHostsSignalsAsTheyWere)
     ::pthread_sigmask(SIG_BLOCK, nullptr, &hostMask);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CChildProcess child("");
+        CChildProcess child;
         ASSERT_TRUE(startPeer(child, "on quit\n  exit 0\nend\n"));
         child.write("quit\n");
         child.readUntil("> ");

@@ -24,7 +24,7 @@ TEST_F(ChildProcessTest, ReplyEndsAtTheMarkerWhereverTheChunksSplit)
         {"NUL between chunks", "print x\\0\n  pause 30\n  print \\0> \n  noprompt\n", "x> "},
     };
     for (const Case& c : cases) {
-        CChildProcess child("");
+        CChildProcess child;
         ASSERT_TRUE(startPeer(child, std::string("on go\n  ") + c.body + "end\n")) << c.name;
         child.write("go\n");
         const NHdl::SReply reply = child.readUntil("> ");
@@ -49,7 +49,7 @@ TEST_F(ChildProcessTest, FinalLineBreakRuleKeepsShortTexts)
         {"abc\\r", "abc\r"},  // no LF at the end: nothing removed
     };
     for (const Case& c : cases) {
-        CChildProcess child("");
+        CChildProcess child;
         ASSERT_TRUE(startPeer(child, std::string("on go\n  print ") + c.print + "\n  noprompt\n  pause 30\nend\n"));
         child.write("go\n");
         std::string marker = std::string(c.print).find("\\n") != std::string::npos ? "\n" : "\r";
@@ -64,22 +64,34 @@ TEST_F(ChildProcessTest, SecondStopMarkerEndsTheReadAndWhatFollowsIsNoLaterReply
         const char* body;
         std::string expected;
         std::string trailing;
+        // Output that comes later must come within the settle time: a long
+        // one, so that no machine is too slow for it. Silence needs it to
+        // pass, so those cases keep the usual one.
+        bool later;
     } cases[] = {
         // The program falls silent after the marker: the read ends there.
-        {"one chunk", "print # Error loading design\\n\n  noprompt\n", "# Error loading design", "\n"},
-        {"split", "print # Error load\n  pause 30\n  print ing design\\n\n  noprompt\n", "# Error loading design", "\n"},
+        // The reply keeps the marker's line whole.
+        {"one chunk", "print # Error loading design\\n\n  noprompt\n", "# Error loading design", "", false},
+        {"split", "print # Error load\n  pause 30\n  print ing design\\n\n  noprompt\n", "# Error loading design", "",
+         false},
+        {"the line ends later", "print # Error loading des\n  pause 30\n  print ign, again\\n\n",
+         "# Error loading design, again", "> ", true},
         // More lines and the prompt, in the marker's chunk and later: all
         // of it belongs to this reply, none to the next.
         {"prompt in the same chunk", "print # Error loading design\\n# Cannot start simulation.\\n\n",
-         "# Error loading design", "\n# Cannot start simulation.\n> "},
+         "# Error loading design", "# Cannot start simulation.\n> ", false},
         {"more output later", "print ** Error loading design: x\\n\n  pause 60\n  print # late\\n\n",
-         "** Error loading design", ": x\n# late\n> "},
+         "** Error loading design: x", "# late\n> ", true},
     };
+    struct SRestore {
+        ~SRestore() { CChildProcess::setSettleTime(0); }
+    } restore;
     for (const Case& c : cases) {
-        CChildProcess child("Error loading design");
+        CChildProcess::setSettleTime(c.later ? 120000 : 0);
+        CChildProcess child;
         ASSERT_TRUE(startPeer(child, std::string("on go\n  ") + c.body + "end\non next\n  print two\\n\nend\n"));
         child.write("go\n");
-        const NHdl::SReply reply = child.readUntil("> ");
+        const NHdl::SReply reply = child.readUntil("> ", "Error loading design");
         EXPECT_EQ(c.expected, reply.text) << c.name;
         EXPECT_EQ(c.trailing, reply.trailing) << c.name;
         EXPECT_EQ(NHdl::EReplyEnd::secondMarker, reply.end) << c.name;
@@ -102,7 +114,7 @@ TEST_F(ChildProcessTest, ProgramEndingDuringTheReadGivesWhatArrived)
         {"nothing at all", "exit 1\n", ""},
     };
     for (const Case& c : cases) {
-        CChildProcess child("");
+        CChildProcess child;
         ASSERT_TRUE(startPeer(child, std::string("on go\n  ") + c.body + "end\n"));
         child.write("go\n");
         const NHdl::SReply reply = child.readUntil("> ");
@@ -121,7 +133,7 @@ TEST_F(ChildProcessTest, ProgramEndingDuringTheReadGivesWhatArrived)
 
 TEST_F(ChildProcessTest, TerminateKillsOnceAndLeavesTheNotStartedState)
 {
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "on go\n  print x\nend\n"));
     EXPECT_TRUE(child.isRunning());
     EXPECT_TRUE(child.terminate());
@@ -139,7 +151,7 @@ TEST_F(ChildProcessTest, TerminateKillsOnceAndLeavesTheNotStartedState)
 
 TEST_F(ChildProcessTest, NotStartedAndFailedStarts)
 {
-    CChildProcess fresh("");
+    CChildProcess fresh;
     EXPECT_FALSE(fresh.sendInterrupt());
     EXPECT_FALSE(fresh.isRunning());
     EXPECT_FALSE(fresh.terminate());
@@ -157,7 +169,7 @@ TEST_F(ChildProcessTest, NotStartedAndFailedStarts)
         {"empty program", ""},
     };
     for (const Case& c : cases) {
-        CChildProcess child("");
+        CChildProcess child;
         EXPECT_FALSE(child.start(c.program, "-c", std::string())) << c.name;
         EXPECT_FALSE(child.isRunning()) << c.name;
         EXPECT_FALSE(child.sendInterrupt()) << c.name;
@@ -178,7 +190,7 @@ TEST_F(ChildProcessTest, HostWorkRunsDuringTheReadUnlessPumpingIsSuspended)
         std::string wait;
     } cases[] = {{false, true, files.holdAction()}, {true, false, "  pause 100\n"}};
     for (const Case& c : cases) {
-        CChildProcess child("");
+        CChildProcess child;
         ASSERT_TRUE(startPeer(child, "on go\n" + c.wait + "  print done\\n\nend\n"));
         child.setMessagePumpSuspended(c.suspended);
         bool ran = false, busySeen = false;
@@ -204,7 +216,7 @@ TEST_F(ChildProcessTest, HostWorkRunsDuringTheReadUnlessPumpingIsSuspended)
 TEST_F(ChildProcessTest, LargeReplyIsReadInFull)
 {
     // 64 MiB: 4 Mi repetitions of 16 bytes, then the prompt.
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "on big\n  repeat 4194304 0123456789abcde\\n\nend\n"));
     child.write("big\n");
     const std::string reply = child.readUntil("> ").text;
@@ -219,7 +231,7 @@ TEST_F(ChildProcessTest, LargeReplyIsReadInFull)
 
 TEST_F(ChildProcessTest, StandardErrorJoinsTheOutput)
 {
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "on go\n  print out\\n\n  printerr err\\n\n  pause 20\n  print end\\n\nend\n"));
     child.write("go\n");
     EXPECT_EQ("out\nerr\nend\n> ", child.readUntil("> ").text);
@@ -227,7 +239,7 @@ TEST_F(ChildProcessTest, StandardErrorJoinsTheOutput)
 
 TEST_F(ChildProcessTest, WrittenBytesReachTheProgramExactly)
 {
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "on done\n  print @@\n  noprompt\nend\ndefault\n  noprompt\nend\n"));
     const std::string bytes = std::string("cd \"C:\\a b\"\n") + std::string("x\r\n") + "tab\there\n";
     child.write(bytes);
@@ -238,7 +250,7 @@ TEST_F(ChildProcessTest, WrittenBytesReachTheProgramExactly)
 
 TEST_F(ChildProcessTest, WritingToAnEndedProgramDoesNotEndTheHost)
 {
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "on quit\n  exit 0\nend\n"));
     child.write("quit\n");
     EXPECT_EQ("", child.readUntil("> ").text);
@@ -268,7 +280,7 @@ TEST_F(ChildProcessTest, ProgramPathWithABlankAndQuotedArguments)
         {"quoted", "\"" + program + "\""},
     };
     for (const Case& c : cases) {
-        CChildProcess child("");
+        CChildProcess child;
         ASSERT_TRUE(child.start(c.program, script, std::string())) << c.name;
         child.readUntil("> ");
         child.write("args\n");
@@ -290,7 +302,7 @@ TEST_F(ChildProcessTest, EnvironmentBlockReplacesOrInherits)
         {"given", std::string("TREL_GIVEN=a b\0SECOND=\0\0", 24), "<unset>\na b\n\n> "},
     };
     for (const Case& c : cases) {
-        CChildProcess child("");
+        CChildProcess child;
         ASSERT_TRUE(child.start(CScriptedPeer::program(), script, c.block)) << c.name;
         child.readUntil("> ");
         child.write("env\n");
@@ -304,7 +316,7 @@ TEST_F(ChildProcessTest, AnotherChildInheritsNoPipeEnds)
     if (::stat("/proc/self/fd", &st) != 0)
         GTEST_SKIP() << "no /proc/self/fd here";
     auto countFds = [&]() {
-        CChildProcess lister("");
+        CChildProcess lister;
         EXPECT_TRUE(lister.start("/bin/sh", "-c \"ls /proc/self/fd; echo @@\"", std::string()));
         std::string text = lister.readUntil("@@").text;
         std::size_t lines = 0;
@@ -313,7 +325,7 @@ TEST_F(ChildProcessTest, AnotherChildInheritsNoPipeEnds)
         return lines;
     };
     const std::size_t alone = countFds();
-    CChildProcess first("");
+    CChildProcess first;
     ASSERT_TRUE(startPeer(first, "default\nend\n"));
     EXPECT_EQ(alone, countFds());
 }
@@ -322,7 +334,7 @@ TEST_F(ChildProcessTest, DestructorEndsTheProgram)
 {
     const std::string transcript = files.transcriptPath();
     {
-        CChildProcess child("");
+        CChildProcess child;
         ASSERT_TRUE(startPeer(child, "default\nend\n"));
         child.write("before\n");
         child.readUntil("> ");
@@ -343,7 +355,7 @@ TEST_F(ChildProcessTest, WriteToAProgramThatStopsReadingServesTheHostUntilBreakO
     } cases[] = {{"terminate", false}, {"break", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CChildProcess child("");
+        CChildProcess child;
         ASSERT_TRUE(startPeer(child, std::string("on stall\n  print ok\\n> \n  noprompt\n  waitint\nend\n")
                                          + "default\n  print got it\\n\nend\n"
                                          + (c.byBreak ? "interrupt\nend\n" : "interrupt ignore\n")));
@@ -393,7 +405,7 @@ TEST_F(ChildProcessTest, HostWorkGoesOnWhileOutputKeepsComing)
     // A flood that only the interrupt ends. Served only when the pipe runs
     // dry, the host could never break it; the reply would be cut at the
     // limit and read on for ever.
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "on flood\n  repeat 1099511627776 " + std::string(63, 'f') + "\\n\n  print flood over\\n\nend\n"
                                  "interrupt\n  print stopped\\n\nend\n"));
     int idles = 0;
@@ -429,7 +441,7 @@ TEST_F(ChildProcessTest, ReplyPastTheLimitIsCutAndReadToItsPrompt)
     EXPECT_EQ(limit, CChildProcess::replyLimit());
 
     // 8 MiB of lines, the last one with a prompt lookalike inside it.
-    CChildProcess child("Error loading design");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "on flood\n  repeat 131072 " + std::string(63, 'y') + "\\n\n"
                                  "  print # a > b\\n\nend\non next\n  print two\\n\nend\n"));
     child.write("flood\n");

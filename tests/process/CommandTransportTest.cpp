@@ -45,6 +45,7 @@ public:
     void logCommand(const std::string& text) override { entries.push_back("C:" + text); }
     void logReply(const std::string& reply) override { entries.push_back("R:" + reply); }
     void reopen() override {}
+    void logUnasked(const std::string& text) override { entries.push_back("U:" + text); }
 };
 
 using CAccessor = NHdl::support::CFakeAccessor;
@@ -67,7 +68,7 @@ protected:
 
     void startPeer(CCommandTransport& transport)
     {
-        ASSERT_TRUE(transport.child().start(CScriptedPeer::program(), files.script(kScript + slowReply()), std::string()));
+        ASSERT_TRUE(transport.start(CScriptedPeer::program(), files.script(kScript + slowReply()), std::string()));
         transport.child().readUntil(transport.prompt());
     }
 
@@ -84,7 +85,7 @@ protected:
 
 TEST_F(CommandTransportTest, SendAndReceiveGoThroughTheLog)
 {
-    CCommandTransport transport(&accessor, "> ", "");
+    CCommandTransport transport(&accessor, "> ", false);
     startPeer(transport);
     ASSERT_TRUE(transport.admit("pwd"));
     transport.send("pwd");
@@ -98,7 +99,7 @@ TEST_F(CommandTransportTest, SendAndReceiveGoThroughTheLog)
 
 TEST_F(CommandTransportTest, NothingIsAdmittedBeforeStartOrAfterTheEnd)
 {
-    CCommandTransport transport(&accessor, "> ", "");
+    CCommandTransport transport(&accessor, "> ", false);
     EXPECT_FALSE(transport.admit("pwd"));
     startPeer(transport);
     EXPECT_TRUE(transport.admit("pwd"));
@@ -119,7 +120,7 @@ TEST_F(CommandTransportTest, TextsThatWouldBreakTheLineAreRefusedOnce)
         {std::string("examine a\0b", 11), "examine a\\0b"},
         {"trailing\n", "trailing\\n"},
     };
-    CCommandTransport transport(&accessor, "> ", "");
+    CCommandTransport transport(&accessor, "> ", false);
     startPeer(transport);
     for (const Case& c : cases) {
         output->lines.clear();
@@ -140,7 +141,7 @@ TEST_F(CommandTransportTest, TextsThatWouldBreakTheLineAreRefusedOnce)
 
 TEST_F(CommandTransportTest, HostCodeDuringAReplyIsRefused)
 {
-    CCommandTransport transport(&accessor, "> ", "");
+    CCommandTransport transport(&accessor, "> ", false);
     startPeer(transport);
     bool ran = false, admitted = true, busy = false;
     kvr::MessageLoop::post([&]() {
@@ -175,8 +176,8 @@ TEST_F(CommandTransportTest, MissingOutputOrLogIsNoFault)
             bare.output = output;
         if (c.withLog)
             bare.log = log;
-        CCommandTransport transport(c.withAccessor ? &bare : nullptr, "> ", "");
-        ASSERT_TRUE(transport.child().start(CScriptedPeer::program(), files.script(kScript), std::string()));
+        CCommandTransport transport(c.withAccessor ? &bare : nullptr, "> ", false);
+        ASSERT_TRUE(transport.start(CScriptedPeer::program(), files.script(kScript), std::string()));
         transport.child().readUntil("> ");
         EXPECT_FALSE(transport.admit("a\nb"));
         ASSERT_TRUE(transport.admit("pwd"));
@@ -193,6 +194,11 @@ TEST_F(CommandTransportTest, EachEndOfAReplyIsToldOnceAndLoggedAsItCame)
         "on hang\n  waitint\nend\ninterrupt ignore\n"
         "on flood\n  repeat 1000 0123456789abcdef\nend\n"
         "on pwd\n  print /work/dir\\n\nend\n";
+    // The kept part of a flood of "0123456789abcdef".
+    std::string flood;
+    while (flood.size() < 4000)
+        flood += "0123456789abcdef";
+    flood.resize(4000);
     struct Case {
         const char* command;
         bool terminateWhileWaiting;
@@ -201,17 +207,18 @@ TEST_F(CommandTransportTest, EachEndOfAReplyIsToldOnceAndLoggedAsItCame)
         std::vector<std::string> logged;
         std::vector<std::string> shown; // "kind: text"
     } cases[] = {
-        {"pwd", false, NHdl::EReplyEnd::prompt, "/work/dir\n> ", {"C:pwd", "R:/work/dir\n> "}, {}},
-        // What followed the marker is logged and shown, without the prompt.
+        {"pwd", false, NHdl::EReplyEnd::prompt, "/work/dir\n> ", {"C:pwd", "R:/work/dir\n> "}, {"write: /work/dir"}},
+        // What followed the marker is logged and shown after it, the
+        // prompt left out.
         {"load", false, NHdl::EReplyEnd::secondMarker, "# Error loading design",
-         {"C:load", "R:# Error loading design", "R:\n# Cannot start simulation.\n> "},
-         {"write: # Cannot start simulation."}},
+         {"C:load", "R:# Error loading design", "R:# Cannot start simulation.\n> "},
+         {"write: # Error loading design", "write: # Cannot start simulation."}},
         {"die", false, NHdl::EReplyEnd::programEnded, "half", {"C:die", "R:half"},
-         {"error: The simulator ended before it answered"}},
+         {"write: half", "error: The simulator ended before it answered"}},
         // Ended on purpose from host code: no complaint.
         {"hang", true, NHdl::EReplyEnd::programEnded, "", {"C:hang", "R:"}, {}},
         {"flood", false, NHdl::EReplyEnd::cut, std::string(4000, '0'), {"C:flood", "R:"},
-         {"error: The simulator's reply was longer than 4000 bytes; the rest of it was read and dropped"}},
+         {"write: " + flood, "error: The simulator's reply was longer than 4000 bytes; the rest of it was read and dropped"}},
     };
     NHdl::CChildProcess::setReplyLimit(4000);
     struct SRestore {
@@ -221,19 +228,20 @@ TEST_F(CommandTransportTest, EachEndOfAReplyIsToldOnceAndLoggedAsItCame)
         SCOPED_TRACE(c.command);
         log->entries.clear();
         output->lines.clear();
-        CCommandTransport transport(&accessor, "> ", "Error loading design");
-        ASSERT_TRUE(transport.child().start(CScriptedPeer::program(), files.script(script), std::string()));
+        CCommandTransport transport(&accessor, "> ", false);
+        ASSERT_TRUE(transport.start(CScriptedPeer::program(), files.script(script), std::string()));
         transport.child().readUntil("> ");
         if (c.terminateWhileWaiting)
             kvr::MessageLoop::post([&]() { transport.child().terminate(); });
         ASSERT_TRUE(transport.admit(c.command));
         EXPECT_TRUE(transport.send(c.command));
-        const NHdl::SReply reply = transport.receive();
+        CCommandTransport::SReceive how;
+        how.echo = true;
+        how.secondStopMarker = "Error loading design";
+        const NHdl::SReply reply = transport.receive(how);
         EXPECT_EQ(c.end, reply.end);
         if (c.end == NHdl::EReplyEnd::cut) {
-            // The kept part of a flood of "0123456789abcdef".
-            ASSERT_EQ(4000u, reply.text.size());
-            EXPECT_EQ("0123456789abcdef", reply.text.substr(0, 16));
+            EXPECT_EQ(flood, reply.text);
             ASSERT_EQ(2u, log->entries.size());
             EXPECT_EQ("R:" + reply.text, log->entries[1]);
         } else {
@@ -249,7 +257,7 @@ TEST_F(CommandTransportTest, EachEndOfAReplyIsToldOnceAndLoggedAsItCame)
 
 TEST_F(CommandTransportTest, WhyACommandWasNotSent)
 {
-    CCommandTransport transport(&accessor, "> ", "");
+    CCommandTransport transport(&accessor, "> ", false);
     NHdl::EReplyEnd why = NHdl::EReplyEnd::prompt;
     EXPECT_FALSE(transport.admit("pwd", &why));
     EXPECT_EQ(NHdl::EReplyEnd::notRunning, why);

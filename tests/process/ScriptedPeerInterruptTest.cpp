@@ -26,7 +26,7 @@ TEST(ScriptedPeer, InterruptReactions)
     };
     for (const Case& c : cases) {
         CScriptedPeer files;
-        CChildProcess child("");
+        CChildProcess child;
         ASSERT_TRUE(child.start(CScriptedPeer::program(), files.script(c.script), std::string()));
         child.readUntil("> ");
         EXPECT_TRUE(child.sendInterrupt()) << c.name;

@@ -26,7 +26,7 @@ const char* const kScript =
 TEST(ScriptedPeer, AnswersByTheScript)
 {
     CScriptedPeer files;
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(child.start(CScriptedPeer::program(), files.script(kScript), std::string()));
     EXPECT_EQ("hello\tworld\r\nshl> ", child.readUntil("shl> ").text);
     struct Case {
@@ -66,7 +66,7 @@ TEST(ScriptedPeer, BadScriptsAreReportedWithTheirLine)
     };
     for (const Case& c : cases) {
         CScriptedPeer files;
-        CChildProcess child("");
+        CChildProcess child;
         ASSERT_TRUE(child.start(CScriptedPeer::program(), files.script(c.script), std::string()));
         const std::string text = child.readUntil("> ").text;
         EXPECT_EQ(0u, text.find(c.message)) << text;
@@ -81,7 +81,7 @@ TEST(ScriptedPeer, HoldsTheRestOfItsReplyUntilTheTestCreatesTheFile)
     CScriptedPeer files;
     NHdl::support::CScratchFolder folder("trel-peer-hold");
     const std::string release = folder.file("go on");
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(child.start(CScriptedPeer::program(),
                             files.script("on go\n  print held, wait>\\x20\n  waitfile " + release
                                          + "\n  print released\\n\nend\n"),

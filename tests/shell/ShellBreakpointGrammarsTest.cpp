@@ -19,7 +19,12 @@ TEST(ShellBreakpointGrammar, ReadsTheConfirmationOfASetBreakpoint)
         {"Breakpoint (3) set at line 12 of 'c:/my w/a.vhd'", true, 3, "c:/my w/a.vhd", 12},
         {"Breakpoint (2) set at line 27 of '/w/my designs-2 (copy)/\xc3\xbc" "bung/a.vhd'", true, 2,
          "/w/my designs-2 (copy)/\xc3\xbc" "bung/a.vhd", 27},
-        {"Breakpoint (3) set at line 12 of 'c:/w/a\"b.vhd'", false, 3, "c:/w/a", 12},
+        // The quote at the end of the line ends the file; any other
+        // character stands inside it.
+        {"Breakpoint (3) set at line 12 of 'c:/w/a\"b.vhd'", true, 3, "c:/w/a\"b.vhd", 12},
+        {"Breakpoint (4) set at line 2 of '/w/50% done/it's %TEMP%.vhd'\nshl> ", true, 4,
+         "/w/50% done/it's %TEMP%.vhd", 2},
+        {"Breakpoint (3) set at line 12 of 'c:/w/a.vhd", false, 3, "c:/w/a.vhd", 12},
         {"Breakpoint (3) removed at line 12 of 'c:/w/a.vhd'", false, 3, "", 0},
         {"No executable statement at line 12 of c:/w/a.vhd\nshl> ", false, 0, "", 0},
         {"", false, 0, "", 0},

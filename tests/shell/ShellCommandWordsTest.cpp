@@ -9,6 +9,7 @@
 #include "PeerShell.h"
 #include "ShellWords.h"
 
+#include "backends/shell/ShellCommandText.h"
 #include "backends/shell/ShellProcess.h"
 #include "host/TrelUtils.h"
 #include "tests/support/HostileTexts.h"
@@ -48,6 +49,8 @@ struct SForm {
     // The line as it was built before texts were quoted.
     std::function<std::string(const std::string&)> formerLine;
     bool skipEmpty;
+    // The text is a library name: one the shell would refuse is not sent.
+    bool libraryName = false;
 };
 
 const std::vector<SForm>& forms()
@@ -91,22 +94,22 @@ const std::vector<SForm>& forms()
          [](const std::string& t) { return "dumpvars " + waveNameStr2FullHierPathItem(t, ':').substr(1); }, false},
         {"create library", [](CShellProcess& s, const std::string& t) { s.createLibrary(t); },
          [](const std::string& t) { return Words{"pelk", t}; }, [](const std::string& t) { return "pelk " + t; },
-         false},
+         false, true},
         {"delete library", [](CShellProcess& s, const std::string& t) { s.deleteLibrary(t); },
          [](const std::string& t) { return Words{"gorf", "-r", t}; },
-         [](const std::string& t) { return "gorf -r " + t; }, false},
+         [](const std::string& t) { return "gorf -r " + t; }, false, true},
         {"remove library", [](CShellProcess& s, const std::string& t) { s.removeLibrary(t); },
          [](const std::string& t) { return Words{"gorf", t}; }, [](const std::string& t) { return "gorf " + t; },
-         false},
+         false, true},
         {"map: library", [](CShellProcess& s, const std::string& t) { s.mapLibrary(t, "/w/lib"); },
          [](const std::string& t) { return Words{"zund", t, "/w/lib"}; },
-         [](const std::string& t) { return "zund " + t + " /w/lib"; }, false},
+         [](const std::string& t) { return "zund " + t + " /w/lib"; }, false, true},
         {"map: folder", [](CShellProcess& s, const std::string& t) { s.mapLibrary("work", t); },
          [](const std::string& t) { return Words{"zund", "work", t}; },
          [](const std::string& t) { return "zund work " + t; }, false},
         {"current library", [](CShellProcess& s, const std::string& t) { s.setCurrentLibrary(t); },
          [](const std::string& t) { return Words{"setcurrentlibrary", t}; },
-         [](const std::string& t) { return "setcurrentlibrary " + t; }, false},
+         [](const std::string& t) { return "setcurrentlibrary " + t; }, false, true},
         {"unit", [](CShellProcess& s, const std::string& t) { s.getLibraryUnitInfo(t, "", "work"); },
          [](const std::string& t) { return Words{"unitinfo", t, "work"}; },
          [](const std::string& t) { return "unitinfo " + t + " work"; }, false},
@@ -152,8 +155,16 @@ protected:
                     continue;
                 SCOPED_TRACE(std::string(form.name) + ": \"" + text + "\"");
                 const std::size_t mark = peer.transcript().size();
+                const std::size_t errors = accessor.output->texts(EWrite::Error).size();
                 form.drive(shell, text);
                 const Words lines = sentLines(peer.transcript().substr(mark));
+                if (form.libraryName && !shell::libraryNameRefusal(text).empty()) {
+                    EXPECT_TRUE(lines.empty()) << lines.front();
+                    const std::vector<std::string> said = accessor.output->texts(EWrite::Error);
+                    ASSERT_EQ(errors + 1, said.size());
+                    EXPECT_EQ(0u, said.back().find("Library name not sent, the shell does not take it: '" + text + "'"));
+                    continue;
+                }
                 ASSERT_EQ(1u, lines.size()) << peer.transcript().substr(mark);
                 EXPECT_EQ(form.words(text), shellWords(lines[0])) << lines[0];
                 if (plain) {

@@ -44,9 +44,15 @@ TEST(ShellMappingsGrammar, MarksWorkAndStandardLibrariesAndDropsTheAlias)
           {"ieee", "C:\\Program Files\\std\\ieee", false, true}}},
         // An alias that names no listed library marks nothing but still goes.
         {"a, /l/a\nWORK, nothere\n", {{"a", "/l/a", false, false}}},
-        // Matching stops at the first other text.
-        {"a, /l/a\nSome heading\nb, /l/b\n", {{"a", "/l/a", false, false}}},
-        {"[LIB WARNING] bad, comma\na, /l/a\n", {}},
+        // A name ends at the form's ", ", a path at the end of its line:
+        // hyphens, dots, % and the like stand inside both.
+        {"my-lib, /w/50% done/my-lib\nlib.v2, /w/%TEMP%/lib.v2\nwork, /w/work\nWORK, my-lib\nshl> ",
+         {{"my-lib", "/w/50% done/my-lib", true, false},
+          {"lib.v2", "/w/%TEMP%/lib.v2", false, false},
+          {"work", "/w/work", false, false}}},
+        // Text that is no entry is skipped; the rest is read.
+        {"a, /l/a\nSome heading\nb, /l/b\n", {{"a", "/l/a", false, false}, {"b", "/l/b", false, false}}},
+        {"[LIB WARNING] bad, comma\na, /l/a\n", {{"a", "/l/a", false, false}}},
         {"shl> ", {}},
         {"", {}},
     };
@@ -56,6 +62,15 @@ TEST(ShellMappingsGrammar, MarksWorkAndStandardLibrariesAndDropsTheAlias)
         ASSERT_TRUE(mappings);
         expectMappings(c.expected, *mappings);
     }
+}
+
+TEST(ShellMappingsGrammar, SaysWhichEntriesItCouldNotRead)
+{
+    std::vector<std::string> unreadable;
+    const std::vector<SMapping> lines =
+        shell::parseMappingLines("a, /l/a\nno entry here\n, /l/nameless\nb,\nc, /l/c\n\nshl> ", &unreadable);
+    expectMappings({{"a", "/l/a", false, false}, {"c", "/l/c", false, false}}, lines);
+    EXPECT_EQ(std::vector<std::string>({"no entry here", ", /l/nameless", "b,"}), unreadable);
 }
 
 TEST(ShellMappingsGrammar, KeepsTheAliasLineUntilItIsResolved)

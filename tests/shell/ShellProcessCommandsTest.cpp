@@ -140,10 +140,11 @@ TEST_F(ShellCommands, RunStoresTheStopLocationAndRefreshesTheTime)
     EXPECT_EQ("c:/w/top.vhd", stop.file);
     EXPECT_EQ(12, stop.line);
     EXPECT_EQ("20", shell.getCurrentTime().time);
-    // The reply is echoed, the command is not.
-    ASSERT_EQ(1u, accessor.output->writes.size());
-    EXPECT_EQ("running\nHit breakpoint at line 12 of c:/w/top.vhd, process p1\nshl> ",
-              accessor.output->writes[0].text);
+    // The reply is echoed line by line, without the prompt; the command is
+    // not.
+    ASSERT_EQ(2u, accessor.output->writes.size());
+    EXPECT_EQ("running", accessor.output->writes[0].text);
+    EXPECT_EQ("Hit breakpoint at line 12 of c:/w/top.vhd, process p1", accessor.output->writes[1].text);
 
     // A run without a breakpoint report leaves an invalid stop location.
     EXPECT_TRUE(shell.runFor("10 ns"));
@@ -318,7 +319,7 @@ TEST_F(ShellCommands, LibraryCommandsStartTheShellAndEchoCommandAndReply)
         EXPECT_EQ("cd \"/w\"\n" + std::string(c.command) + "\n", own.transcript());
         ASSERT_EQ(2u, local.output->writes.size());
         EXPECT_EQ(c.command, local.output->writes[0].text);
-        EXPECT_EQ("done\nshl> ", local.output->writes[1].text);
+        EXPECT_EQ("done", local.output->writes[1].text);
         EXPECT_EQ(paneDialogue, local.output->writes[1].pane);
     }
 }
@@ -359,7 +360,12 @@ TEST_F(ShellCommands, WhileAReplyIsAwaitedEveryCommandIsRefused)
     EXPECT_EQ(std::vector<bool>(11, false), results);
     // The library is stored before the refused command.
     EXPECT_EQ("other", libraryDuring);
-    EXPECT_TRUE(brokeIn);
+    // No design is loaded, so no break event is watched: the break fails
+    // and says so, once.
+    EXPECT_FALSE(brokeIn);
+    EXPECT_EQ(std::vector<std::string>{"The break did not reach the simulator: no design is loaded, so the shell "
+                                       "watches no break event"},
+              accessor.output->texts(EWrite::Error));
     EXPECT_EQ("value top:slow\n", sent());
     EXPECT_EQ((std::vector<std::string>{"Simulator busy", "Simulator busy"}), accessor.output->texts(EWrite::Blue));
     EXPECT_FALSE(shell.isBusy(true));
@@ -393,6 +399,28 @@ TEST_F(ShellCommands, MappingsMarkWorkAndStandardLibraries)
     EXPECT_TRUE((*mappings)[1].isStandard);
     EXPECT_EQ("showlibraries\n", sent());
     EXPECT_TRUE(accessor.output->writes.empty());
+}
+
+// A name ends at the list's own ", ": a library named with a hyphen, a dot
+// or a per cent sign is listed with every other; an entry that is none is
+// skipped with one error line and the rest is read.
+TEST_F(ShellCommands, EveryLibraryNameTheShellTakesIsListed)
+{
+    CFakeAccessor local;
+    CPeerShell own(std::string(kPeerScriptHead)
+                   + "on showlibraries\n  print my-lib, /w/my-lib\\nlib.v2, /w/50% done/lib.v2\\n"
+                     "?? not an entry\\nwork, /w/work\\nWORK, my-lib\\n\nend\n");
+    CShellProcess fresh(&local, settings());
+    const boost::shared_ptr<std::vector<SMapping> > mappings = fresh.getLibraryMappings();
+    ASSERT_TRUE(mappings);
+    ASSERT_EQ(3u, mappings->size());
+    EXPECT_EQ("my-lib", (*mappings)[0].name);
+    EXPECT_TRUE((*mappings)[0].isWork);
+    EXPECT_EQ("lib.v2", (*mappings)[1].name);
+    EXPECT_EQ("/w/50% done/lib.v2", (*mappings)[1].path);
+    EXPECT_EQ("work", (*mappings)[2].name);
+    EXPECT_EQ(std::vector<std::string>{"Library list entry not read, skipped: ?? not an entry"},
+              local.output->texts(EWrite::Error));
 }
 
 TEST_F(ShellCommands, UnitsAndUnitInformation)

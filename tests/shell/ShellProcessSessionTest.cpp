@@ -105,11 +105,12 @@ TEST_F(ShellSession, LoadSendsItsCommandsAndOpensTheBreakEventOfTheProcessId)
     // Nobody had made it, so it has the creation state: signalled.
     EXPECT_TRUE(seen.isSignalled());
 
-    // The load command and its reply are echoed; the id query is not.
+    // The load command and its reply are echoed, line by line without the
+    // prompt; the id query is not.
     const std::vector<std::string> plain = accessor.output->texts(EWrite::Plain);
     ASSERT_EQ(2u, plain.size());
     EXPECT_EQ("simstart -d top", plain[0]);
-    EXPECT_EQ("Loading design top\nshl> ", plain[1]);
+    EXPECT_EQ("Loading design top", plain[1]);
 
     // A second load ends the first one first.
     ASSERT_TRUE(shell.startSimulation(design));

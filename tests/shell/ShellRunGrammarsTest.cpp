@@ -17,16 +17,20 @@ TEST(ShellRunStopGrammar, ReadsTheBreakpointReport)
         {"some output\r\nmore\nHit breakpoint at line 12 of c:/work/top.vhd, process p1\nshl> ", true,
          "c:/work/top.vhd", 12},
         {"Hit breakpoint at line 3 of C:\\w\\a<1>.vhd,", true, "C:\\w\\a<1>.vhd", 3},
-        // The breakpoint file set has no @.
-        {"Hit breakpoint at line 3 of c:/w@/a.vhd, process p", false, "c:/w", 3},
+        // A file is ended by the form's ", process ", not by a set of
+        // characters: @, %, quotes and commas stand inside it.
+        {"Hit breakpoint at line 3 of c:/w@/a.vhd, process p", true, "c:/w@/a.vhd", 3},
+        {"Hit breakpoint at line 5 of /w/50% done/%TEMP%/a.vhd, process p", true, "/w/50% done/%TEMP%/a.vhd", 5},
+        {"Hit breakpoint at line 6 of /w/O'Brien's \"x\"/a.vhd, process p", true, "/w/O'Brien's \"x\"/a.vhd", 6},
         {"Hit breakpoint somewhere", false, "", 0},
         // The comma ends the file: blanks, hyphens, parentheses and UTF-8
         // letters stand inside it.
         {"Hit breakpoint at line 4 of c:/my dir/a.vhd, process p", true, "c:/my dir/a.vhd", 4},
         {"Hit breakpoint at line 27 of /w/my designs-2 (copy)/\xc3\xbc" "bung/a.vhd, process :top:p at 15 ns", true,
          "/w/my designs-2 (copy)/\xc3\xbc" "bung/a.vhd", 27},
-        // A comma cannot stand in the file: the first one ends it.
-        {"Hit breakpoint at line 4 of c:/my dir/a,b.vhd, process p", true, "c:/my dir/a", 4},
+        {"Hit breakpoint at line 4 of c:/my dir/a,b.vhd, process p", true, "c:/my dir/a,b.vhd", 4},
+        // Without ", process " the first comma ends it, as it always did.
+        {"Hit breakpoint at line 4 of c:/w/a.vhd,b", true, "c:/w/a.vhd", 4},
         {"Simulation stopped at 100 ns\nshl> ", false, "", 0},
         {"", false, "", 0},
         // Only the first report counts.
@@ -70,7 +74,8 @@ TEST(ShellLocationGrammar, ReadsTheFirstFrame)
         {"At line 7, file 'my a.vhd' [Break at top]", true, "my a.vhd", 7, "top"},
         {"At line 3, file 'C:/Users/First Last/OneDrive - Company/\xc3\xbc" "bung (2)/a.vhd' [Break at top:p]", true,
          "C:/Users/First Last/OneDrive - Company/\xc3\xbc" "bung (2)/a.vhd", 3, "top:p"},
-        {"At line 7, file 'it's.vhd' [Break at top]", false, "it", 7, ""},
+        {"At line 7, file 'it's.vhd' [Break at top]", true, "it's.vhd", 7, "top"},
+        {"At line 8, file '/w/50% done/a.vhd' [Break at top]", true, "/w/50% done/a.vhd", 8, "top"},
         {"At line 7, file 'a.vhd' [Break at top", false, "a.vhd", 7, "top"},
         {"send_sim_cmd: simulator not started\nshl> ", false, "", 0, ""},
         {"", false, "", 0, ""},
@@ -114,7 +119,8 @@ TEST(ShellCallStackGrammar, StopsAtABrokenFrameAndGivesNothingWithoutALeadingFra
         std::size_t frames;
     } cases[] = {
         {"At line 1, file 'a.vhd' [Break at top]\nAt line 2, file 'a b.vhd' [Break at top]\n", 2},
-        {"At line 1, file 'a.vhd' [Break at top]\nAt line 2, file 'a'b.vhd' [Break at top]\n", 1},
+        {"At line 1, file 'a.vhd' [Break at top]\nAt line 2, file 'a'b.vhd' [Break at top]\n", 2},
+        {"At line 1, file 'a.vhd' [Break at top]\nAt line 2, file 'a.vhd' [Break at top\n", 1},
         {"shl> ", 0},
         {"", 0},
         {"text\nAt line 1, file 'a.vhd' [Break at top]", 0},

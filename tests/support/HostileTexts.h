@@ -108,7 +108,7 @@ inline std::vector<std::string> commandLines(const std::string& transcript)
 
 // A folder named as users name theirs, and Verilog that takes its width
 // from a file of an include folder, for whole sessions in such a folder.
-const char* const kAwkwardFolder = "my designs-2 (copy)/\xc3\xbc" "bung";
+const char* const kAwkwardFolder = "my designs-2 (copy) 50% done/\xc3\xbc" "bung %TEMP%";
 const char* const kIncludeFolder = "inc dir (v2)";
 const char* const kWidthsHeader = "`define W 4\n";
 // Finds the header through the compiler's search path.

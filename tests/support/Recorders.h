@@ -70,9 +70,11 @@ public:
     void logCommand(const std::string& text) override { commands.push_back(text); }
     void logReply(const std::string& reply) override { replies.push_back(reply); }
     void reopen() override { ++reopens; }
+    void logUnasked(const std::string& text) override { unasked.push_back(text); }
 
     std::vector<std::string> commands;
     std::vector<std::string> replies;
+    std::vector<std::string> unasked;
     int reopens = 0;
 };
 

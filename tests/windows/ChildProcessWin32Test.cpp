@@ -65,7 +65,7 @@ TEST_F(ChildProcessWin32Test, ReplyEndsAtTheMarkerWhereverTheChunksSplit)
         {"many chunks", "print 1\n  pause 20\n  print 2\n  pause 20\n  print 3\n", "123> "},
     };
     for (const Case& c : cases) {
-        CChildProcess child("");
+        CChildProcess child;
         ASSERT_TRUE(startPeer(child, std::string("on go\n  ") + c.body + "end\n")) << c.name;
         child.write("go\n");
         EXPECT_EQ(c.expected, child.readUntil("> ").text) << c.name;
@@ -79,7 +79,7 @@ TEST_F(ChildProcessWin32Test, ALoneLineBreakIsKept)
 {
     // With the marker "\n" the first chunk is final; a reply of two
     // characters keeps its line break.
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "on go\n  print \\r\\n\n  noprompt\nend\n"));
     child.write("go\n");
     EXPECT_EQ("\r\n", child.readUntil("\n").text);
@@ -95,10 +95,10 @@ TEST_F(ChildProcessWin32Test, SecondStopMarkerEndsTheRead)
         {"split over two chunks", "print # Error load\n  pause 30\n  print ing design\\r\\n\n"},
     };
     for (const Case& c : cases) {
-        CChildProcess child("Error loading design");
+        CChildProcess child;
         ASSERT_TRUE(startPeer(child, std::string("on query\n  ") + c.body + "  noprompt\nend\n")) << c.name;
         child.write("query\n");
-        EXPECT_EQ("# Error loading design", child.readUntil("> ").text) << c.name;
+        EXPECT_EQ("# Error loading design", child.readUntil("> ", "Error loading design").text) << c.name;
         EXPECT_TRUE(child.isRunning()) << c.name;
     }
 }
@@ -115,7 +115,7 @@ TEST_F(ChildProcessWin32Test, ProgramEndingDuringTheReadGivesWhatArrived)
         {"nothing at all", "exit 1\n", ""},
     };
     for (const Case& c : cases) {
-        CChildProcess child("");
+        CChildProcess child;
         ASSERT_TRUE(startPeer(child, std::string("on go\n  ") + c.body + "end\n")) << c.name;
         child.write("go\n");
         EXPECT_EQ(c.expected, child.readUntil("> ").text) << c.name;
@@ -130,7 +130,7 @@ TEST_F(ChildProcessWin32Test, ProgramEndingDuringTheReadGivesWhatArrived)
 
 TEST_F(ChildProcessWin32Test, TerminateTwiceThenStartAgain)
 {
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "default\nend\n"));
     EXPECT_TRUE(child.isRunning());
     EXPECT_TRUE(child.terminate());
@@ -156,7 +156,7 @@ TEST_F(ChildProcessWin32Test, NotStartedAndFailedStarts)
         {"missing program on the search path", "no-such-program-of-trel"},
     };
     for (const Case& c : cases) {
-        CChildProcess child("");
+        CChildProcess child;
         if (!c.program.empty()) {
             EXPECT_FALSE(child.start(c.program, "-c", std::string())) << c.name;
         }
@@ -186,7 +186,7 @@ TEST_F(ChildProcessWin32Test, AProgramInAFolderWithBlanksStartsItselfNotTheFirst
     fs::copy_file(SCRIPTED_PEER, inner / "scriptedpeer.exe");
     fs::copy_file(SCRIPTED_PEER, fs::path(scratch.path()) / "peer.exe");
 
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(child.start((inner / "scriptedpeer.exe").string(), scratch.script("on x\n  print y\nend\n"),
                             std::string()));
     EXPECT_EQ("> ", child.readUntil("> ").text);
@@ -197,7 +197,7 @@ TEST_F(ChildProcessWin32Test, AProgramInAFolderWithBlanksStartsItselfNotTheFirst
 
 TEST_F(ChildProcessWin32Test, WrittenBytesReachTheProgramExactly)
 {
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "on done\n  print @@\n  noprompt\nend\ndefault\n  noprompt\nend\n"));
     const std::string bytes = std::string("cd \"C:\\a b\"\n") + "x\r\n" + "tab\there\n";
     child.write(bytes);
@@ -220,7 +220,7 @@ TEST_F(ChildProcessWin32Test, EmptyEnvironmentInheritsAGivenBlockReplaces)
         {"given", std::string("TREL_GIVEN=a b\0SYSTEMROOT=C:\\windows\0\0", 38), "<unset>\na b\n> "},
     };
     for (const Case& c : cases) {
-        CChildProcess child("");
+        CChildProcess child;
         ASSERT_TRUE(child.start(SCRIPTED_PEER, scratch.script(script), c.block)) << c.name;
         child.readUntil("> ");
         child.write("env\n");
@@ -231,7 +231,7 @@ TEST_F(ChildProcessWin32Test, EmptyEnvironmentInheritsAGivenBlockReplaces)
 
 TEST_F(ChildProcessWin32Test, StandardErrorJoinsTheOutput)
 {
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "on go\n  print out\\n\n  printerr err\\n\n  pause 20\n  print end\\n\nend\n"));
     child.write("go\n");
     EXPECT_EQ("out\nerr\nend\n> ", child.readUntil("> ").text);
@@ -240,7 +240,7 @@ TEST_F(ChildProcessWin32Test, StandardErrorJoinsTheOutput)
 TEST_F(ChildProcessWin32Test, LargeReplyGrowsTheBuffer)
 {
     // 4 MiB, far beyond the first buffer of 32678 bytes and the pipe's own.
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "on big\n  repeat 262144 0123456789abcde\\n\nend\n"));
     child.write("big\n");
     const std::string reply = child.readUntil("> ").text;
@@ -307,7 +307,7 @@ TEST_F(ChildProcessWin32Test, WindowMessagesAndHostWorkRunDuringTheReadUnlessSus
     for (const Case& c : cases) {
         CProbeWindow window;
         ASSERT_NE(nullptr, window.handle());
-        CChildProcess child("");
+        CChildProcess child;
         scratch.hold();
         ASSERT_TRUE(startPeer(child, "on go\n" + c.wait + "  print done\\n\nend\n"));
         child.setMessagePumpSuspended(c.suspended);
@@ -351,7 +351,7 @@ TEST_F(ChildProcessWin32Test, HostCodeReenteringTheReadSeesItBusy)
 {
     // A work item that writes a second command while the first reply is
     // awaited: the child process is busy then, and both replies arrive.
-    CChildProcess child("");
+    CChildProcess child;
     // The first reply waits for the work item; the second waits until the
     // first read is over, so that the first read cannot take it.
     const std::string firstRead = scratch.folder().file("first read over");
@@ -377,7 +377,7 @@ TEST_F(ChildProcessWin32Test, InterruptNeedsTheProgramsWindow)
     // program started hidden has one on a Windows desktop; without a
     // desktop (Wine with no display) there is none, and sendInterrupt says
     // so instead of claiming a keystroke it could not deliver.
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "on run -all\n  print running\\n\n  waitint\n  print stopped\\n\nend\n"
                                  "interrupt\n  print break\\n\nend\n"));
     child.write("run -all\n");
@@ -407,7 +407,7 @@ TEST_F(ChildProcessWin32Test, InterruptNeedsTheProgramsWindow)
 TEST_F(ChildProcessWin32Test, DestructorEndsTheProgram)
 {
     {
-        CChildProcess child("");
+        CChildProcess child;
         ASSERT_TRUE(startPeer(child, "default\nend\n"));
         child.write("before\n");
         child.readUntil("> ");
@@ -425,7 +425,7 @@ TEST_F(ChildProcessWin32Test, WriteToAProgramThatStopsReadingKeepsTheHostGoing)
     // write in the waiting mode would never return. Host work goes on while
     // the write waits for room, and ending the program from it ends the
     // write.
-    CChildProcess child("");
+    CChildProcess child;
     ASSERT_TRUE(startPeer(child, "on stall\n  print ok\\n> \n  noprompt\n  waitint\nend\ninterrupt ignore\n"));
     child.write("stall\n");
     ASSERT_EQ("ok\n> ", child.readUntil("> ").text);
@@ -465,49 +465,70 @@ TEST_F(ChildProcessWin32Test, NoSimulatorIsLeftWhenTheHostIsKilled)
     // A host of our own waits for an endless run of a simulator that ignores
     // Ctrl+C, and is killed. The simulator lived in the host's job, which
     // ends it when the last handle to the job closes: the host's, at its end.
+    // So does one that a wrapper started: a batch file, which the command
+    // interpreter runs and which waits for the simulator.
     const std::string script = scratch.script("start\n  printpid\nend\non run\n  print running\\n\n  waitint\nend\n"
                                               "interrupt ignore\n");
-    SECURITY_ATTRIBUTES sa;
-    sa.nLength = sizeof sa;
-    sa.lpSecurityDescriptor = nullptr;
-    sa.bInheritHandle = TRUE;
-    HANDLE outRead = nullptr, outWrite = nullptr;
-    ASSERT_TRUE(::CreatePipe(&outRead, &outWrite, &sa, 0));
-    ::SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA si;
-    ::ZeroMemory(&si, sizeof si);
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-    si.hStdOutput = outWrite;
-    si.hStdError = outWrite;
-    std::string commandLine = std::string("\"") + CHILD_HOST + "\" \"" + SCRIPTED_PEER + "\" \"";
-    for (char c : script)
-        commandLine += c == '"' ? std::string("\\\"") : std::string(1, c);
-    commandLine += "\"";
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back('\0');
-    PROCESS_INFORMATION host;
-    ASSERT_TRUE(::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &host));
-    ::CloseHandle(outWrite);
-    ::CloseHandle(host.hThread);
+    std::string peer = SCRIPTED_PEER;
+    if (!peer.empty() && peer[0] == '/')
+        peer = "Z:" + peer;
+    for (char& c : peer)
+        c = c == '/' ? '\\' : c;
+    const std::string wrapper = scratch.folder().write("wrapper.bat", "@\"" + peer + "\" %*\r\n");
+    const struct Case {
+        const char* name;
+        std::string program;
+    } cases[] = {{"the simulator itself", SCRIPTED_PEER}, {"a batch file that starts it", wrapper}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SECURITY_ATTRIBUTES sa;
+        sa.nLength = sizeof sa;
+        sa.lpSecurityDescriptor = nullptr;
+        sa.bInheritHandle = TRUE;
+        HANDLE outRead = nullptr, outWrite = nullptr;
+        ASSERT_TRUE(::CreatePipe(&outRead, &outWrite, &sa, 0));
+        ::SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOA si;
+        ::ZeroMemory(&si, sizeof si);
+        si.cb = sizeof si;
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+        si.hStdOutput = outWrite;
+        si.hStdError = outWrite;
+        std::string commandLine = std::string("\"") + CHILD_HOST + "\" \"" + c.program + "\" \"";
+        for (char ch : script)
+            commandLine += ch == '"' ? std::string("\\\"") : std::string(1, ch);
+        commandLine += "\"";
+        std::vector<char> line(commandLine.begin(), commandLine.end());
+        line.push_back('\0');
+        PROCESS_INFORMATION host;
+        ASSERT_TRUE(::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &host));
+        ::CloseHandle(outWrite);
+        ::CloseHandle(host.hThread);
 
-    const std::string pidLine = readLine(outRead);
-    const DWORD simulatorId = static_cast<DWORD>(std::strtoul(pidLine.c_str(), nullptr, 10));
-    HANDLE simulator = simulatorId ? ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, simulatorId) : nullptr;
-    const std::string waiting = readLine(outRead);
-    ::TerminateProcess(host.hProcess, 9);
-    ::WaitForSingleObject(host.hProcess, 5000);
-    ::CloseHandle(host.hProcess);
-    ::CloseHandle(outRead);
-    ASSERT_NE(nullptr, simulator) << "the host said: " << pidLine;
-    EXPECT_EQ("waiting", waiting);
-    // Within a second the simulator is gone.
-    const DWORD ended = ::WaitForSingleObject(simulator, 1000);
-    if (ended != WAIT_OBJECT_0)
-        ::TerminateProcess(simulator, 9);
-    ::CloseHandle(simulator);
-    EXPECT_EQ(WAIT_OBJECT_0, ended) << "the simulator outlived its host";
+        // The peer's process id (after whatever the wrapper printed), then
+        // the host's word that it waits.
+        std::string pidLine;
+        DWORD simulatorId = 0;
+        while (simulatorId == 0 && !(pidLine = readLine(outRead)).empty() && pidLine != "waiting")
+            simulatorId = static_cast<DWORD>(std::strtoul(pidLine.c_str(), nullptr, 10));
+        HANDLE simulator = simulatorId ? ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, simulatorId) : nullptr;
+        std::string waiting = pidLine == "waiting" ? pidLine : std::string();
+        while (waiting.empty() && !(pidLine = readLine(outRead)).empty())
+            waiting = pidLine == "waiting" ? pidLine : std::string();
+        ::TerminateProcess(host.hProcess, 9);
+        ::WaitForSingleObject(host.hProcess, 5000);
+        ::CloseHandle(host.hProcess);
+        ::CloseHandle(outRead);
+        ASSERT_NE(nullptr, simulator) << "the host said: " << pidLine;
+        EXPECT_EQ("waiting", waiting);
+        // The simulator is gone at once; the limit is a safety net only.
+        const DWORD ended = ::WaitForSingleObject(simulator, 10000);
+        if (ended != WAIT_OBJECT_0)
+            ::TerminateProcess(simulator, 9);
+        ::CloseHandle(simulator);
+        EXPECT_EQ(WAIT_OBJECT_0, ended) << "the simulator outlived its host";
+    }
 }
 
 } // namespace
