@@ -27,6 +27,7 @@ void ClearFacility(const std::string& facility, bool flag);
 /// A long simulation run prints without end; the window must not grow
 /// with it.
 constexpr std::size_t kScrollbackMessages = 20000;
+/// The scrollback's size in bytes (see kScrollbackMessages).
 constexpr std::size_t kScrollbackBytes = 4 * 1024 * 1024;
 /// Of the stand-in only, never called by the plug-in: the messages written
 /// to @p facility since it was last emptied, in order, as far as its
