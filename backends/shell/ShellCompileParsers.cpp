@@ -7,12 +7,22 @@ namespace shell {
 
 using namespace boost::spirit::classic;
 
+// Any error decides before any success: a reply that says both had errors.
 ECompileOutcome classifyCompileReply(const std::string& reply)
 {
-    if (reply.find("Successfully completed") != std::string::npos)
-        return ECompileOutcome::Completed;
     if (reply.find("Error found during") != std::string::npos)
         return ECompileOutcome::ErrorsFound;
+    std::string::size_type start = 0;
+    while (start < reply.size()) {
+        std::string::size_type end = reply.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = reply.size();
+        if (classifyCompilerLine(reply.substr(start, end - start)).kind == ECompilerLine::ErrorAtLine)
+            return ECompileOutcome::ErrorsFound;
+        start = end + 1;
+    }
+    if (reply.find("Successfully completed") != std::string::npos)
+        return ECompileOutcome::Completed;
     if (reply.find("Already done") != std::string::npos)
         return ECompileOutcome::AlreadyDone;
     return ECompileOutcome::NotCompiled;

@@ -25,6 +25,13 @@ extern const char* const kPrompt; // "shl> "
 // last line break stays as the shell printed it.
 std::string cutPrompt(const std::string& reply);
 
+// The lines of a reply by which the shell refused a command, without
+// their line breaks:
+//   Error: Library "nosuch" not found.
+//   shl>
+// A refusal is a line of its own that begins with "Error:".
+std::vector<std::string> refusalLines(const std::string& reply);
+
 // The leading decimal digits of a text as an int; 0 when it starts with
 // no digit or the digits do not fit an int. "1234\nshl> " gives 1234.
 int parseLeadingNumber(const std::string& text);
@@ -73,8 +80,9 @@ enum class ECompileOutcome {
     AlreadyDone      // "Already done"
 };
 
-// The first of "Successfully completed", "Error found during", "Already
-// done" found in the reply decides.
+// Errors first: "Error found during" anywhere, or a line that reports an
+// error at a line of a file; else "Successfully completed", then "Already
+// done"; else not compiled.
 ECompileOutcome classifyCompileReply(const std::string& reply);
 
 // The result code of compileFile for an outcome: 0, 1 or 3.

@@ -56,6 +56,24 @@ bool CShellProcess::executeCommand(const std::string& text, bool echoCommand, bo
     return true;
 }
 
+bool CShellProcess::executeAccepted(const std::string& text)
+{
+    if (!sendCommand(text, m_echoCommands))
+        return false;
+    const std::string reply = readReply(m_echoReplies);
+    if (reply.empty())
+        return false;
+    const std::vector<std::string> refusals = shell::refusalLines(reply);
+    if (refusals.empty())
+        return true;
+    boost::shared_ptr<ITrelOutput> out = output();
+    if (out && !m_echoReplies) {
+        for (const std::string& line : refusals)
+            out->writeError(paneDialogue, line);
+    }
+    return false;
+}
+
 SReply CShellProcess::receiveReply(bool echo, bool stream)
 {
     CCommandTransport::SReceive how;

@@ -102,6 +102,9 @@ private:
     bool sendCommand(const std::string& text, bool echo, EReplyEnd* refusal = nullptr);
     // stream: a run or a step (see receiveReply).
     bool executeCommand(const std::string& text, bool echoCommand, bool echoReply, bool stream = false);
+    // executeCommand under the echo flags, and false when the shell refused
+    // the command; its reason is shown once (by the echo, or as an error).
+    bool executeAccepted(const std::string& text);
     // The reply and how it ended, logged and (with echo) shown; a streamed
     // one as it arrives, keeping only what the run-stop grammar reads.
     SReply receiveReply(bool echo, bool stream = false);

@@ -22,28 +22,28 @@ bool CShellProcess::createLibrary(const std::string& library)
 {
     if (!libraryNameTaken(library) || !ensureStarted())
         return false;
-    return executeCommand("pelk " + shell::bareWord(library), m_echoCommands, m_echoReplies);
+    return executeAccepted("pelk " + shell::bareWord(library));
 }
 
 bool CShellProcess::deleteLibrary(const std::string& library)
 {
     if (!libraryNameTaken(library) || !ensureStarted())
         return false;
-    return executeCommand("gorf -r " + shell::bareWord(library), m_echoCommands, m_echoReplies);
+    return executeAccepted("gorf -r " + shell::bareWord(library));
 }
 
 bool CShellProcess::removeLibrary(const std::string& library)
 {
     if (!libraryNameTaken(library) || !ensureStarted())
         return false;
-    return executeCommand("gorf " + shell::bareWord(library), m_echoCommands, m_echoReplies);
+    return executeAccepted("gorf " + shell::bareWord(library));
 }
 
 bool CShellProcess::mapLibrary(const std::string& library, const std::string& directory)
 {
     if (!libraryNameTaken(library) || !ensureStarted())
         return false;
-    return executeCommand("zund " + shell::bareWord(library) + " " + shell::bareWord(directory), m_echoCommands, m_echoReplies);
+    return executeAccepted("zund " + shell::bareWord(library) + " " + shell::bareWord(directory));
 }
 
 bool CShellProcess::setCurrentLibrary(const std::string& library)
@@ -54,7 +54,7 @@ bool CShellProcess::setCurrentLibrary(const std::string& library)
     // Stored first: compiling goes into this library by the host's view
     // even when the shell could not be told.
     m_currentLibrary = library;
-    return executeCommand("setcurrentlibrary " + shell::bareWord(library), m_echoCommands, m_echoReplies);
+    return executeAccepted("setcurrentlibrary " + shell::bareWord(library));
 }
 
 boost::shared_ptr<std::vector<SMapping> > CShellProcess::getLibraryMappings()

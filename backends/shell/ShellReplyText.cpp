@@ -29,6 +29,24 @@ std::string cutPrompt(const std::string& reply)
     return text;
 }
 
+std::vector<std::string> refusalLines(const std::string& reply)
+{
+    std::vector<std::string> lines;
+    std::string::size_type start = 0;
+    while (start < reply.size()) {
+        std::string::size_type end = reply.find('\n', start);
+        if (end == std::string::npos)
+            end = reply.size();
+        std::string line = reply.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.compare(0, 6, "Error:") == 0)
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
 // 4711
 // shl>
 int parseLeadingNumber(const std::string& text)

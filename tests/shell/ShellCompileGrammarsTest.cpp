@@ -8,7 +8,7 @@
 namespace NHdl {
 namespace {
 
-TEST(ShellCompileOutcome, TheFirstSummaryTextInSearchOrderDecides)
+TEST(ShellCompileOutcome, AnyErrorDecidesThenTheSuccessTexts)
 {
     struct Case {
         const char* reply;
@@ -19,7 +19,10 @@ TEST(ShellCompileOutcome, TheFirstSummaryTextInSearchOrderDecides)
         {"\"a.vhd\",line 3: x\n-- Error found during syntax analysis of a.vhd\n", shell::ECompileOutcome::ErrorsFound,
          3},
         {"-- Already done syntax and semantics analysis of a.vhd\n", shell::ECompileOutcome::AlreadyDone, 1},
-        {"-- Error found during syntax\n-- Successfully completed syntax\n", shell::ECompileOutcome::Completed, 1},
+        {"-- Error found during syntax\n-- Successfully completed syntax\n", shell::ECompileOutcome::ErrorsFound, 3},
+        {"-- Successfully completed syntax\n-- Error found during syntax\n", shell::ECompileOutcome::ErrorsFound, 3},
+        {"\"a.vhd\",line 3: x\n-- Successfully completed syntax\n", shell::ECompileOutcome::ErrorsFound, 3},
+        {"Warning: a.vhd line 3: x\n-- Successfully completed syntax\n", shell::ECompileOutcome::Completed, 1},
         {"-- Error found during syntax\n-- Already done\n", shell::ECompileOutcome::ErrorsFound, 3},
         {"Cannot open file a.vhd\nshl> ", shell::ECompileOutcome::NotCompiled, 0},
         {"", shell::ECompileOutcome::NotCompiled, 0},

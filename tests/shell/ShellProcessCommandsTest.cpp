@@ -298,7 +298,7 @@ TEST_F(ShellCommands, ValueTypeAndDeclarationOfAnObject)
     EXPECT_EQ("value top:clk\nvalue top:none\nshowtype top:clk\nshowdeclaration top:rst\n", sent());
 }
 
-TEST_F(ShellCommands, LibraryCommandsStartTheShellAndEchoCommandAndReply)
+TEST_F(ShellCommands, LibraryCommandsStartTheShellEchoCommandAndReplyAndFailOnARefusal)
 {
     struct Case {
         std::function<bool(CShellProcess&)> call;
@@ -310,17 +310,25 @@ TEST_F(ShellCommands, LibraryCommandsStartTheShellAndEchoCommandAndReply)
         {[](CShellProcess& s) { return s.mapLibrary("mylib", "c:/libs/my lib"); }, "zund mylib \"c:/libs/my lib\""},
         {[](CShellProcess& s) { return s.setCurrentLibrary("mylib"); }, "setcurrentlibrary mylib"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.command);
-        CFakeAccessor local;
-        CPeerShell own(std::string(kPeerScriptHead) + "default\n  print done\\n\nend\n");
-        CShellProcess fresh(&local, settings());
-        EXPECT_TRUE(c.call(fresh));
-        EXPECT_EQ("cd \"/w\"\n" + std::string(c.command) + "\n", own.transcript());
-        ASSERT_EQ(2u, local.output->writes.size());
-        EXPECT_EQ(c.command, local.output->writes[0].text);
-        EXPECT_EQ("done", local.output->writes[1].text);
-        EXPECT_EQ(paneDialogue, local.output->writes[1].pane);
+    // The shell's answer decides: a refusal is a failure, its reason shown
+    // once, by the echo.
+    const struct Answer {
+        const char* reply;
+        bool accepted;
+    } answers[] = {{"done", true}, {"Error: Library \"mylib\" not found.", false}};
+    for (const Answer& a : answers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.command) + " answered " + a.reply);
+            CFakeAccessor local;
+            CPeerShell own(std::string(kPeerScriptHead) + "default\n  print " + a.reply + "\\n\nend\n");
+            CShellProcess fresh(&local, settings());
+            EXPECT_EQ(a.accepted, c.call(fresh));
+            EXPECT_EQ("cd \"/w\"\n" + std::string(c.command) + "\n", own.transcript());
+            ASSERT_EQ(2u, local.output->writes.size());
+            EXPECT_EQ(c.command, local.output->writes[0].text);
+            EXPECT_EQ(a.reply, local.output->writes[1].text);
+            EXPECT_EQ(paneDialogue, local.output->writes[1].pane);
+        }
     }
 }
 

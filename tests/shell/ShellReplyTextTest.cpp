@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace NHdl {
 namespace {
 
@@ -27,6 +30,25 @@ TEST(ShellReplyText, CutsThePromptAndTheLineBreaksAroundIt)
         SCOPED_TRACE(c.reply);
         EXPECT_EQ(c.expected, shell::cutPrompt(c.reply));
     }
+}
+
+TEST(ShellReplyText, RefusalsAreTheLinesThatBeginWithError)
+{
+    struct Case {
+        const char* reply;
+        std::vector<std::string> refusals;
+    } cases[] = {
+        {"Error: Library \"nosuch\" not found.\nshl> ", {"Error: Library \"nosuch\" not found."}},
+        {"Error: usage: gorf [-r] <library>\r\nshl> ", {"Error: usage: gorf [-r] <library>"}},
+        {"done\nError: one\nError: two\nshl> ", {"Error: one", "Error: two"}},
+        {"done\nshl> ", {}},
+        // Not at the start of its line: what a design or a name says.
+        {"Library Error: x\nshl> ", {}},
+        {" Error: indented\nshl> ", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.refusals, shell::refusalLines(c.reply)) << c.reply;
 }
 
 TEST(ShellReplyText, ReadsLeadingDigitsOrZero)
