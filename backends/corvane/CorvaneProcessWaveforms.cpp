@@ -1,8 +1,8 @@
 // Back end A: recording signals into VCD files. The new signals of one
 // request share one file; each later request that adds signals opens a
-// further numbered file. Commands that cannot be sent are skipped, but the
-// signals still count as traced; a signal the program refuses does too,
-// and its reason is written to the output window.
+// further numbered file. Only a signal the program took counts as traced:
+// one whose command could not be sent, or that the program refused (its
+// reason is written to the output window), is sent again when asked again.
 
 #include "backends/corvane/CorvaneProcess.h"
 
@@ -37,13 +37,13 @@ const std::set<std::string>& CCorvaneProcess::traceSignals(const std::vector<std
                 ? fileBase
                 : genNumeratedFileName(fileBase, static_cast<int>(m_waveformFiles.size()));
             const corvane::CConsoleCommand open = corvane::CConsoleCommand("vcd files ").braced(chosen);
-            if (!composed(open))
+            if (!composed(open) || !queryAccepted(open.text(), reply))
                 return m_waveformFiles;
             file = chosen;
             m_waveformFiles.insert(file);
-            queryAccepted(open.text(), reply);
         }
-        queryAccepted("vcd add -file {" + file + "} " + signal.text(), reply);
+        if (!queryAccepted("vcd add -file {" + file + "} " + signal.text(), reply))
+            continue;
         m_tracedSignals[fullName] = file;
         executeCommand("vcd flush {" + file + "}", false, false);
     }

@@ -46,7 +46,7 @@ TEST_F(CorvaneProcessTest, OneFilePerRequestThatAddsSignals)
               peer().transcriptSince(mark));
 }
 
-TEST_F(CorvaneProcessTest, ARefusedSignalIsNamedAndStillCounts)
+TEST_F(CorvaneProcessTest, ARefusedSignalIsNamedAndDoesNotCount)
 {
     CCorvaneProcess& process =
         launch("match ^vcd add .*nope.*\n  echo\n  print # ** Error: (vcd) No signal named \"/nope\".\\n\nend\n");
@@ -54,10 +54,15 @@ TEST_F(CorvaneProcessTest, ARefusedSignalIsNamedAndStillCounts)
     const std::string base = peer().folder() + "/wave.vcd";
     process.traceSignals({"/top/clk", "/nope"}, base);
     EXPECT_EQ(std::vector<std::string>({"# ** Error: (vcd) No signal named \"/nope\"."}), output().texts("error"));
-    // Kept as traced all the same: asked again, nothing is sent.
+    // Not traced: asked again, it is asked of the program again; the signal
+    // it took is not.
     const std::size_t mark = peer().transcript().size();
-    process.traceSignals({"/nope"}, base);
-    EXPECT_EQ("", peer().transcriptSince(mark));
+    process.traceSignals({"/top/clk", "/nope"}, base);
+    const std::string sent = peer().transcriptSince(mark);
+    EXPECT_NE(std::string::npos, sent.find("vcd add -file {")) << sent;
+    EXPECT_NE(std::string::npos, sent.find("{/nope }")) << sent;
+    EXPECT_EQ(std::string::npos, sent.find("clk")) << sent;
+    EXPECT_EQ(2u, output().texts("error").size());
 }
 
 TEST_F(CorvaneProcessTest, StoppingForgetsTheRecordings)
@@ -96,13 +101,20 @@ TEST_F(CorvaneProcessTest, FirstRequestRemovesOldNumberedFiles)
     EXPECT_TRUE(std::filesystem::exists(base));
 }
 
-TEST_F(CorvaneProcessTest, UnsentCommandsStillCountAsTraced)
+TEST_F(CorvaneProcessTest, UnsentCommandsDoNotCountAsTraced)
 {
+    // Not started: nothing can be sent, so nothing is traced and no file is
+    // named; once it runs, the same request is sent whole.
     CCorvaneProcess& process = launch("");
     const std::string base = peer().folder() + "/wave.vcd";
+    EXPECT_EQ(Files(), process.traceSignals({"top/clk"}, base));
+    EXPECT_FALSE(process.isTracing());
+    EXPECT_TRUE(log().commands.empty());
+    const std::size_t mark = start(process);
     EXPECT_EQ(Files({base}), process.traceSignals({"top/clk"}, base));
     EXPECT_TRUE(process.isTracing());
-    EXPECT_TRUE(log().commands.empty());
+    EXPECT_NE(std::string::npos, peer().transcriptSince(mark).find("vcd add -file {" + base + "} {/top/clk }"))
+        << peer().transcriptSince(mark);
 }
 
 TEST_F(CorvaneProcessTest, TraceAllSignals)

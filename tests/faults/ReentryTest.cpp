@@ -95,9 +95,9 @@ std::vector<SOperation> operations()
          }},
         {"compileFile", [=](ISimulatorProcess& p) { return p.compileFile(file) == 0; }},
         {"traceAllSignals", [](ISimulatorProcess& p) { return !p.traceAllSignals(); }},
-        // Back end A counts the signals as traced even though nothing could
-        // be sent; the flush after the run's time reading shows it.
-        {"traceSignals", [=](ISimulatorProcess& p) { p.traceSignals(names, kNeverWritten); return true; }},
+        // Nothing could be sent, so nothing counts as traced (the run below
+        // flushes no file of it).
+        {"traceSignals", [=](ISimulatorProcess& p) { return p.traceSignals(names, kNeverWritten).empty(); }},
         {"isTracing", [](ISimulatorProcess& p) { p.isTracing(); return true; }},
         {"checkVersion", [](ISimulatorProcess& p) { p.checkVersion(); return true; }},
         {"getPathSeparator", [](ISimulatorProcess& p) { p.getPathSeparator(); return true; }},
@@ -129,7 +129,8 @@ TEST_P(Reentry, EveryOperationRefusesDuringAWaitAndWritesNothing)
         std::function<void()> expectAnswered;
     } waits[] = {
         // The run is followed by its time reading.
-        {"run", std::string(d.runCommand) + (d.backEnd == EBackEnd::corvane ? "\necho $Now $delta\nvcd flush {" + std::string(kNeverWritten) + "}\n" : "\ncurrenttime\n"), [&]() { EXPECT_TRUE(process.run()); },
+        // A trace refused while busy is no trace: no file of it is flushed.
+        {"run", std::string(d.runCommand) + (d.backEnd == EBackEnd::corvane ? "\necho $Now $delta\n" : "\ncurrenttime\n"), [&]() { EXPECT_TRUE(process.run()); },
          [&]() {
              EXPECT_TRUE(process.getStopLocation().valid);
              EXPECT_EQ(12, process.getStopLocation().line);
