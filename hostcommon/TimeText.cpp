@@ -1,5 +1,7 @@
 #include "hostcommon/TimeText.h"
 
+#include "hostcommon/HostText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <limits>
@@ -24,6 +26,10 @@ std::string trimmed(const std::string& text)
         return std::string();
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
+
+// The text as a message quotes it: a time is short, and whatever else was
+// typed or sent is cut.
+std::string quoted(const std::string& given) { return "'" + CHostText::cut(given, 80) + "'"; }
 
 } // namespace
 
@@ -58,7 +64,7 @@ bool CTimeText::parse(const std::string& given, const std::string& defaultUnit, 
     const std::string unit = unitText.empty() ? defaultUnit : unitText;
     const std::uint64_t factor = unitFactor(unit);
     if ((whole.empty() && fraction.empty()) || factor == 0) {
-        error = "'" + given + "' is no time; a time is a number and a unit (fs, ps, ns, us, ms, sec), as in 100 ns";
+        error = quoted(given) + " is no time; a time is a number and a unit (fs, ps, ns, us, ms, sec), as in 100 ns";
         return false;
     }
     const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max();
@@ -67,13 +73,13 @@ bool CTimeText::parse(const std::string& given, const std::string& defaultUnit, 
     for (char c : whole) {
         const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
         if (value > (limit - digit) / 10) {
-            error = "'" + given + "' is longer than a simulator can count";
+            error = quoted(given) + " is longer than a simulator can count";
             return false;
         }
         value = value * 10 + digit;
     }
     if (value > limit / factor) {
-        error = "'" + given + "' is longer than a simulator can count";
+        error = quoted(given) + " is longer than a simulator can count";
         return false;
     }
     value *= factor;
@@ -84,14 +90,14 @@ bool CTimeText::parse(const std::string& given, const std::string& defaultUnit, 
         const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
         if (place % 10 != 0) {
             if (digit != 0) {
-                error = "'" + given + "' is finer than a femtosecond";
+                error = quoted(given) + " is finer than a femtosecond";
                 return false;
             }
             continue;
         }
         place /= 10;
         if (value > limit - digit * place) {
-            error = "'" + given + "' is longer than a simulator can count";
+            error = quoted(given) + " is longer than a simulator can count";
             return false;
         }
         value += digit * place;

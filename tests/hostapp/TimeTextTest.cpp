@@ -57,6 +57,17 @@ TEST(TimeText, ReadsTimesAsTypedExactly)
     }
 }
 
+TEST(TimeText, ALongTextIsQuotedCutShort)
+{
+    for (const std::string& text : {std::string(1 << 20, '9'), std::string(1 << 20, 'x'), "1" + std::string(500, '0') + " ns"}) {
+        std::uint64_t fs = 0;
+        std::string error;
+        EXPECT_FALSE(CTimeText::parse(text, "ns", fs, error));
+        EXPECT_LT(error.size(), 300u) << error;
+        EXPECT_NE(std::string::npos, error.find("... (" + std::to_string(text.size()) + " bytes)'")) << error;
+    }
+}
+
 TEST(TimeText, AFemtosecondResolutionTakesAnyWholeTime)
 {
     std::string sent;
