@@ -170,7 +170,7 @@ private:
     int to_ = -1;
     int from_ = -1;
     long long seq_ = 0;
-    CDapFrameReader reader_;
+    CDapFrameReader reader_{std::size_t(1) << 30};  // what trel-dap sends, not what it takes
 };
 
 // A session of trel-dap stopped at the counter's call (for `next`) or at

@@ -1,11 +1,17 @@
 #include "dap/DapFraming.h"
 
+#include "hostcommon/HostText.h"
+
+#include <algorithm>
 #include <cctype>
-#include <cstdlib>
+#include <limits>
 
 namespace NHdl {
 
 namespace {
+
+const char kEnd[] = "\r\n\r\n";
+const std::size_t kEndSize = 4;
 
 std::string lower(std::string text)
 {
@@ -33,6 +39,21 @@ std::string sample(const std::string& text)
     return out + (text.size() > 40 ? "..." : "");
 }
 
+// A run of digits as a number; a number past what a size holds is the
+// largest size, which is refused like any other too large.
+std::size_t saturatedNumber(const std::string& digits)
+{
+    const std::size_t most = std::numeric_limits<std::size_t>::max();
+    std::size_t n = 0;
+    for (char c : digits) {
+        const std::size_t d = static_cast<std::size_t>(c - '0');
+        if (n > (most - d) / 10)
+            return most;
+        n = n * 10 + d;
+    }
+    return n;
+}
+
 } // namespace
 
 void CDapFrameReader::feed(const char* data, std::size_t size)
@@ -49,13 +70,22 @@ void CDapFrameReader::finish()
         return;
     parse();
     finished_ = true;
-    if (inBody_)
+    switch (state_) {
+    case sBody:
         error("the input ended inside a message (Content-Length " + std::to_string(length_) + ", "
               + std::to_string(buffer_.size()) + " bytes came)");
-    else if (buffer_.find_first_not_of(" \t\r\n") != std::string::npos)
-        error("the input ended inside a header: '" + sample(buffer_) + "'");
+        break;
+    case sSkipBody:
+    case sSkipHeader:
+        // What was refused has been said.
+        break;
+    case sHeader:
+        if (buffer_.find_first_not_of(" \t\r\n") != std::string::npos)
+            error("the input ended inside a header: '" + sample(buffer_) + "'");
+        break;
+    }
     buffer_.clear();
-    inBody_ = false;
+    state_ = sHeader;
     SDapIncoming end;
     end.kind = SDapIncoming::End;
     ready_.push_back(end);
@@ -65,7 +95,7 @@ bool CDapFrameReader::next(SDapIncoming& out)
 {
     if (ready_.empty())
         return false;
-    out = ready_.front();
+    out = std::move(ready_.front());
     ready_.pop_front();
     return true;
 }
@@ -81,87 +111,186 @@ void CDapFrameReader::error(const std::string& text)
 void CDapFrameReader::parse()
 {
     for (;;) {
-        if (!inBody_) {
-            // Blank lines between messages are harmless.
-            const std::size_t start = buffer_.find_first_not_of("\r\n");
-            buffer_.erase(0, start == std::string::npos ? buffer_.size() : start);
-            const std::size_t end = buffer_.find("\r\n\r\n");
-            if (end == std::string::npos) {
-                if (buffer_.size() > kMaxHeader) {
-                    error("a header block longer than " + std::to_string(kMaxHeader) + " bytes: '"
-                          + sample(buffer_) + "'");
-                    buffer_.clear();
-                }
-                return;
-            }
-            // Bytes before a header (left over from a message whose length
-            // was given too short) are reported, and reading goes on from
-            // the header.
-            const std::size_t named = lower(buffer_.substr(0, end)).find("content-length");
-            if (named != std::string::npos && named > 0 && buffer_[named - 1] != '\n') {
-                error("bytes outside any message: '" + sample(buffer_.substr(0, named)) + "'");
-                buffer_.erase(0, named);
-                continue;
-            }
-            const std::string header = buffer_.substr(0, end);
-            buffer_.erase(0, end + 4);
-            bool haveLength = false;
-            std::string bad;
-            std::size_t at = 0;
-            while (at <= header.size()) {
-                std::size_t eol = header.find("\r\n", at);
-                if (eol == std::string::npos)
-                    eol = header.size();
-                const std::string line = header.substr(at, eol - at);
-                at = eol + 2;
-                const std::size_t colon = line.find(':');
-                if (colon == std::string::npos) {
-                    bad = "a header line without a colon: '" + sample(line) + "'";
-                    continue;
-                }
-                if (lower(trim(line.substr(0, colon))) != "content-length")
-                    continue;
-                const std::string value = trim(line.substr(colon + 1));
-                if (value.empty() || value.size() > 10 || value.find_first_not_of("0123456789") != std::string::npos) {
-                    bad = "Content-Length is no number: '" + sample(value) + "'";
-                    continue;
-                }
-                const unsigned long long n = std::strtoull(value.c_str(), nullptr, 10);
-                if (n > kMaxBody) {
-                    bad = "Content-Length " + value + " is larger than " + std::to_string(kMaxBody) + " bytes";
-                    continue;
-                }
-                haveLength = true;
-                length_ = static_cast<std::size_t>(n);
-            }
-            if (!bad.empty()) {
-                error(bad);
-                continue;
-            }
-            if (!haveLength) {
-                error("a message without a Content-Length header: '" + sample(header) + "'");
-                continue;
-            }
-            inBody_ = true;
+        bool more = false;
+        switch (state_) {
+        case sHeader:
+            more = takeHeader();
+            break;
+        case sSkipHeader:
+            more = skipHeader();
+            break;
+        case sBody:
+            more = takeBody();
+            break;
+        case sSkipBody:
+            more = skipBody();
+            break;
         }
-        if (buffer_.size() < length_)
+        if (!more)
             return;
-        const std::string body = buffer_.substr(0, length_);
-        buffer_.erase(0, length_);
-        inBody_ = false;
-        SDapIncoming item;
-        try {
-            item.message = nlohmann::json::parse(body);
-        } catch (const nlohmann::json::exception& e) {
-            error(std::string("the message is no valid JSON: ") + e.what());
-            continue;
-        }
-        if (!item.message.is_object()) {
-            error("a message is a JSON object, not '" + sample(body) + "'");
-            continue;
-        }
-        ready_.push_back(item);
     }
+}
+
+bool CDapFrameReader::takeHeader()
+{
+    // Blank lines between messages are harmless.
+    const std::size_t start = buffer_.find_first_not_of("\r\n");
+    buffer_.erase(0, start == std::string::npos ? buffer_.size() : start);
+    const std::size_t end = buffer_.find(kEnd);
+    // Decided by the bytes alone: a block that has not ended within the
+    // limit is refused, whether it came whole or its end has yet to come.
+    if (end == std::string::npos ? buffer_.size() >= maxHeader_ : end + kEndSize > maxHeader_) {
+        // Only bytes that are here however the pieces came are quoted.
+        error("a header block longer than " + std::to_string(maxHeader_) + " bytes: '"
+              + sample(buffer_.substr(0, maxHeader_)) + "'");
+        state_ = sSkipHeader;
+        return true;
+    }
+    if (end == std::string::npos)
+        return false;
+    // Bytes before a header (left over from a message whose length was
+    // given too short) are reported, and reading goes on from the header.
+    const std::size_t named = lower(buffer_.substr(0, end)).find("content-length");
+    if (named != std::string::npos && named > 0 && buffer_[named - 1] != '\n') {
+        error("bytes outside any message: '" + sample(buffer_.substr(0, named)) + "'");
+        buffer_.erase(0, named);
+        return true;
+    }
+    const std::string header = buffer_.substr(0, end);
+    buffer_.erase(0, end + kEndSize);
+    readHeader(header);
+    return true;
+}
+
+// A refused header block ends at its blank line; what follows is read as
+// the next message would be.
+bool CDapFrameReader::skipHeader()
+{
+    const std::size_t end = buffer_.find(kEnd);
+    if (end == std::string::npos) {
+        // The end's first bytes may be the last ones here.
+        if (buffer_.size() > kEndSize - 1)
+            buffer_.erase(0, buffer_.size() - (kEndSize - 1));
+        return false;
+    }
+    buffer_.erase(0, end + kEndSize);
+    state_ = sHeader;
+    return true;
+}
+
+void CDapFrameReader::readHeader(const std::string& header)
+{
+    bool haveLength = false;
+    std::size_t length = 0;
+    std::string lengthText;
+    std::string bad;
+    std::size_t at = 0;
+    while (at <= header.size()) {
+        std::size_t eol = header.find("\r\n", at);
+        if (eol == std::string::npos)
+            eol = header.size();
+        const std::string line = header.substr(at, eol - at);
+        at = eol + 2;
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos) {
+            bad = "a header line without a colon: '" + sample(line) + "'";
+            continue;
+        }
+        if (lower(trim(line.substr(0, colon))) != "content-length")
+            continue;
+        const std::string value = trim(line.substr(colon + 1));
+        if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) {
+            bad = "Content-Length is no number: '" + sample(value) + "'";
+            continue;
+        }
+        haveLength = true;
+        length = saturatedNumber(value);
+        lengthText = value;
+    }
+    if (!bad.empty()) {
+        error(bad);
+        return;
+    }
+    if (!haveLength) {
+        error("a message without a Content-Length header: '" + sample(header) + "'");
+        return;
+    }
+    length_ = length;
+    if (length > maxBody_) {
+        // Refused before a byte of it is kept: an honest client's next
+        // message starts after it.
+        error("a message of " + sample(lengthText) + " bytes is larger than the "
+              + std::to_string(maxBody_) + " bytes a request may have; its bytes are skipped");
+        state_ = sSkipBody;
+        return;
+    }
+    state_ = sBody;
+}
+
+bool CDapFrameReader::takeBody()
+{
+    if (buffer_.size() < length_)
+        return false;
+    const std::string body = buffer_.substr(0, length_);
+    buffer_.erase(0, length_);
+    state_ = sHeader;
+    if (dapJsonDepth(body, kMaxDepth) > kMaxDepth) {
+        error("a message nested deeper than " + std::to_string(kMaxDepth) + " levels: '" + sample(body) + "'");
+        return true;
+    }
+    SDapIncoming item;
+    try {
+        item.message = nlohmann::json::parse(body);
+    } catch (const nlohmann::json::exception& e) {
+        // The parser's text quotes the token it stopped at, which may be
+        // most of the message.
+        error("the message is no valid JSON: " + dapQuoted(e.what(), 200));
+        return true;
+    }
+    if (!item.message.is_object()) {
+        error("a message is a JSON object, not '" + sample(body) + "'");
+        return true;
+    }
+    ready_.push_back(std::move(item));
+    return true;
+}
+
+bool CDapFrameReader::skipBody()
+{
+    const std::size_t n = std::min(length_, buffer_.size());
+    buffer_.erase(0, n);
+    length_ -= n;
+    if (length_ > 0)
+        return false;
+    state_ = sHeader;
+    return true;
+}
+
+std::size_t dapJsonDepth(const std::string& text, std::size_t limit)
+{
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest) {
+                deepest = depth;
+                if (deepest > limit)
+                    return deepest;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
 }
 
 std::string dapFrame(const nlohmann::json& message)
@@ -175,5 +304,7 @@ std::string dapValidUtf8(const std::string& text)
     const std::string quoted = nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return nlohmann::json::parse(quoted).get<std::string>();
 }
+
+std::string dapQuoted(const std::string& text, std::size_t limit) { return CHostText::cut(text, limit); }
 
 } // namespace NHdl

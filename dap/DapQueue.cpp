@@ -2,11 +2,11 @@
 
 namespace NHdl {
 
-void CDapQueue::push(const SDapIncoming& item)
+void CDapQueue::push(SDapIncoming item)
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        items_.push_back(item);
+        items_.push_back(std::move(item));
     }
     arrived_.notify_one();
 }
@@ -16,7 +16,7 @@ bool CDapQueue::pop(SDapIncoming& out, std::chrono::milliseconds wait)
     std::unique_lock<std::mutex> lock(mutex_);
     if (!arrived_.wait_for(lock, wait, [this]() { return !items_.empty(); }))
         return false;
-    out = items_.front();
+    out = std::move(items_.front());
     items_.pop_front();
     return true;
 }

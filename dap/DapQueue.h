@@ -14,7 +14,7 @@ namespace NHdl {
 
 class CDapQueue {
 public:
-    void push(const SDapIncoming& item);
+    void push(SDapIncoming item);
     // Waits up to `wait` for an item; false when none came.
     bool pop(SDapIncoming& out, std::chrono::milliseconds wait);
     bool tryPop(SDapIncoming& out) { return pop(out, std::chrono::milliseconds(0)); }

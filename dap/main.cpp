@@ -79,7 +79,7 @@ int main(int argc, char** argv)
                 frames.feed(buffer, static_cast<std::size_t>(n));
             NHdl::SDapIncoming item;
             while (frames.next(item))
-                queue->push(item);
+                queue->push(std::move(item));
             if (n <= 0)
                 return;
         }

@@ -59,8 +59,11 @@ class DapFraming : public testing::TestWithParam<SCase> {};
 TEST_P(DapFraming, ReadsWholeMessagesAndReportsEachBadOne)
 {
     const SCase& c = GetParam();
-    // Whole, and byte by byte: where the pieces end must not matter.
-    for (std::size_t piece : {c.input.size() + 1, std::size_t(1), std::size_t(7)}) {
+    // Whole, and in pieces of several sizes (around the header limit too):
+    // where the pieces end must not matter.
+    const std::size_t limit = CDapFrameReader::kMaxHeader;
+    for (std::size_t piece : {c.input.size() + 1, std::size_t(1), std::size_t(2), std::size_t(7), limit - 1, limit,
+                              limit + 3}) {
         const std::vector<std::string> got = readAll(c.input, piece);
         ASSERT_EQ(got.size(), c.expected.size()) << c.name << " in pieces of " << piece << ": "
                                                  << testing::PrintToString(got);
@@ -72,6 +75,21 @@ TEST_P(DapFraming, ReadsWholeMessagesAndReportsEachBadOne)
                 EXPECT_EQ(got[i], c.expected[i]) << c.name << " item " << i;
         }
     }
+}
+
+// A request whose arguments nest `depth` levels below the message itself.
+std::string nested(std::size_t depth)
+{
+    return R"({"seq":1,"type":"request","command":"threads","arguments":)" + std::string(depth, '[') + std::string(depth, ']')
+           + "}";
+}
+
+// A header block of exactly `size` bytes, blank line included, for kOne.
+std::string headerOf(std::size_t size)
+{
+    std::string head = "Content-Length: " + std::to_string(kOne.size()) + "\r\nX-Padding: ";
+    head += std::string(size - head.size() - 4, 'p');
+    return head + "\r\n\r\n";
 }
 
 const std::string kUmlaut = "{\"seq\":3,\"type\":\"request\",\"command\":\"evaluate\",\"arguments\":{\"expression\":\"\xc3\xbc\"}}";
@@ -92,8 +110,26 @@ INSTANTIATE_TEST_SUITE_P(
         SCase{"header line without colon", "garbage\r\n\r\n" + frame(kTwo), {"e:without a colon", "m2", "end"}},
         SCase{"length no number", "Content-Length: ten\r\n\r\n" + frame(kTwo), {"e:no number", "m2", "end"}},
         SCase{"length negative", "Content-Length: -5\r\n\r\n" + frame(kTwo), {"e:no number", "m2", "end"}},
-        SCase{"length beyond the limit", "Content-Length: 9999999999\r\n\r\n" + frame(kTwo),
-              {"e:larger than", "m2", "end"}},
+        // Refused by its header; its body is skipped unread, and the next
+        // message is read.
+        SCase{"length beyond the limit", "Content-Length: " + std::to_string(CDapFrameReader::kMaxRequest + 1) +
+                                             "\r\n\r\n" + std::string(CDapFrameReader::kMaxRequest + 1, 'x') +
+                                             frame(kTwo),
+              {"e:larger than the 1048576 bytes", "m2", "end"}},
+        SCase{"length past any size", "Content-Length: 99999999999999999999999999\r\n\r\n" + frame(kTwo),
+              {"e:larger than", "end"}},
+        // 100 000 levels: refused before it is parsed or copied.
+        SCase{"nested far too deep", frame(nested(100000)) + frame(kTwo), {"e:nested deeper than 100", "m2", "end"}},
+        SCase{"nested one level too deep", frame(nested(CDapFrameReader::kMaxDepth)) + frame(kTwo),
+              {"e:nested deeper", "m2", "end"}},
+        SCase{"nested to the limit", frame(nested(CDapFrameReader::kMaxDepth - 1)), {"m1", "end"}},
+        SCase{"brackets inside strings", frame(R"({"seq":1,"x":"[[[[\"{{{{)" + std::string(500, '[') + "\"}"),
+              {"m1", "end"}},
+        SCase{"header block at the limit", headerOf(CDapFrameReader::kMaxHeader) + kOne + frame(kTwo),
+              {"m1", "m2", "end"}},
+        // Refused up to its blank line; the body left behind is no header.
+        SCase{"header block one byte over", headerOf(CDapFrameReader::kMaxHeader + 1) + kOne + frame(kTwo),
+              {"e:longer than", "e:outside any message", "m2", "end"}},
         // Too short: the cut body is no JSON, its rest is reported, and the
         // next message is read as it should be.
         SCase{"length too short", "Content-Length: 10\r\n\r\n" + kOne + frame(kTwo),
@@ -106,6 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
         SCase{"invalid UTF-8 in a string", frame("{\"seq\":1,\"x\":\"\xff\xfe\"}") + frame(kTwo),
               {"e:no valid JSON", "m2", "end"}},
         SCase{"endless header", std::string(CDapFrameReader::kMaxHeader + 1, 'x'), {"e:longer than", "end"}},
+        SCase{"endless header, then a message", std::string(3 * CDapFrameReader::kMaxHeader, 'x') + "\r\n\r\n" +
+                                                     frame(kTwo),
+              {"e:longer than", "m2", "end"}},
         SCase{"nothing", "", {"end"}}),
     [](const testing::TestParamInfo<SCase>& info) { return test::caseName(info.param.name); });
 
@@ -136,6 +175,16 @@ TEST(DapFrame, WhatGoesOutIsReadBackWhole)
     EXPECT_EQ(item.message["seq"], 7);
     EXPECT_EQ(item.message["body"]["output"], "line\r\nwith Content-Length: 3\r\n\r\n{}");
     EXPECT_FALSE(reader.next(item));
+}
+
+TEST(DapQuoted, CutsALongTextWhereACharacterStartsAndSaysHowLongItWas)
+{
+    EXPECT_EQ(dapQuoted("short"), "short");
+    EXPECT_EQ(dapQuoted(std::string(80, 'a')), std::string(80, 'a'));
+    EXPECT_EQ(dapQuoted(std::string(81, 'a')), std::string(80, 'a') + "... (81 bytes)");
+    // "\xc3\xbc" across the cut: the whole character goes.
+    EXPECT_EQ(dapQuoted("abc\xc3\xbc" + std::string(10, 'z'), 4), "abc... (15 bytes)");
+    EXPECT_EQ(dapQuoted(std::string(1 << 20, 'q')).size(), 80 + std::string("... (1048576 bytes)").size());
 }
 
 } // namespace
