@@ -34,6 +34,9 @@ namespace {
 
 const char kFacility[] = "HDL Simulation";
 const int kThread = 1;
+// An error message stays readable whatever the client sent: each text of
+// the client's it quotes is cut (dapQuoted), and the whole at this length.
+const std::size_t kMaxMessage = 2000;
 
 } // namespace
 
@@ -98,14 +101,15 @@ void CDapAdapter::fail(const Json& request, const std::string& message)
     failSeq(seq, command, message);
 }
 
-void CDapAdapter::failSeq(long long seq, const std::string& command, const std::string& message)
+void CDapAdapter::failSeq(long long seq, const std::string& command, const std::string& text)
 {
     // The message is shown to the user; the error object lets a client
     // tell it apart from its own texts.
+    const std::string message = dapQuoted(text, kMaxMessage);
     send_({{"seq", ++seq_},
            {"type", "response"},
            {"request_seq", seq},
-           {"command", command},
+           {"command", dapQuoted(command)},
            {"success", false},
            {"message", message},
            {"body", {{"error", {{"id", 1}, {"format", message}, {"showUser", false}}}}}});
@@ -179,7 +183,7 @@ void CDapAdapter::handle(const SDapIncoming& item)
     // Answers to requests of ours, and events, need nothing from us.
     if (*type != "request") {
         if (*type != "response" && *type != "event")
-            fail(m, "unknown message type " + type->dump());
+            fail(m, "unknown message type " + dapQuoted(type->dump()));
         return;
     }
     const auto seq = m.find("seq");
@@ -192,23 +196,24 @@ void CDapAdapter::handle(const SDapIncoming& item)
         fail(m, "a request needs a \"command\"");
         return;
     }
+    const std::string name = dapQuoted(command->get<std::string>());
     const auto arguments = m.find("arguments");
     if (arguments != m.end() && !arguments->is_object()) {
-        fail(m, "the arguments of '" + command->get<std::string>() + "' are no JSON object");
+        fail(m, "the arguments of '" + name + "' are no JSON object");
         return;
     }
     const auto handler = handlers().find(command->get<std::string>());
     if (handler == handlers().end()) {
-        fail(m, "unknown request '" + command->get<std::string>() + "'");
+        fail(m, "unknown request '" + name + "'");
         return;
     }
     try {
         (this->*(handler->second))(m);
     } catch (const nlohmann::json::exception& e) {
         // An argument of the wrong type.
-        fail(m, "bad arguments of '" + command->get<std::string>() + "': " + e.what());
+        fail(m, "bad arguments of '" + name + "': " + dapQuoted(e.what(), 200));
     } catch (const std::exception& e) {
-        fail(m, command->get<std::string>() + " failed: " + e.what());
+        fail(m, name + " failed: " + dapQuoted(e.what(), 200));
     }
 }
 
@@ -268,7 +273,7 @@ void CDapAdapter::onLaunch(const Json& request)
         else if (s == "shell" || s == 1)
             kind = 1;
         if (kind < 0) {
-            fail(request, "\"simulator\" is \"corvane\" (0) or \"shell\" (1), not " + s.dump());
+            fail(request, "\"simulator\" is \"corvane\" (0) or \"shell\" (1), not " + dapQuoted(s.dump()));
             return;
         }
         if (!session_->setKind(kind, error)) {
@@ -286,7 +291,7 @@ void CDapAdapter::onLaunch(const Json& request)
         for (const boost::shared_ptr<CHostDesign>& d : session_->designs())
             known += (known.empty() ? "" : ", ") + d->getName();
         fail(request, session_->designs().empty() ? "the project has no design"
-                                                  : "no design '" + designName_ + "' in the project (designs: "
+                                                  : "no design '" + dapQuoted(designName_) + "' in the project (designs: "
                                                         + known + ")");
         return;
     }
@@ -561,6 +566,31 @@ bool CDapAdapter::needLaunch(const Json& request)
     return false;
 }
 
+bool CDapAdapter::knownThread(const Json& request, bool required)
+{
+    const Json args = request.value("arguments", Json::object());
+    const auto id = args.find("threadId");
+    if (id == args.end()) {
+        if (!required)
+            return true;
+        fail(request, request.value("command", std::string()) + " needs arguments.threadId");
+        return false;
+    }
+    if (id->is_number_integer() && id->get<long long>() == kThread)
+        return true;
+    fail(request, "no thread " + dapQuoted(id->dump()) + " (the simulation is thread " + std::to_string(kThread) + ")");
+    return false;
+}
+
+bool CDapAdapter::knownFrame(const Json& request, int frame)
+{
+    // Before any stackTrace of this stop, the innermost frame is 1.
+    if (frame >= 1 && static_cast<std::size_t>(frame) <= std::max<std::size_t>(frames_.size(), 1))
+        return true;
+    fail(request, "no frame " + std::to_string(frame) + " (ask stackTrace first)");
+    return false;
+}
+
 bool CDapAdapter::needStopped(const Json& request)
 {
     if (!needLaunch(request))
@@ -612,6 +642,7 @@ void CDapAdapter::forgetStop()
     lineHidden_ = false;
     simulationEnded_ = false;
     breakpointNews_.clear();
+    frames_.clear();
     references_.clear();
     scopeReferences_.clear();
 }
@@ -702,7 +733,7 @@ void CDapAdapter::onSetBreakpoints(const Json& request)
     Json out = Json::array();
     if (path.empty()) {
         for (int line : lines)
-            out.push_back(breakpointJson(given, line, false, "no such source file: " + given));
+            out.push_back(breakpointJson(given, line, false, "no such source file: " + dapQuoted(given, 400)));
         respond(request, {{"breakpoints", out}});
         return;
     }
@@ -831,6 +862,8 @@ void CDapAdapter::takeDuringCall(const SDapIncoming& item)
     if (command == "threads") {
         handle(item);
     } else if (command == "pause") {
+        if (!knownThread(m, false))
+            return;
         if (busy_ == bRunning || busy_ == bStepping) {
             pauseAsked_ = true;
             postBreak();

@@ -74,7 +74,7 @@ private:
     // Messages out.
     void respond(const Json& request, const Json& body = Json::object());
     void fail(const Json& request, const std::string& message);
-    void failSeq(long long seq, const std::string& command, const std::string& message);
+    void failSeq(long long seq, const std::string& command, const std::string& text);
     void event(const std::string& name, const Json& body = Json::object());
     void output(const std::string& category, const std::string& text, const std::string& file = std::string(),
                 int line = 0);
@@ -108,6 +108,9 @@ private:
     void processEvents();
     bool needLaunch(const Json& request);
     bool needStopped(const Json& request);
+    // The ids the client names: the one thread, a frame of this stop.
+    bool knownThread(const Json& request, bool required);
+    bool knownFrame(const Json& request, int frame);
 
     // Runs and steps, and what is said after them.
     enum EMotion { mContinue, mRunFor, mStepOver, mStepInto, mStepOut };

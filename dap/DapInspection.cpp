@@ -49,11 +49,9 @@ void CDapAdapter::onStackTrace(const Json& request)
 {
     if (!needStopped(request))
         return;
-    const Json args = request.value("arguments", Json::object());
-    if (!args.contains("threadId")) {
-        fail(request, "stackTrace needs arguments.threadId");
+    if (!knownThread(request, true))
         return;
-    }
+    const Json args = request.value("arguments", Json::object());
     frames_.clear();
     for (const boost::shared_ptr<ICallStackItem>& f : stack_->getCallStack()) {
         if (f)
@@ -90,10 +88,8 @@ void CDapAdapter::onScopes(const Json& request)
     if (!needStopped(request))
         return;
     const int frame = args["frameId"].get<int>();
-    if (frame < 1 || static_cast<std::size_t>(frame) > std::max<std::size_t>(frames_.size(), 1)) {
-        fail(request, "no frame " + std::to_string(frame) + " (ask stackTrace first)");
+    if (!knownFrame(request, frame))
         return;
-    }
     SReference locals;
     locals.kind = SReference::Locals;
     locals.frame = frame - 1;
@@ -257,7 +253,7 @@ void CDapAdapter::onEvaluate(const Json& request)
             else if (word == "step" && (rest.empty() || rest == "into"))
                 motion = mStepInto;
             else if (word == "step" || (word != "run" && word != "continue") || !rest.empty()) {
-                fail(request, "usage: :" + word + (word == "step" ? " [into|over|out]" : std::string()));
+                fail(request, "usage: :" + dapQuoted(word) + (word == "step" ? " [into|over|out]" : std::string()));
                 return;
             }
             respond(request, {{"result", motion == mContinue ? "running" : "stepping"}, {"variablesReference", 0}});
@@ -267,7 +263,7 @@ void CDapAdapter::onEvaluate(const Json& request)
         bool handled = false;
         const std::string text = replCommand(expression, handled);
         if (!handled) {
-            fail(request, "unknown command ':" + word + "' (':help' lists them)");
+            fail(request, "unknown command ':" + dapQuoted(word) + "' (':help' lists them)");
             return;
         }
         respond(request, {{"result", text}, {"variablesReference", 0}});
@@ -279,12 +275,14 @@ void CDapAdapter::onEvaluate(const Json& request)
     }
     if (!needStopped(request))
         return;
+    if (args.contains("frameId") && !knownFrame(request, args["frameId"].get<int>()))
+        return;
     // An object's name, as the user wrote it or short, seen from where the
     // simulation stands.
     const std::string name = watches_->resolveObjectName(expression);
     const std::string value = watches_->getObjectValue(name);
     if (value.empty()) {
-        fail(request, "no object '" + expression + "' here (or the simulator cannot tell its value)");
+        fail(request, "no object '" + dapQuoted(expression) + "' here (or the simulator cannot tell its value)");
         return;
     }
     Json body = {{"result", value}, {"variablesReference", 0}};

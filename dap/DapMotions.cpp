@@ -32,7 +32,7 @@ bool femtosecondsOf(ISimulationTime& time, std::uint64_t& out)
 
 void CDapAdapter::onContinue(const Json& request)
 {
-    if (!needStopped(request))
+    if (!needStopped(request) || !knownThread(request, false))
         return;
     respond(request, {{"allThreadsContinued", true}});
     move(mContinue);
@@ -40,7 +40,7 @@ void CDapAdapter::onContinue(const Json& request)
 
 void CDapAdapter::onNext(const Json& request)
 {
-    if (!needStopped(request))
+    if (!needStopped(request) || !knownThread(request, false))
         return;
     respond(request);
     move(mStepOver);
@@ -48,7 +48,7 @@ void CDapAdapter::onNext(const Json& request)
 
 void CDapAdapter::onStepIn(const Json& request)
 {
-    if (!needStopped(request))
+    if (!needStopped(request) || !knownThread(request, false))
         return;
     respond(request);
     move(mStepInto);
@@ -56,7 +56,7 @@ void CDapAdapter::onStepIn(const Json& request)
 
 void CDapAdapter::onStepOut(const Json& request)
 {
-    if (!needStopped(request))
+    if (!needStopped(request) || !knownThread(request, false))
         return;
     respond(request);
     move(mStepOut);
@@ -66,7 +66,7 @@ void CDapAdapter::onPause(const Json& request)
 {
     // Nothing runs now (a pause during a run is taken by the idle hook):
     // the simulation stands already.
-    if (!needLaunch(request))
+    if (!needLaunch(request) || !knownThread(request, false))
         return;
     respond(request);
 }

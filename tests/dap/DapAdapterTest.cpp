@@ -65,8 +65,8 @@ struct SBadRequest {
     const char* name;
     json message;
     long long requestSeq;  // the seq the error response is to name
-    const char* command;   // and its command
-    const char* says;      // a part of its message
+    std::string command;   // and its command
+    std::string says;      // a part of its message
     friend void PrintTo(const SBadRequest& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -85,6 +85,8 @@ TEST_P(DapBadRequest, IsAnsweredWithAnErrorAndTheAdapterGoesOn)
     EXPECT_EQ(r["command"].get<std::string>(), c.command) << c.name;
     EXPECT_NE(r["message"].get<std::string>().find(c.says), std::string::npos) << c.name << ": " << r.dump();
     EXPECT_TRUE(r.contains("seq"));
+    // Whatever the client sent, what is echoed stays short.
+    EXPECT_LT(r.dump().size(), 2500u) << c.name;
 
     // Still answering.
     a.request({{"seq", 100}, {"type", "request"}, {"command", "initialize"}, {"arguments", {{"adapterID", "t"}}}});
@@ -95,7 +97,7 @@ TEST_P(DapBadRequest, IsAnsweredWithAnErrorAndTheAdapterGoesOn)
     EXPECT_FALSE(a.adapter().done());
 }
 
-json request(long long seq, const char* command, const json& arguments = json())
+json request(long long seq, const std::string& command, const json& arguments = json())
 {
     json m = {{"seq", seq}, {"type", "request"}, {"command", command}};
     if (!arguments.is_null())
@@ -148,6 +150,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "launch first"},
         SBadRequest{"repl command before launch", request(17, "evaluate", {{"expression", ":run 20 ns"}}), 17,
                     "evaluate", "launch first"},
+        // A client's texts are quoted cut short.
+        SBadRequest{"unknown command of a megabyte", request(19, std::string(1 << 20, 'x')), 19,
+                    std::string(80, 'x') + "... (1048576 bytes)", "unknown request '" + std::string(80, 'x') + "... (1048576 bytes)'"},
+        SBadRequest{"arguments no object, long command", request(19, std::string(5000, 'y'), json::array()), 19,
+                    std::string(80, 'y') + "... (5000 bytes)", "are no JSON object"},
+        SBadRequest{"unknown type of a megabyte", {{"seq", 20}, {"type", std::string(1 << 20, 't')}}, 20, "",
+                    "unknown message type \"ttt"},
+        SBadRequest{"launch unknown design of a megabyte",
+                    request(21, "launch", {{"project", TREL_SOURCE_DIR "/examples/project/example.info"},
+                                           {"design", std::string(1 << 20, 'd')}}),
+                    21, "launch", "no design '" + std::string(80, 'd') + "... (1048576 bytes)' in the project"},
+        SBadRequest{"launch simulator a long list",
+                    request(22, "launch", {{"project", TREL_SOURCE_DIR "/examples/project/example.info"},
+                                           {"simulator", json(std::vector<int>(100000, 7))}}),
+                    22, "launch", "not [7,7,7"},
         SBadRequest{"initialize arguments of the wrong type",
                     request(18, "initialize", {{"supportsProgressReporting", "yes"}}), 18, "initialize",
                     "bad arguments"}),
