@@ -9,10 +9,10 @@
 #include "BenchPipes.h"
 #include "BenchRatios.h"
 
-#include "dap/DapFraming.h"
-#include "hostcommon/HostSession.h"
-#include "hostcommon/PluginLibrary.h"
-#include "hostcommon/PluginRoot.h"
+#include "apps/dap/DapFraming.h"
+#include "apps/common/HostSession.h"
+#include "apps/common/PluginLibrary.h"
+#include "apps/common/PluginRoot.h"
 
 #include "events/IEventsManager.h"
 #include "events/IKickEventManager.h"

@@ -3,7 +3,7 @@
 
 #include "FuzzTarget.h"
 
-#include "dap/DapFraming.h"
+#include "apps/dap/DapFraming.h"
 
 #include <algorithm>
 #include <cstdint>

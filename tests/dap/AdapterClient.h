@@ -5,7 +5,7 @@
 // stop reading or close only the adapter's input. The platform's pipes and
 // process live in a private record of each platform's file.
 
-#include "dap/DapFraming.h"
+#include "apps/dap/DapFraming.h"
 
 #include <nlohmann/json.hpp>
 

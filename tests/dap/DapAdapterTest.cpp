@@ -2,8 +2,8 @@
 // malformed or unanswerable message gets an error response naming its
 // request, and the adapter goes on answering.
 
-#include "dap/DapAdapter.h"
-#include "dap/DapQueue.h"
+#include "apps/dap/DapAdapter.h"
+#include "apps/dap/DapQueue.h"
 
 #include "CaseName.h"
 

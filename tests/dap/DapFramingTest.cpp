@@ -2,7 +2,7 @@
 // pieces of any size, and one error item for each thing it cannot take,
 // after which it reads on.
 
-#include "dap/DapFraming.h"
+#include "apps/dap/DapFraming.h"
 
 #include "CaseName.h"
 

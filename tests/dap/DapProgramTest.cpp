@@ -4,7 +4,7 @@
 // in a session with a simulator. POSIX only (a shell command line with
 // redirections).
 
-#include "dap/DapFraming.h"
+#include "apps/dap/DapFraming.h"
 #include "tests/support/ScratchFolder.h"
 
 #include "AdapterClient.h"

@@ -13,7 +13,7 @@
 #include "plugin/ITrelFactory.h"
 #include "process/SimulatorRecords.h"
 #include "process/SimulatorSettings.h"
-#include "substitutes/host/HostProject.h"
+#include "apps/common/HostProject.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -1,7 +1,7 @@
 // The in-memory host project: what the plug-in stores in it comes back,
 // odd positions do no harm, and every call is counted.
 
-#include "substitutes/host/HostProject.h"
+#include "apps/common/HostProject.h"
 
 #include <gtest/gtest.h>
 

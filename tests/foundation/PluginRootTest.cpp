@@ -18,7 +18,7 @@
 #include "plugin/ManagerLifecycle.h"
 #include "plugin/Trel.h"
 #include "process/ISimulatorProcessManager.h"
-#include "substitutes/host/HostProject.h"
+#include "apps/common/HostProject.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "host/Logging.h"
 #include "plugin/ITrel.h"
 #include "plugin/ITrelFactory.h"
-#include "substitutes/host/HostProject.h"
+#include "apps/common/HostProject.h"
 
 #include <gtest/gtest.h>
 

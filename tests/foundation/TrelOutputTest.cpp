@@ -6,7 +6,7 @@
 #include "host/Logging.h"
 #include "output/OutputConventions.h"
 #include "output/TrelOutput.h"
-#include "substitutes/host/HostProject.h"
+#include "apps/common/HostProject.h"
 
 #include <gtest/gtest.h>
 

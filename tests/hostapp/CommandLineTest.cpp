@@ -1,4 +1,4 @@
-#include "substitutes/hostapp/CommandLine.h"
+#include "apps/trelhost/CommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "HostRunner.h"
 
-#include "hostcommon/ProjectFile.h"
+#include "apps/common/ProjectFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "hostcommon/HostSession.h"
+#include "apps/common/HostSession.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>

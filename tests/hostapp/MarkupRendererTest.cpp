@@ -1,4 +1,4 @@
-#include "hostcommon/MarkupRenderer.h"
+#include "apps/common/MarkupRenderer.h"
 
 #include <gtest/gtest.h>
 

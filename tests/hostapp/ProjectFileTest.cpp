@@ -1,4 +1,4 @@
-#include "hostcommon/ProjectFile.h"
+#include "apps/common/ProjectFile.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "substitutes/hostapp/ScopeOrder.h"
+#include "apps/trelhost/ScopeOrder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "hostcommon/SimulatorLines.h"
+#include "apps/common/SimulatorLines.h"
 
 #include <gtest/gtest.h>
 

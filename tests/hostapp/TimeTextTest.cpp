@@ -1,4 +1,4 @@
-#include "hostcommon/TimeText.h"
+#include "apps/common/TimeText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "substitutes/hostapp/VcdReader.h"
+#include "apps/common/VcdReader.h"
 
 #include <gtest/gtest.h>
 

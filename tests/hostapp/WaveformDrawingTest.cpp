@@ -1,4 +1,4 @@
-#include "substitutes/hostapp/WaveformDrawing.h"
+#include "apps/trelhost/WaveformDrawing.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "managers/IWatchManager.h"
 #include "plugin/ITrel.h"
 #include "plugin/ITrelFactory.h"
-#include "substitutes/host/HostProject.h"
+#include "apps/common/HostProject.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <boost/make_shared.hpp>

@@ -1,0 +1,404 @@
+#include "apps/common/HostSession.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace NHdl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kLanguage[] = "HDL File Language";
+const char kDialect[] = "HDL File Dialect";
+const char kSearchPath[] = "HDL Verilog Search Path";
+
+std::string absolute(const std::string& path)
+{
+    std::error_code ec;
+    fs::path p = fs::absolute(fs::path(path), ec);
+    return (ec ? fs::path(path) : p).lexically_normal().string();
+}
+
+bool sameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    if (fs::equivalent(fs::path(a), fs::path(b), ec))
+        return true;
+    return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+}
+
+bool isRegularFile(const std::string& path)
+{
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(path), ec);
+}
+
+} // namespace
+
+CHostSession::CHostSession(const std::string& buildDir) : buildDir_(buildDir)
+{
+    // A session without a project file still offers an (empty) project, so
+    // that the plug-in finds one.
+    project().setOutputEnabled(true);
+}
+
+bool CHostSession::lookup(const std::string& name, std::string& value) const
+{
+    if (name == "PROJECT_DIR" && !folder_.empty()) {
+        value = folder_;
+        return true;
+    }
+    const char* env = std::getenv(name.c_str());
+    if (env) {
+        value = env;
+        return true;
+    }
+    if (name == "TREL_BUILD" && !buildDir_.empty()) {
+        value = buildDir_;
+        return true;
+    }
+    return false;
+}
+
+bool CHostSession::expand(const std::string& text, std::string& out, std::string& error) const
+{
+    return CProjectFile::expand(
+        text, [this](const std::string& n, std::string& v) { return lookup(n, v); }, out, error);
+}
+
+bool CHostSession::load(const std::string& projectPath, std::string& error)
+{
+    SProjectData data;
+    std::string diskText;
+    if (!CProjectFile::load(projectPath, data, error, &diskText))
+        return false;
+
+    const std::string path = absolute(projectPath);
+    const std::string folder = fs::path(path).parent_path().string();
+    const std::string previousFolder = folder_;
+    // ${PROJECT_DIR} already means the new folder while resolving.
+    folder_ = folder;
+    auto fail = [&](const std::string& what) {
+        folder_ = previousFolder;
+        error = projectPath + ": " + what;
+        return false;
+    };
+    CProjectFile::Lookup lookupFn = [this](const std::string& n, std::string& v) { return lookup(n, v); };
+
+    // A bare program name is left to the search path; anything with a
+    // folder in it is taken from the project folder.
+    std::string executable;
+    if (!expand(data.executable, executable, error))
+        return fail(error);
+    if (executable.find('/') != std::string::npos && fs::path(executable).is_relative())
+        executable = (fs::path(folder) / executable).lexically_normal().string();
+
+    std::string workdir;
+    if (!CProjectFile::resolve(data.workdir.empty() ? std::string(".") : data.workdir, folder, lookupFn, workdir,
+                               error))
+        return fail(error);
+
+    std::vector<boost::shared_ptr<CHostFile> > files;
+    for (const SProjectHdlFile& f : data.files) {
+        std::string resolved;
+        if (!CProjectFile::resolve(f.path, folder, lookupFn, resolved, error))
+            return fail(error);
+        boost::shared_ptr<CHostFile> file(new CHostFile(resolved, f.library));
+        file->setProperty(kLanguage, f.language);
+        if (f.language == "VHDL" && !f.dialect.empty())
+            file->setProperty(kDialect, f.dialect);
+        if (f.language == "Verilog" && !f.searchPath.empty()) {
+            std::string search;
+            if (!CProjectFile::resolve(f.searchPath, folder, lookupFn, search, error))
+                return fail(error);
+            file->setProperty(kSearchPath, search);
+        }
+        files.push_back(file);
+    }
+
+    std::vector<boost::shared_ptr<CHostDesign> > designs;
+    for (const SProjectDesign& d : data.designs)
+        designs.push_back(boost::shared_ptr<CHostDesign>(new CHostDesign(d.name, d.library, d.unit)));
+
+    std::list<SFileLine> breakpoints;
+    for (SFileLine place : data.breakpoints) {
+        if (!CProjectFile::resolve(place.file, folder, lookupFn, place.file, error))
+            return fail(error);
+        breakpoints.push_back(place);
+    }
+
+    std::string waveformFile;
+    if (!CProjectFile::resolve(data.waveformFile, workdir, lookupFn, waveformFile, error))
+        return fail(error);
+
+    std::vector<std::pair<std::string, std::string> > environment;
+    for (const auto& entry : data.environment) {
+        std::string value;
+        if (!expand(entry.second, value, error))
+            return fail(error);
+        environment.push_back(std::make_pair(entry.first, value));
+    }
+
+    std::error_code ec;
+    fs::create_directories(fs::path(workdir), ec);
+    if (ec)
+        return fail("cannot create the working directory '" + workdir + "': " + ec.message());
+
+    // Everything is understood: the session switches to the new project.
+    // The environment the user set wins over the project's defaults.
+    for (const auto& entry : environment)
+        setEnvironmentDefault(entry.first, entry.second);
+    data_ = data;
+    path_ = path;
+    executable_ = executable;
+    workdir_ = workdir;
+    waveformFile_ = waveformFile;
+    files_ = files;
+    designs_ = designs;
+
+    CHostProject& p = project();
+    p.simulatorSettings()->setSimulatorKind(data.kind);
+    p.projectSettings()->setSimulatorPath(executable_);
+    p.projectSettings()->setWorkingDirectory(workdir_);
+    p.breakpointStore()->setStored(breakpoints);
+    p.watchStore()->setStored(data.watches);
+    p.waveformStore()->setStored(data.waveforms);
+    updateSettingsText();
+    savedText_ = CProjectFile::toText(snapshot());
+    diskText_ = diskText;
+    CProjectFile::removeStaleTemporaries(path_);
+    return true;
+}
+
+void CHostSession::updateSettingsText()
+{
+    project().simulatorSettings()->setSettingsText(" kind=" + std::to_string(data_.kind) + " executable=" + executable_
+                                                   + " workdir=" + workdir_);
+}
+
+SSimulatorSettings CHostSession::settings() const
+{
+    SSimulatorSettings s;
+    s.kind = data_.kind;
+    s.executablePath = executable_;
+    s.workingDirectory = workdir_;
+    return s;
+}
+
+bool CHostSession::setKind(int kind, std::string& error)
+{
+    if (kind != 0 && kind != 1) {
+        error = "the simulator kind is 0 (Corvane) or 1 (shell), not " + std::to_string(kind);
+        return false;
+    }
+    data_.kind = kind;
+    project().simulatorSettings()->setSimulatorKind(kind);
+    updateSettingsText();
+    return true;
+}
+
+bool CHostSession::setExecutable(const std::string& text, std::string& error)
+{
+    std::string executable;
+    if (!expand(text, executable, error))
+        return false;
+    if (executable.find('/') != std::string::npos && fs::path(executable).is_relative())
+        executable = (fs::path(folder_.empty() ? fs::current_path().string() : folder_) / executable)
+                         .lexically_normal()
+                         .string();
+    data_.executable = text;
+    executable_ = executable;
+    project().projectSettings()->setSimulatorPath(executable_);
+    updateSettingsText();
+    return true;
+}
+
+bool CHostSession::setWorkdir(const std::string& text, std::string& error)
+{
+    std::string workdir;
+    CProjectFile::Lookup lookupFn = [this](const std::string& n, std::string& v) { return lookup(n, v); };
+    if (!CProjectFile::resolve(text, folder_.empty() ? fs::current_path().string() : folder_, lookupFn, workdir,
+                               error))
+        return false;
+    std::error_code ec;
+    fs::create_directories(fs::path(workdir), ec);
+    if (ec) {
+        error = "cannot create the working directory '" + workdir + "': " + ec.message();
+        return false;
+    }
+    data_.workdir = text;
+    workdir_ = workdir;
+    project().projectSettings()->setWorkingDirectory(workdir_);
+    updateSettingsText();
+    return true;
+}
+
+SProjectData CHostSession::snapshot() const
+{
+    SProjectData data = data_;
+    CRegisteredHostProject& registered = const_cast<CRegisteredHostProject&>(registered_);
+    CHostProject& p = registered.project();
+    data.breakpoints.clear();
+    for (SFileLine place : p.breakpointStore()->stored()) {
+        place.file = CProjectFile::relativeTo(place.file, folder_);
+        data.breakpoints.push_back(place);
+    }
+    data.watches = p.watchStore()->stored();
+    data.waveforms = p.waveformStore()->stored();
+    return data;
+}
+
+bool CHostSession::modified() const
+{
+    return loaded() && CProjectFile::toText(snapshot()) != savedText_;
+}
+
+bool CHostSession::changedOutside() const
+{
+    std::string now;
+    std::string ignored;
+    // A file that is gone now loses nothing by being written again.
+    if (!fs::exists(fs::path(path_)))
+        return false;
+    return !CProjectFile::readText(path_, now, ignored) || now != diskText_;
+}
+
+std::string CHostSession::freeSidePath() const
+{
+    std::string candidate = path_ + ".mine";
+    for (int n = 2; fs::exists(fs::path(candidate)); ++n)
+        candidate = path_ + ".mine." + std::to_string(n);
+    return candidate;
+}
+
+bool CHostSession::save(std::string& error)
+{
+    if (!loaded()) {
+        error = "no project file is open";
+        return false;
+    }
+    const SProjectData data = snapshot();
+    const std::string text = CProjectFile::toText(data);
+    CProjectFile::removeStaleTemporaries(path_);
+    if (changedOutside()) {
+        // Both are kept: the other program's file as it is, ours beside it.
+        const std::string side = freeSidePath();
+        std::string sideError;
+        if (!CProjectFile::save(side, data, sideError)) {
+            error = path_ + " was changed by another program since trelhost read it, so it is left as it is; "
+                    + "trelhost's changes could not be written beside it either: " + sideError;
+            return false;
+        }
+        savedText_ = text;
+        error = path_ + " was changed by another program since trelhost read it, so it is left as it is; "
+                + "trelhost's changes went to " + side + " (merge the two by hand)";
+        return false;
+    }
+    if (!CProjectFile::save(path_, data, error))
+        return false;
+    savedText_ = text;
+    diskText_ = text;
+    return true;
+}
+
+boost::shared_ptr<CHostDesign> CHostSession::findDesign(const std::string& name) const
+{
+    if (name.empty())
+        return designs_.empty() ? boost::shared_ptr<CHostDesign>() : designs_.front();
+    for (const boost::shared_ptr<CHostDesign>& d : designs_) {
+        if (d->getName() == name)
+            return d;
+    }
+    for (const boost::shared_ptr<CHostDesign>& d : designs_) {
+        boost::shared_ptr<IHdlDesignUnit> top = d->getTopLevelUnit();
+        if (top && top->getName() == name)
+            return d;
+    }
+    return boost::shared_ptr<CHostDesign>();
+}
+
+boost::shared_ptr<CHostFile> CHostSession::findFile(const std::string& given) const
+{
+    if (given.empty())
+        return boost::shared_ptr<CHostFile>();
+    if (given.find_first_not_of("0123456789") == std::string::npos && given.size() < 6) {
+        const std::size_t n = static_cast<std::size_t>(std::atoi(given.c_str()));
+        if (n >= 1 && n <= files_.size())
+            return files_[n - 1];
+        return boost::shared_ptr<CHostFile>();
+    }
+    std::vector<std::string> candidates;
+    if (fs::path(given).is_absolute()) {
+        candidates.push_back(given);
+    } else {
+        candidates.push_back(absolute(given));
+        if (!folder_.empty())
+            candidates.push_back((fs::path(folder_) / given).lexically_normal().string());
+    }
+    for (const std::string& candidate : candidates) {
+        for (const boost::shared_ptr<CHostFile>& f : files_) {
+            if (sameFile(f->getPath().string(), candidate))
+                return f;
+        }
+    }
+    // By file name alone, when that is unambiguous.
+    boost::shared_ptr<CHostFile> found;
+    for (const boost::shared_ptr<CHostFile>& f : files_) {
+        if (fs::path(f->getPath().string()).filename() == fs::path(given).filename()) {
+            if (found)
+                return boost::shared_ptr<CHostFile>();
+            found = f;
+        }
+    }
+    return given.find('/') == std::string::npos ? found : boost::shared_ptr<CHostFile>();
+}
+
+std::string CHostSession::sourcePath(const std::string& given) const
+{
+    if (boost::shared_ptr<CHostFile> f = findFile(given))
+        return f->getPath().string();
+    if (fs::path(given).is_absolute())
+        return isRegularFile(given) ? fs::path(given).lexically_normal().string() : std::string();
+    const std::string here = absolute(given);
+    if (isRegularFile(here))
+        return here;
+    if (!folder_.empty()) {
+        const std::string there = (fs::path(folder_) / given).lexically_normal().string();
+        if (isRegularFile(there))
+            return there;
+    }
+    if (!workdir_.empty()) {
+        const std::string there = (fs::path(workdir_) / given).lexically_normal().string();
+        if (isRegularFile(there))
+            return there;
+    }
+    return std::string();
+}
+
+std::string CHostSession::display(const std::string& path) const
+{
+    std::error_code ec;
+    const fs::path current = fs::current_path(ec);
+    if (ec || !fs::path(path).is_absolute())
+        return path;
+    const fs::path rel = fs::path(path).lexically_relative(current);
+    if (rel.empty())
+        return path;
+    const std::string r = rel.string();
+    return r.size() < path.size() ? r : path;
+}
+
+void CHostSession::addWaveforms(const std::vector<std::string>& names)
+{
+    CHostNameStore& store = *project().waveformStore();
+    for (const std::string& name : names) {
+        const std::vector<std::string>& stored = store.stored();
+        if (std::find(stored.begin(), stored.end(), name) == stored.end())
+            store.insert(static_cast<int>(stored.size()), name);
+    }
+}
+
+} // namespace NHdl

@@ -1,0 +1,294 @@
+// trel-dap's questions about the stopped simulation: the call stack, the
+// scopes and their variables, and evaluate (watch, hover, the debug
+// console). Nothing here adds a watch of the plug-in.
+
+#include "apps/dap/DapAdapter.h"
+
+#include "managers/ICallStackManager.h"
+#include "managers/ISimulationManager.h"
+#include "managers/ISimulationTime.h"
+#include "managers/IWatchManager.h"
+#include "plugin/Records.h"
+
+#include <filesystem>
+#include <sstream>
+
+namespace NHdl {
+
+namespace {
+
+std::string trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+} // namespace
+
+int CDapAdapter::reference(const SReference& r)
+{
+    const std::string key = std::to_string(r.kind) + "|" + std::to_string(r.frame) + "|" + r.scope;
+    const auto found = scopeReferences_.find(key);
+    if (found != scopeReferences_.end())
+        return found->second;
+    references_.push_back(r);
+    const int id = static_cast<int>(references_.size());
+    scopeReferences_[key] = id;
+    return id;
+}
+
+std::string CDapAdapter::shortName(const std::string& name) const
+{
+    const std::size_t cut = name.find_last_of(":/.");
+    return cut == std::string::npos || cut + 1 == name.size() ? name : name.substr(cut + 1);
+}
+
+void CDapAdapter::onStackTrace(const Json& request)
+{
+    if (!needStopped(request))
+        return;
+    if (!knownThread(request, true))
+        return;
+    const Json args = request.value("arguments", Json::object());
+    frames_.clear();
+    for (const boost::shared_ptr<ICallStackItem>& f : stack_->getCallStack()) {
+        if (f)
+            frames_.push_back({f->getScope(), f->getFile(), f->getLine()});
+    }
+    // A stop the simulator names no frame for still has its place.
+    if (frames_.empty() && placeKnown_)
+        frames_.push_back({std::string(), placeFile_, placeLine_});
+    const std::size_t start = args.value("startFrame", 0);
+    const std::size_t levels = args.value("levels", 0);
+    Json out = Json::array();
+    for (std::size_t i = start; i < frames_.size() && (levels == 0 || i < start + levels); ++i) {
+        const SFrame& f = frames_[i];
+        Json frame = {{"id", static_cast<int>(i) + 1},
+                      {"name", f.scope.empty() ? std::string("(simulation)") : f.scope},
+                      {"line", f.line > 0 ? clientLine(f.line) : 0},
+                      {"column", columnBase_}};
+        if (!f.file.empty()) {
+            const std::string path = clientPath(f.file);
+            frame["source"] = {{"name", std::filesystem::path(path).filename().string()}, {"path", path}};
+        }
+        out.push_back(frame);
+    }
+    respond(request, {{"stackFrames", out}, {"totalFrames", frames_.size()}});
+}
+
+void CDapAdapter::onScopes(const Json& request)
+{
+    const Json args = request.value("arguments", Json::object());
+    if (!args.contains("frameId")) {
+        fail(request, "scopes needs arguments.frameId");
+        return;
+    }
+    if (!needStopped(request))
+        return;
+    const int frame = args["frameId"].get<int>();
+    if (!knownFrame(request, frame))
+        return;
+    SReference locals;
+    locals.kind = SReference::Locals;
+    locals.frame = frame - 1;
+    locals.scope = static_cast<std::size_t>(frame) <= frames_.size() ? frames_[frame - 1].scope : std::string();
+    SReference design;
+    design.kind = SReference::DesignScope;
+    SReference simulation;
+    simulation.kind = SReference::Simulation;
+    respond(request, {{"scopes", Json::array({{{"name", "Locals"},
+                                               {"presentationHint", "locals"},
+                                               {"variablesReference", reference(locals)},
+                                               {"expensive", false}},
+                                              {{"name", "Design"},
+                                               {"variablesReference", reference(design)},
+                                               {"expensive", true}},
+                                              {{"name", "Simulation"},
+                                               {"variablesReference", reference(simulation)},
+                                               {"expensive", false}}})}});
+}
+
+nlohmann::json CDapAdapter::objectVariables(const std::vector<std::pair<std::string, std::string> >& objects)
+{
+    Json out = Json::array();
+    for (const auto& object : objects) {
+        const std::string& name = object.first;
+        const std::string value = watches_->getObjectValue(name);
+        Json v = {{"name", shortName(name)},
+                  {"value", value.empty() ? std::string("(no value)") : value},
+                  {"evaluateName", name},
+                  {"variablesReference", 0}};
+        if (!object.second.empty())
+            v["presentationHint"] = {{"kind", object.second}};
+        if (clientTypes_)
+            v["type"] = watches_->getObjectType(name);
+        out.push_back(v);
+    }
+    return out;
+}
+
+void CDapAdapter::onVariables(const Json& request)
+{
+    const Json args = request.value("arguments", Json::object());
+    if (!args.contains("variablesReference")) {
+        fail(request, "variables needs arguments.variablesReference");
+        return;
+    }
+    if (!needStopped(request))
+        return;
+    const int id = args["variablesReference"].get<int>();
+    if (id < 1 || static_cast<std::size_t>(id) > references_.size()) {
+        fail(request, "no variables under reference " + std::to_string(id)
+                          + " (references last until the simulation moves on)");
+        return;
+    }
+    const SReference r = references_[id - 1];
+    std::vector<std::pair<std::string, std::string> > objects;
+    Json out = Json::array();
+    auto addObjects = [&](const std::vector<SObject>& list, const std::string& scope) {
+        const std::string separator = scope.empty() ? std::string() : simulation_->getPathSeparator();
+        for (const SObject& o : list) {
+            // A short name is made whole, so that it means the same thing
+            // wherever the simulation stands later.
+            const bool whole = o.name.find_first_of(":/") != std::string::npos || scope.empty();
+            objects.push_back(std::make_pair(whole ? o.name : scope + separator + o.name,
+                                             o.kind == okVariable ? "data" : "property"));
+        }
+    };
+    switch (r.kind) {
+    case SReference::Locals:
+        if (r.frame == 0)
+            addObjects(watches_->getLocalObjects(), std::string());
+        else if (!r.scope.empty())
+            addObjects(watches_->getScopeObjects(r.scope), r.scope);
+        break;
+    case SReference::DesignScope:
+        for (const boost::shared_ptr<IStructureNode>& node : watches_->getStructureNodes(r.scope)) {
+            if (!node)
+                continue;
+            SReference below;
+            below.kind = SReference::DesignScope;
+            below.scope = node->getName();
+            const std::string type = node->getDeclaredType();
+            out.push_back({{"name", shortName(node->getName())},
+                           {"value", type == node->getName() ? std::string("scope") : type},
+                           {"evaluateName", node->getName()},
+                           {"presentationHint", {{"kind", "class"}, {"lazy", false}}},
+                           {"variablesReference", reference(below)}});
+        }
+        if (!r.scope.empty())
+            addObjects(watches_->getScopeObjects(r.scope), r.scope);
+        break;
+    case SReference::Simulation: {
+        const boost::shared_ptr<ISimulationTime> time = simulation_->getTime();
+        out.push_back({{"name", "time"}, {"value", time->toString()}, {"variablesReference", 0}});
+        out.push_back({{"name", "delta"}, {"value", time->getDelta()}, {"variablesReference", 0}});
+        out.push_back({{"name", "design"}, {"value", designName_.empty() ? session_->designs().front()->getName()
+                                                                         : designName_},
+                       {"variablesReference", 0}});
+        out.push_back({{"name", "top"}, {"value", simulation_->getTopInstanceName()}, {"variablesReference", 0}});
+        out.push_back({{"name", "simulator"},
+                       {"value", session_->kind() == 0 ? "Corvane" : "shell"},
+                       {"variablesReference", 0}});
+        break;
+    }
+    }
+    // Paging for large scopes: only the asked part is read from the
+    // simulator.
+    const std::size_t start = args.value("start", 0);
+    const std::size_t count = args.value("count", 0);
+    if (start > 0 || count > 0) {
+        const std::size_t first = std::min(start, objects.size());
+        const std::size_t last = count == 0 ? objects.size() : std::min(objects.size(), first + count);
+        objects = std::vector<std::pair<std::string, std::string> >(objects.begin() + first, objects.begin() + last);
+    }
+    for (const Json& v : objectVariables(objects))
+        out.push_back(v);
+    respond(request, {{"variables", out}});
+}
+
+void CDapAdapter::onEvaluate(const Json& request)
+{
+    const Json args = request.value("arguments", Json::object());
+    if (!args.contains("expression") || !args["expression"].is_string()) {
+        fail(request, "evaluate needs arguments.expression");
+        return;
+    }
+    const std::string expression = trimmed(args["expression"].get<std::string>());
+    const std::string context = args.value("context", std::string("repl"));
+    if (context == "repl" && !expression.empty() && expression[0] == ':') {
+        std::istringstream in(expression.substr(1));
+        std::string word;
+        in >> word;
+        std::string rest;
+        std::getline(in, rest);
+        rest = trimmed(rest);
+        if (word == "run" || word == "continue" || word == "step" || word == "next" || word == "finish") {
+            if (!needStopped(request))
+                return;
+            if (word == "finish") {
+                respond(request, {{"result", "ending the simulation"}, {"variablesReference", 0}});
+                endSession(false);
+                return;
+            }
+            if (word == "run" && !rest.empty()) {
+                std::string time;
+                std::string shown;
+                std::string error;
+                if (!simulatorTime(rest, time, shown, error)) {
+                    fail(request, error);
+                    return;
+                }
+                respond(request, {{"result", "running for " + shown}, {"variablesReference", 0}});
+                move(mRunFor, time, shown);
+                return;
+            }
+            EMotion motion = mContinue;
+            if (word == "next" || (word == "step" && rest == "over"))
+                motion = mStepOver;
+            else if (word == "step" && rest == "out")
+                motion = mStepOut;
+            else if (word == "step" && (rest.empty() || rest == "into"))
+                motion = mStepInto;
+            else if (word == "step" || (word != "run" && word != "continue") || !rest.empty()) {
+                fail(request, "usage: :" + dapQuoted(word) + (word == "step" ? " [into|over|out]" : std::string()));
+                return;
+            }
+            respond(request, {{"result", motion == mContinue ? "running" : "stepping"}, {"variablesReference", 0}});
+            move(motion);
+            return;
+        }
+        bool handled = false;
+        const std::string text = replCommand(expression, handled);
+        if (!handled) {
+            fail(request, "unknown command ':" + dapQuoted(word) + "' (':help' lists them)");
+            return;
+        }
+        respond(request, {{"result", text}, {"variablesReference", 0}});
+        return;
+    }
+    if (expression.empty()) {
+        fail(request, "nothing to evaluate");
+        return;
+    }
+    if (!needStopped(request))
+        return;
+    if (args.contains("frameId") && !knownFrame(request, args["frameId"].get<int>()))
+        return;
+    // An object's name, as the user wrote it or short, seen from where the
+    // simulation stands.
+    const std::string name = watches_->resolveObjectName(expression);
+    const std::string value = watches_->getObjectValue(name);
+    if (value.empty()) {
+        fail(request, "no object '" + dapQuoted(expression) + "' here (or the simulator cannot tell its value)");
+        return;
+    }
+    Json body = {{"result", value}, {"variablesReference", 0}};
+    if (clientTypes_)
+        body["type"] = watches_->getObjectType(name);
+    respond(request, body);
+}
+
+} // namespace NHdl

@@ -1,0 +1,214 @@
+#pragma once
+// trelhost: a command-line host for the plug-in. It loads the plug-in
+// library at run time, gives it the project read from a project file, and
+// offers everything the plug-in does as commands, typed at a prompt or read
+// from a script. After every command it delivers the plug-in's events.
+
+#include "apps/trelhost/EventPrinter.h"
+#include "apps/common/HostSession.h"
+#include "apps/common/MarkupRenderer.h"
+#include "apps/common/PluginLibrary.h"
+#include "apps/trelhost/Terminal.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace NHdl {
+
+class ITrel;
+class ITrelFactory;
+class ISimulatorProcessManager;
+class ISimulationManager;
+class IWatchManager;
+class ICallStackManager;
+class IBreakpointsManager;
+class IEventsManager;
+class ICompilationManager;
+class ILibrariesManager;
+class IWaveformsManager;
+class IKickEventManager;
+
+struct SHostOptions {
+    std::string project;
+    std::string script;                 // "-" reads standard input
+    std::vector<std::string> commands;  // run before the script or the prompt
+    std::string plugin;
+    std::string buildDir;               // what ${TREL_BUILD} means by default
+    std::string programDir;             // where trelhost itself lies
+    std::string historyFile;
+    bool stopOnError = false;
+    bool echo = true;                   // batch mode: show each command
+    bool interactive = false;           // a person at a terminal
+    enum EColour { Auto, Always, Never } colour = Auto;
+    CEventPrinter::EMode events = CEventPrinter::Brief;
+};
+
+class CHostApp {
+public:
+    explicit CHostApp(const SHostOptions& options);
+    ~CHostApp();
+    CHostApp(const CHostApp&) = delete;
+    CHostApp& operator=(const CHostApp&) = delete;
+
+    // The whole session; the exit code: 0 when every command succeeded,
+    // 1 when one failed, 2 when the session could not start, 130 when
+    // Ctrl+C stopped a script.
+    int run();
+
+    // The command names, for completion and help.
+    static std::vector<std::string> commandNames();
+
+private:
+    typedef std::vector<std::string> Args;
+    typedef bool (CHostApp::*FHandler)(const Args& args);
+    struct SCommand {
+        const char* name;
+        const char* usage;
+        const char* help;
+        FHandler handler;
+        std::vector<const char*> subcommands;
+    };
+    static const std::vector<SCommand>& table();
+    static const SCommand* findCommand(const std::string& name);
+    // Commands that only make sense with a simulator program.
+    static bool needsSimulator(const std::string& name);
+
+    bool startUp(std::string& error);
+    void shutDown();
+    bool runLines(std::istream& in, const std::string& source, bool interactive);
+    // One command line; false when it failed (and its failure counts).
+    bool execute(const std::string& line);
+    void afterCommand();
+    std::vector<std::string> complete(const std::vector<std::string>& before, const std::string& word);
+
+    // Output of the plug-in and of the host.
+    void onMessage(const std::string& facility, const std::string& message);
+    void onIdle();
+    void breakNow();
+    // What runs while a call waits, and what Ctrl+C does to it.
+    enum EBusy { busyLoading, busyRunning, busyStepping, busyCompiling, busyCompilingOne };
+    void beginBusy(EBusy kind, const std::string& what);
+    void endBusy();
+    // A run or a step waits: Ctrl+C breaks it.
+    bool breakable() const { return busy_ && (busyKind_ == busyRunning || busyKind_ == busyStepping); }
+    void showStatus(std::chrono::steady_clock::time_point now);
+    void readTypedAhead();
+    // Asked to end (a signal, or Ctrl+C pressed again and again) while a
+    // call waits for a simulator that does not answer: the simulator is
+    // ended so that the call returns; if even that does not help, the
+    // project is saved and trelhost leaves at once.
+    void forceEnd(int exitCode, std::chrono::steady_clock::time_point now);
+    [[noreturn]] void leaveNow(int exitCode);
+    void saveOnLeaving();
+    bool fail(const std::string& text);
+    // A time typed by the user as the simulator takes it; false (with the
+    // message shown) when it is no time or finer than the resolution.
+    bool simulatorTime(const std::string& text, std::string& out);
+    // Whether the scope is there: a simulator lists nothing both for an
+    // empty scope and for none.
+    bool scopeExists(const std::string& scope);
+    // Names of the design for completion, asked for once per scope and
+    // forgotten when the simulation moves on.
+    const std::vector<std::string>& designNames(const std::string& scope);
+    void forgetDesignNames();
+    void showWatchesAtStop();
+    void hintAtStartFailure();
+    bool usage(const std::string& command);
+    void showSource(const std::string& file, int line, int before, int after);
+    std::string where(const std::string& path) const { return session_.display(path); }
+    bool parsePlace(const std::string& given, const std::string& lineText, SFileLine& place);
+    bool ensureSimulation(const char* what);
+
+    // Commands, grouped as the help lists them.
+    bool cmdHelp(const Args& args);
+    bool cmdQuit(const Args& args);
+    bool cmdEcho(const Args& args);
+    bool cmdEvents(const Args& args);
+    bool cmdProject(const Args& args);
+    bool cmdSave(const Args& args);
+    bool cmdSimulator(const Args& args);
+    bool cmdLib(const Args& args);
+    bool cmdCompile(const Args& args);
+    bool cmdStart(const Args& args);
+    bool cmdRun(const Args& args);
+    bool cmdStep(const Args& args);
+    bool cmdNext(const Args& args);
+    bool cmdFinish(const Args& args);
+    bool cmdClose(const Args& args);
+    bool cmdBreak(const Args& args);
+    bool cmdWatch(const Args& args);
+    bool cmdPrint(const Args& args);
+    bool cmdObjects(const Args& args);
+    bool cmdTree(const Args& args);
+    bool cmdStack(const Args& args);
+    bool cmdWhere(const Args& args);
+    bool cmdTime(const Args& args);
+    bool cmdTrace(const Args& args);
+    bool cmdWave(const Args& args);
+
+    bool listBreakpoints();
+    bool listWatches();
+    void warnUnknown(const std::string& name);
+    void printTree(const std::string& scope, int depth, int maxDepth, std::set<std::string>& seen);
+
+    SHostOptions options_;
+    CTerminal terminal_;
+    CMarkupRenderer renderer_;
+    CHostSession session_;
+    CPluginLibrary plugin_;
+    boost::shared_ptr<ITrelFactory> factory_;
+    ITrel* trel_ = nullptr;
+    boost::shared_ptr<ISimulatorProcessManager> processes_;
+    boost::shared_ptr<ISimulationManager> simulation_;
+    boost::shared_ptr<IWatchManager> watches_;
+    boost::shared_ptr<ICallStackManager> stack_;
+    boost::shared_ptr<IBreakpointsManager> breakpoints_;
+    boost::shared_ptr<IEventsManager> events_;
+    boost::shared_ptr<ICompilationManager> compilation_;
+    boost::shared_ptr<ILibrariesManager> libraries_;
+    boost::shared_ptr<IWaveformsManager> waveforms_;
+    boost::shared_ptr<IKickEventManager> kick_;
+    std::unique_ptr<CEventPrinter> printer_;
+
+    std::string source_;        // where the current command came from
+    int lineNumber_ = 0;
+    int failures_ = 0;
+    int pluginErrors_ = 0;      // error lines of the plug-in during the command
+    bool endHandled_ = false;       // SIGTERM or SIGHUP seen during a call
+    int forcedExitCode_ = 0;        // ending a simulator that does not answer
+    bool childrenEnded_ = false;
+    std::chrono::steady_clock::time_point forceDeadline_;
+    int outputLines_ = 0;           // lines of the plug-in during the command
+    bool startHintShown_ = false;
+    bool watchesAfter_ = false;     // a run or step: the watches follow its stop
+    bool failureExpected_ = false;  // the script's "-command"
+    bool quit_ = false;
+    bool interrupted_ = false;  // Ctrl+C stopped a script
+
+    bool busy_ = false;
+    EBusy busyKind_ = busyLoading;
+    std::string busyWhat_;
+    bool compileStopAsked_ = false;
+    bool typeAhead_ = false;              // lines typed during a call are taken
+    std::deque<std::string> typedAhead_;  // lines typed while a call ran
+    std::string typedPartial_;
+    std::chrono::steady_clock::time_point busySince_;
+    std::chrono::steady_clock::time_point lastStatus_;
+    int handledPresses_ = 0;
+    int pressesThisCommand_ = 0;
+    bool forceWarned_ = false;
+    bool breakPosted_ = false;
+
+    std::set<std::string> waveFiles_;  // the files of the last trace
+    std::map<std::string, std::vector<std::string> > designNames_;
+};
+
+} // namespace NHdl

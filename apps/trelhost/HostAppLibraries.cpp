@@ -1,0 +1,233 @@
+// trelhost's library and compile commands.
+
+#include "apps/trelhost/HostApp.h"
+
+#include "events/IKickEventManager.h"
+#include "managers/ICompilationManager.h"
+#include "managers/ILibrariesManager.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace NHdl {
+
+namespace {
+
+const char* unitKindName(EUnitKind kind)
+{
+    switch (kind) {
+    case ukEntity:
+        return "entity";
+    case ukPackage:
+        return "package";
+    case ukConfiguration:
+        return "configuration";
+    case ukModule:
+        return "module";
+    default:
+        return "unit";
+    }
+}
+
+const char* objectKindName(EObjectKind kind)
+{
+    switch (kind) {
+    case okEntity:
+        return "entity";
+    case okArchitecture:
+        return "architecture";
+    case okPackage:
+        return "package";
+    case okConfiguration:
+        return "configuration";
+    case okModule:
+        return "module";
+    default:
+        return "unit";
+    }
+}
+
+} // namespace
+
+bool CHostApp::cmdLib(const Args& args)
+{
+    if (args.empty())
+        return usage("lib");
+    const std::string& what = args[0];
+    const std::size_t n = args.size();
+
+    auto changed = [this](bool ok, const std::string& failure) {
+        kick_->kickLibrariesChanged();
+        return ok ? true : fail(failure);
+    };
+
+    if (what == "create" && n == 2)
+        return changed(libraries_->createLibrary(args[1]), "the library '" + args[1] + "' was not created");
+    if (what == "delete" && n == 2)
+        return changed(libraries_->deleteLibrary(args[1]), "the library '" + args[1] + "' was not deleted");
+    if (what == "remove" && n == 2)
+        return changed(libraries_->removeLibrary(args[1]), "the library '" + args[1] + "' was not removed");
+    if (what == "map" && n == 3)
+        return changed(libraries_->mapLibrary(args[1], args[2]),
+                       "the library '" + args[1] + "' was not mapped to '" + args[2] + "'");
+    if (what == "exists" && n == 2) {
+        const bool exists = libraries_->libraryExists(args[1]);
+        terminal_.out("library " + args[1] + (exists ? " exists" : " does not exist"));
+        return exists;
+    }
+    if (what == "list" && n == 1) {
+        boost::shared_ptr<std::vector<SMapping> > mappings = libraries_->getLibraryMappings();
+        if (!mappings)
+            return fail("the simulator gave no library mappings");
+        if (mappings->empty())
+            terminal_.out("no libraries are mapped");
+        for (const SMapping& m : *mappings) {
+            std::string name = m.name;
+            if (name.size() < 12)
+                name.resize(12, ' ');
+            std::string flags;
+            if (m.isWork)
+                flags += "  (work)";
+            if (m.isStandard)
+                flags += "  (standard)";
+            terminal_.out("  " + name + " -> " + m.path + flags);
+        }
+        return true;
+    }
+    if (what == "units" && n <= 2) {
+        const std::string library = n == 2 ? args[1] : libraries_->getCurrentLibrary();
+        // An unknown library lists no units, like an empty one.
+        if (n == 2 && !libraries_->libraryExists(library))
+            return fail("there is no library '" + library + "' (see 'lib list')");
+        const std::vector<boost::shared_ptr<ILibraryUnit> > units = libraries_->getLibraryUnits(library);
+        terminal_.out("units of library " + library + ":");
+        if (units.empty())
+            terminal_.out("  (none)");
+        for (const boost::shared_ptr<ILibraryUnit>& u : units) {
+            std::string line = std::string("  ") + unitKindName(u->getKind()) + " " + u->getName();
+            const std::vector<std::string> secondary = u->getSecondaryUnits();
+            if (!secondary.empty()) {
+                line += " (";
+                for (std::size_t i = 0; i < secondary.size(); ++i)
+                    line += (i ? ", " : "") + secondary[i];
+                line += ")";
+            }
+            terminal_.out(line);
+        }
+        return true;
+    }
+    if (what == "names" && n == 1) {
+        const std::vector<std::string> names = libraries_->getCurrentLibraryUnitNames();
+        terminal_.out("top-level candidates in " + libraries_->getCurrentLibrary() + ":");
+        if (names.empty())
+            terminal_.out("  (none)");
+        for (const std::string& name : names)
+            terminal_.out("  " + name);
+        return true;
+    }
+    if (what == "info" && n >= 2 && n <= 4) {
+        const std::string secondary = n >= 3 ? args[2] : std::string();
+        const std::string library = n == 4 ? args[3] : libraries_->getCurrentLibrary();
+        const SLibraryUnitInfo info = libraries_->getLibraryUnitInfo(args[1], secondary, library);
+        if (!info.valid)
+            return fail("no information on unit '" + args[1] + "' in library " + library);
+        terminal_.out(std::string(objectKindName(info.kind)) + " " + library + "." + info.unit
+                      + (info.secondaryUnit.empty() ? std::string() : "(" + info.secondaryUnit + ")"));
+        terminal_.out("  declared at " + where(info.file) + ":" + std::to_string(info.line));
+        if (!info.detail.empty())
+            terminal_.out("  " + info.detail);
+        return true;
+    }
+    if (what == "current" && n <= 2) {
+        if (n == 2 && !libraries_->libraryExists(args[1]))
+            return fail("there is no library '" + args[1] + "' (see 'lib list'; 'lib create " + args[1]
+                        + "' makes one)");
+        if (n == 2 && !libraries_->setCurrentLibrary(args[1]))
+            return fail("the current library was not changed");
+        terminal_.out("current library: " + libraries_->getCurrentLibrary());
+        return true;
+    }
+    return usage("lib");
+}
+
+bool CHostApp::cmdCompile(const Args& args)
+{
+    std::vector<boost::shared_ptr<IHdlFile> > files;
+    if (args.empty() || (args.size() == 1 && args[0] == "all")) {
+        for (const boost::shared_ptr<CHostFile>& f : session_.files())
+            files.push_back(f);
+        if (files.empty())
+            return fail("the project has no files to compile");
+    } else {
+        for (const std::string& given : args) {
+            if (boost::shared_ptr<CHostFile> f = session_.findFile(given)) {
+                files.push_back(f);
+                continue;
+            }
+            // A file outside the project: compiled into the current
+            // library with what its name says about its language.
+            const std::string path = session_.sourcePath(given);
+            const std::string language = CProjectFile::languageFromExtension(path);
+            if (path.empty())
+                return fail("no such file in the project or on disk: '" + given + "'");
+            if (language.empty())
+                return fail("'" + given + "' is neither a VHDL nor a Verilog file");
+            boost::shared_ptr<CHostFile> f(new CHostFile(path, libraries_->getCurrentLibrary()));
+            f->setProperty("HDL File Language", language);
+            files.push_back(f);
+        }
+    }
+
+    int good = 0;
+    int bad = 0;
+    int notCompiled = 0;
+    std::size_t done = 0;
+    for (const boost::shared_ptr<IHdlFile>& f : files) {
+        // Ctrl+C during a compile of several files: the file under way
+        // ends, the rest waits.
+        if (compileStopAsked_)
+            break;
+        const std::string shown = where(f->getPath().string());
+        const std::string name = shown.substr(shown.find_last_of('/') + 1);
+        if (files.size() > 1)
+            beginBusy(busyCompiling, "compiling " + name + " (" + std::to_string(done + 1) + " of "
+                                         + std::to_string(files.size()) + ")");
+        else
+            beginBusy(busyCompilingOne, "compiling " + name);
+        ++done;
+        kick_->kickBeforeFileCompilation(f);
+        const int result = compilation_->compileFile(f);
+        kick_->kickFileCompiled(f);
+        if (result == 1) {
+            ++good;
+            terminal_.out(terminal_.bold("compiled ") + shown + ": ok");
+        } else if (result == 3) {
+            ++bad;
+            terminal_.out(terminal_.bold("compiled ") + shown + ": errors");
+        } else {
+            ++notCompiled;
+            terminal_.out(terminal_.bold("not compiled ") + shown);
+        }
+    }
+    endBusy();
+    kick_->kickLibrariesChanged();
+    const std::size_t left = files.size() - done;
+    if (files.size() > 1) {
+        terminal_.out(std::to_string(files.size()) + " files: " + std::to_string(good) + " ok, " + std::to_string(bad)
+                      + " with errors" + (notCompiled ? ", " + std::to_string(notCompiled) + " not compiled" : "")
+                      + (left ? ", " + std::to_string(left) + " left out" : ""));
+    }
+    if (left) {
+        return fail("the compile was stopped by Ctrl+C after " + std::to_string(done) + " of "
+                    + std::to_string(files.size()) + " files");
+    }
+    if (notCompiled)
+        return fail("the simulator did not compile " + std::string(notCompiled == 1 ? "a file" : "some files")
+                    + (outputLines_ > 0 ? " (see its messages above)" : std::string()));
+    if (bad)
+        return fail(std::string(bad == 1 ? "a file has" : "some files have") + " errors");
+    return true;
+}
+
+} // namespace NHdl
