@@ -24,7 +24,7 @@
 #include "managers/IWatchManager.h"
 #include "plugin/ITrel.h"
 #include "plugin/ITrelFactory.h"
-#include "plugin/Records.h"
+#include "records/Records.h"
 #include "process/ISimulatorProcessManager.h"
 
 #include <signal.h>

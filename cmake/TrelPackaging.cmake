@@ -84,12 +84,12 @@ file(GLOB TREL_PUBLIC_HEADERS RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/plugin/Export.h
     ${CMAKE_SOURCE_DIR}/plugin/ITrel.h
     ${CMAKE_SOURCE_DIR}/plugin/ITrelFactory.h
-    ${CMAKE_SOURCE_DIR}/plugin/Records.h
+    ${CMAKE_SOURCE_DIR}/records/Records.h
     ${CMAKE_SOURCE_DIR}/managers/I*.h
     ${CMAKE_SOURCE_DIR}/events/I*.h
     ${CMAKE_SOURCE_DIR}/events/EventListeners.h
     ${CMAKE_SOURCE_DIR}/process/ISimulatorProcess*.h
-    ${CMAKE_SOURCE_DIR}/process/SimulatorRecords.h
+    ${CMAKE_SOURCE_DIR}/records/SimulatorRecords.h
     ${CMAKE_SOURCE_DIR}/process/SimulatorSettings.h
     ${CMAKE_SOURCE_DIR}/host/*.h)
 list(SORT TREL_PUBLIC_HEADERS)

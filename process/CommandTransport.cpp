@@ -3,7 +3,7 @@
 #include "host/TrelUtils.h"
 #include "output/ITrelLog.h"
 #include "output/OutputConventions.h"
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 
 
 namespace NHdl {

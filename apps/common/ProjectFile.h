@@ -21,7 +21,7 @@
 // file in the same folder (named after the project file and the saving
 // process) and renames it over the old one.
 
-#include "process/SimulatorRecords.h"
+#include "records/SimulatorRecords.h"
 
 #include <functional>
 #include <list>

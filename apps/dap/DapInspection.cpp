@@ -8,7 +8,7 @@
 #include "managers/ISimulationManager.h"
 #include "managers/ISimulationTime.h"
 #include "managers/IWatchManager.h"
-#include "plugin/Records.h"
+#include "records/Records.h"
 
 #include <filesystem>
 #include <sstream>

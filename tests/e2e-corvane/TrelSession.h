@@ -11,7 +11,7 @@
 
 #include "plugin/ITrel.h"
 #include "plugin/ITrelFactory.h"
-#include "process/SimulatorRecords.h"
+#include "records/SimulatorRecords.h"
 #include "process/SimulatorSettings.h"
 #include "apps/common/HostProject.h"
 

@@ -1,7 +1,7 @@
 // The kind words and mode words of a declaration reply: exact, case
 // sensitive, and a word listed at several values gives the lowest.
 
-#include "plugin/Records.h"
+#include "records/Records.h"
 
 #include <gtest/gtest.h>
 

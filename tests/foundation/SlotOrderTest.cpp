@@ -24,7 +24,7 @@
 #include "managers/IWaveformsManager.h"
 #include "output/ITrelLog.h"
 #include "output/ITrelOutput.h"
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 #include "plugin/ITrel.h"
 #include "process/ISimulatorProcess.h"
 #include "process/ISimulatorProcessManager.h"

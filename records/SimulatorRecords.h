@@ -2,7 +2,7 @@
 /// @file
 /// The records that cross the simulator back-end contract.
 
-#include "plugin/Records.h"
+#include "records/Records.h"
 
 #include <string>
 

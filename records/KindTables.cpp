@@ -1,4 +1,4 @@
-#include "plugin/Records.h"
+#include "records/Records.h"
 
 #include <map>
 
