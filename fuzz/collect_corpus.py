@@ -19,7 +19,7 @@ ROOT = os.path.dirname(HERE)
 
 CORVANE = "tests/corvane/"
 SHELL = "tests/shell/"
-UTILS = ["tests/foundation/TrelUtilsTest.cpp"]
+UTILS = ["tests/trelutils/TrelUtilsTest.cpp"]
 
 SOURCES = {
     "corvane_reply_lines": [CORVANE + "CorvaneReplyTextTest.cpp"],

@@ -1,7 +1,7 @@
 // What reaches the host facility "HDL Simulation", with which markup, and
 // when nothing does.
 
-#include "FakeAccessor.h"
+#include "tests/support/FakeAccessor.h"
 
 #include "host/Logging.h"
 #include "output/OutputConventions.h"
@@ -31,7 +31,7 @@ protected:
     }
     ~TrelOutput() override { kvr::Logging::resetAll(); }
 
-    test::CFakeAccessor accessor;
+    support::CFakeAccessor accessor;
     CHostProject project;
     CTrelOutput output;
 };
