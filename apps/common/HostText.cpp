@@ -1,6 +1,35 @@
 #include "apps/common/HostText.h"
 
+#include <cctype>
+
 namespace NHdl {
+
+namespace {
+
+const char kBlanks[] = " \t\r\n";
+
+} // namespace
+
+std::string CHostText::trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::string CHostText::trimmedEnd(const std::string& text)
+{
+    const std::size_t last = text.find_last_not_of(kBlanks);
+    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
+}
+
+std::string CHostText::lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 std::string CHostText::cut(const std::string& text, std::size_t limit)
 {

@@ -1,5 +1,7 @@
 #include "apps/common/ProjectFile.h"
 
+#include "apps/common/HostText.h"
+
 #include <boost/property_tree/info_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 
@@ -26,13 +28,6 @@ const char kHeader[] =
     "; Relative paths are taken from this file's folder; ${NAME} is an\n"
     "; environment variable, ${TREL_BUILD} the build folder of trelhost.\n";
 
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 bool parseInt(const std::string& text, int& value)
 {
     if (text.empty() || text.size() > 9)
@@ -46,7 +41,7 @@ bool parseInt(const std::string& text, int& value)
 
 bool parseBool(const std::string& text, bool& value)
 {
-    const std::string t = lower(text);
+    const std::string t = CHostText::lower(text);
     if (t == "true" || t == "yes" || t == "1" || t == "on") {
         value = true;
         return true;
@@ -206,7 +201,7 @@ void numberEntries(const pt::ptree& tree, const std::vector<int>& lines, std::si
 
 std::string CProjectFile::languageFromExtension(const std::string& path)
 {
-    const std::string ext = lower(fs::path(path).extension().string());
+    const std::string ext = CHostText::lower(fs::path(path).extension().string());
     if (ext == ".vhd" || ext == ".vhdl")
         return "VHDL";
     if (ext == ".v" || ext == ".sv" || ext == ".vh" || ext == ".svh")

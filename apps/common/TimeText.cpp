@@ -19,14 +19,6 @@ struct SUnit {
 const SUnit kUnits[] = {{"sec", 1000000000000000ull}, {"ms", 1000000000000ull}, {"us", 1000000000ull},
                         {"ns", 1000000ull},           {"ps", 1000ull},          {"fs", 1ull}};
 
-std::string trimmed(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // The text as a message quotes it: a time is short, and whatever else was
 // typed or sent is cut.
 std::string quoted(const std::string& given) { return "'" + CHostText::cut(given, 80) + "'"; }
@@ -49,7 +41,7 @@ std::uint64_t CTimeText::unitFactor(const std::string& unit)
 bool CTimeText::parse(const std::string& given, const std::string& defaultUnit, std::uint64_t& femtoseconds,
                       std::string& error)
 {
-    const std::string text = trimmed(given);
+    const std::string text = CHostText::trimmed(given);
     std::size_t k = 0;
     while (k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])))
         ++k;
@@ -60,7 +52,7 @@ bool CTimeText::parse(const std::string& given, const std::string& defaultUnit, 
         while (k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])))
             fraction += text[k++];
     }
-    const std::string unitText = trimmed(text.substr(k));
+    const std::string unitText = CHostText::trimmed(text.substr(k));
     const std::string unit = unitText.empty() ? defaultUnit : unitText;
     const std::uint64_t factor = unitFactor(unit);
     if ((whole.empty() && fraction.empty()) || factor == 0) {

@@ -1,5 +1,7 @@
 #include "apps/common/VcdReader.h"
 
+#include "apps/common/HostText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -11,17 +13,10 @@ namespace NHdl {
 
 namespace {
 
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // Scope separators of the simulators' own names all become ".".
 std::string normalisedName(const std::string& name)
 {
-    std::string out = lower(name);
+    std::string out = CHostText::lower(name);
     std::replace(out.begin(), out.end(), ':', '.');
     std::replace(out.begin(), out.end(), '/', '.');
     while (!out.empty() && out[0] == '.')
@@ -232,7 +227,7 @@ bool CVcdReader::parse(const std::string& rawText, SVcdDump& dump, std::string& 
             std::string value = token;
             value[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(head)));
             if (value[0] == 'b')
-                value = "b" + lower(value.substr(1));
+                value = "b" + CHostText::lower(value.substr(1));
             record(id, value);
         } else {
             const char level = static_cast<char>(std::tolower(static_cast<unsigned char>(head)));

@@ -13,21 +13,6 @@ namespace {
 const char kEnd[] = "\r\n\r\n";
 const std::size_t kEndSize = 4;
 
-std::string lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string trim(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // What a bad piece of input looked like, short and printable.
 std::string sample(const std::string& text)
 {
@@ -150,7 +135,7 @@ bool CDapFrameReader::takeHeader()
         return false;
     // Bytes before a header (left over from a message whose length was
     // given too short) are reported, and reading goes on from the header.
-    const std::size_t named = lower(buffer_.substr(0, end)).find("content-length");
+    const std::size_t named = CHostText::lower(buffer_.substr(0, end)).find("content-length");
     if (named != std::string::npos && named > 0 && buffer_[named - 1] != '\n') {
         error("bytes outside any message: '" + sample(buffer_.substr(0, named)) + "'");
         buffer_.erase(0, named);
@@ -196,9 +181,9 @@ void CDapFrameReader::readHeader(const std::string& header)
             bad = "a header line without a colon: '" + sample(line) + "'";
             continue;
         }
-        if (lower(trim(line.substr(0, colon))) != "content-length")
+        if (CHostText::lower(CHostText::trimmed(line.substr(0, colon))) != "content-length")
             continue;
-        const std::string value = trim(line.substr(colon + 1));
+        const std::string value = CHostText::trimmed(line.substr(colon + 1));
         if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) {
             bad = "Content-Length is no number: '" + sample(value) + "'";
             continue;

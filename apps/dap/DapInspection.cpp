@@ -4,6 +4,8 @@
 
 #include "apps/dap/DapAdapter.h"
 
+#include "apps/common/HostText.h"
+
 #include "managers/ICallStackManager.h"
 #include "managers/ISimulationManager.h"
 #include "managers/ISimulationTime.h"
@@ -14,18 +16,6 @@
 #include <sstream>
 
 namespace NHdl {
-
-namespace {
-
-std::string trimmed(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-} // namespace
 
 int CDapAdapter::reference(const SReference& r)
 {
@@ -216,7 +206,7 @@ void CDapAdapter::onEvaluate(const Json& request)
         fail(request, "evaluate needs arguments.expression");
         return;
     }
-    const std::string expression = trimmed(args["expression"].get<std::string>());
+    const std::string expression = CHostText::trimmed(args["expression"].get<std::string>());
     const std::string context = args.value("context", std::string("repl"));
     if (context == "repl" && !expression.empty() && expression[0] == ':') {
         std::istringstream in(expression.substr(1));
@@ -224,7 +214,7 @@ void CDapAdapter::onEvaluate(const Json& request)
         in >> word;
         std::string rest;
         std::getline(in, rest);
-        rest = trimmed(rest);
+        rest = CHostText::trimmed(rest);
         if (word == "run" || word == "continue" || word == "step" || word == "next" || word == "finish") {
             if (!needStopped(request))
                 return;

@@ -3,6 +3,7 @@
 
 #include "apps/dap/DapAdapter.h"
 
+#include "apps/common/HostText.h"
 #include "apps/common/TimeText.h"
 
 #include "managers/ISimulationManager.h"
@@ -217,8 +218,7 @@ std::string CDapAdapter::replCommand(const std::string& line, bool& handled)
     in >> word;
     std::string rest;
     std::getline(in, rest);
-    const std::size_t first = rest.find_first_not_of(" \t");
-    rest = first == std::string::npos ? std::string() : rest.substr(first);
+    rest = CHostText::trimmed(rest);
     if (word == "help" || word.empty()) {
         handled = true;
         return ":run [TIME]  run until a stop, or for a time (':run 20 ns')\n"

@@ -5,6 +5,7 @@
 #include "apps/trelhost/Interrupt.h"
 #include "apps/trelhost/LineReader.h"
 #include "apps/trelhost/ScopeOrder.h"
+#include "apps/common/HostText.h"
 #include "apps/common/SimulatorLines.h"
 #include "apps/common/PluginRoot.h"
 #include "apps/common/TimeText.h"
@@ -38,15 +39,6 @@ namespace {
 
 const char kFacility[] = "HDL Simulation";
 const char kPrompt[] = "trel> ";
-
-std::string trim(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return std::string();
-    const std::size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 bool colourFor(SHostOptions::EColour colour)
 {
@@ -342,14 +334,14 @@ bool CHostApp::runLines(std::istream& in, const std::string& source, bool intera
 
 bool CHostApp::execute(const std::string& rawLine)
 {
-    std::string line = trim(rawLine);
+    std::string line = CHostText::trimmed(rawLine);
     if (line.empty() || line[0] == '#')
         return true;
     // "-compile broken.vhd": a failure that the script expects.
     bool failureExpected = false;
     if (line[0] == '-') {
         failureExpected = true;
-        line = trim(line.substr(1));
+        line = CHostText::trimmed(line.substr(1));
     }
     failureExpected_ = failureExpected;
     // A script's echo is its own heading; repeating the command adds nothing.
@@ -569,7 +561,7 @@ void CHostApp::readTypedAhead()
             typedPartial_.erase(0, newline + 1);
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            if (trim(line).empty())
+            if (CHostText::trimmed(line).empty())
                 continue;
             typedAhead_.push_back(line);
             terminal_.note("'" + CSimulatorLines::escapeControls(line) + "' runs when this command is done");

@@ -3,6 +3,8 @@
 
 #include "apps/trelhost/HostApp.h"
 
+#include "apps/common/HostText.h"
+
 #include "apps/trelhost/ScopeOrder.h"
 #include "apps/common/VcdReader.h"
 #include "apps/trelhost/WaveformDrawing.h"
@@ -98,13 +100,6 @@ std::string pad(std::string text, std::size_t width)
 }
 
 // The shell simulator pads a type it cuts short ("reg " of "reg [7:0]").
-std::string trimmed(std::string text)
-{
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.pop_back();
-    return text;
-}
-
 // One spelling per name: "/top/clk", "top:clk" and ":top:clk" are one
 // signal, kept as the plug-in's own "/top/clk" form.
 std::string canonicalName(const std::string& name) { return slashName(name); }
@@ -186,7 +181,7 @@ bool CHostApp::listWatches()
             // stands, inside a subprogram too.
             const std::string full = watches_->resolveObjectName(name);
             const std::string value = watches_->getObjectValue(full);
-            const std::string type = trimmed(watches_->getObjectType(full));
+            const std::string type = CHostText::trimmedEnd(watches_->getObjectType(full));
             line += " = " + (value.empty() ? std::string("(no value)") : value);
             if (!type.empty())
                 line += "  : " + type;
@@ -209,7 +204,7 @@ bool CHostApp::cmdPrint(const Args& args)
     if (full.empty())
         full = name;
     const std::string value = watches_->getObjectValue(full);
-    const std::string type = trimmed(watches_->getObjectType(full));
+    const std::string type = CHostText::trimmedEnd(watches_->getObjectType(full));
     if (value.empty() && type.empty())
         return fail("the simulator knows no object '" + name + "' here");
     terminal_.out(full + " = " + (value.empty() ? std::string("(no value)") : value)
@@ -272,11 +267,11 @@ bool CHostApp::cmdObjects(const Args& args)
     }
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const SObject& o = objects[i];
-        const std::string type = hasValue(o.kind) ? trimmed(watches_->getObjectType(o.name)) : std::string();
+        const std::string type = hasValue(o.kind) ? CHostText::trimmedEnd(watches_->getObjectType(o.name)) : std::string();
         std::string line = "  " + pad(kindName(o.kind), 10) + pad(o.name, width) + pad(values[i], valueWidth);
         if (!type.empty())
             line += "  : " + type;
-        terminal_.out(trimmed(line));
+        terminal_.out(CHostText::trimmedEnd(line));
     }
     return true;
 }
