@@ -16,14 +16,14 @@ namespace NHdl {
 
 class CEventSubscriptions {
 public:
-    explicit CEventSubscriptions(const boost::shared_ptr<IEventsManager>& events) : events_(events) {}
+    explicit CEventSubscriptions(const boost::shared_ptr<IEventsManager>& events) : m_events(events) {}
     // The removal is only marked by the manager; it must not outlive the
     // host's calls either.
     ~CEventSubscriptions()
     {
-        if (events_) {
-            for (std::unique_ptr<SListener>& l : listeners_)
-                l->unregister(*events_);
+        if (m_events) {
+            for (std::unique_ptr<SListener>& l : m_listeners)
+                l->unregister(*m_events);
         }
     }
     CEventSubscriptions(const CEventSubscriptions&) = delete;
@@ -56,42 +56,42 @@ private:
     template <class I>
     struct SBase : SListener, I {
         typedef void (IEventsManager::*FRegister)(I*, bool);
-        explicit SBase(FRegister reg) : reg_(reg) {}
-        void unregister(IEventsManager& events) override { (events.*reg_)(this, true); }
-        FRegister reg_;
+        explicit SBase(FRegister reg) : m_reg(reg) {}
+        void unregister(IEventsManager& events) override { (events.*m_reg)(this, true); }
+        FRegister m_reg;
     };
     template <class I>
     struct CListener0 : SBase<I> {
-        CListener0(typename SBase<I>::FRegister reg, std::function<void()> f) : SBase<I>(reg), f_(f) {}
-        void notify() override { f_(); }
-        std::function<void()> f_;
+        CListener0(typename SBase<I>::FRegister reg, std::function<void()> f) : SBase<I>(reg), m_f(f) {}
+        void notify() override { m_f(); }
+        std::function<void()> m_f;
     };
     template <class I, class A>
     struct CListener1 : SBase<I> {
-        CListener1(typename SBase<I>::FRegister reg, std::function<void(A)> f) : SBase<I>(reg), f_(f) {}
-        void notify(A a) override { f_(a); }
-        std::function<void(A)> f_;
+        CListener1(typename SBase<I>::FRegister reg, std::function<void(A)> f) : SBase<I>(reg), m_f(f) {}
+        void notify(A a) override { m_f(a); }
+        std::function<void(A)> m_f;
     };
     template <class I>
     struct CListener2 : SBase<I> {
         CListener2(typename SBase<I>::FRegister reg, std::function<void(const std::string&, int)> f)
-            : SBase<I>(reg), f_(f)
+            : SBase<I>(reg), m_f(f)
         {
         }
-        void notify(const std::string& file, int line) override { f_(file, line); }
-        std::function<void(const std::string&, int)> f_;
+        void notify(const std::string& file, int line) override { m_f(file, line); }
+        std::function<void(const std::string&, int)> m_f;
     };
 
     template <class L, class I>
     void add(L* listener, void (IEventsManager::*reg)(I*, bool))
     {
-        listeners_.emplace_back(listener);
-        if (events_)
-            ((*events_).*reg)(listener, false);
+        m_listeners.emplace_back(listener);
+        if (m_events)
+            ((*m_events).*reg)(listener, false);
     }
 
-    boost::shared_ptr<IEventsManager> events_;
-    std::vector<std::unique_ptr<SListener> > listeners_;
+    boost::shared_ptr<IEventsManager> m_events;
+    std::vector<std::unique_ptr<SListener> > m_listeners;
 };
 
 } // namespace NHdl

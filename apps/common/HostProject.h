@@ -29,8 +29,8 @@ public:
     void setSettingsText(const std::string& text);
 
 private:
-    int kind_ = 0;
-    std::string text_;
+    int m_kind = 0;
+    std::string m_text;
 };
 
 class CHostProjectSettings : public IHdlProjectSettings {
@@ -45,9 +45,9 @@ public:
     int modifiedCount() const;
 
 private:
-    std::string simulatorPath_;
-    std::string workingDirectory_;
-    int modified_ = 0;
+    std::string m_simulatorPath;
+    std::string m_workingDirectory;
+    int m_modified = 0;
 };
 
 class CHostBreakpointStore : public IHdlBreakpointStore {
@@ -62,9 +62,9 @@ public:
     int readCount() const;
 
 private:
-    std::list<SFileLine> stored_;
-    int writes_ = 0;
-    int reads_ = 0;
+    std::list<SFileLine> m_stored;
+    int m_writes = 0;
+    int m_reads = 0;
 };
 
 // The watch store and the waveform store. A position below 0 or past the
@@ -84,10 +84,10 @@ public:
     int removeCount() const;
 
 private:
-    std::vector<std::string> names_;
-    int inserts_ = 0;
-    int replaces_ = 0;
-    int removes_ = 0;
+    std::vector<std::string> m_names;
+    int m_inserts = 0;
+    int m_replaces = 0;
+    int m_removes = 0;
 };
 
 class CHostBreakOperationRegistry : public IHdlBreakOperationRegistry {
@@ -108,8 +108,8 @@ public:
     bool pressBreak();
 
 private:
-    std::vector<SCall> calls_;
-    IHdlBreakOperation* current_ = nullptr;
+    std::vector<SCall> m_calls;
+    IHdlBreakOperation* m_current = nullptr;
 };
 
 class CHostProject : public IHdlProject {
@@ -138,14 +138,14 @@ public:
     const boost::shared_ptr<CHostBreakOperationRegistry>& breakOperationRegistry() const;
 
 private:
-    boost::shared_ptr<CHostSimulatorSettings> simulatorSettings_;
-    boost::shared_ptr<CHostProjectSettings> projectSettings_;
-    boost::shared_ptr<CHostBreakpointStore> breakpointStore_;
-    boost::shared_ptr<CHostNameStore> watchStore_;
-    boost::shared_ptr<CHostNameStore> waveformStore_;
-    boost::shared_ptr<CHostBreakOperationRegistry> breakOperationRegistry_;
-    bool outputEnabled_ = true;
-    bool withhold_ = false;
+    boost::shared_ptr<CHostSimulatorSettings> m_simulatorSettings;
+    boost::shared_ptr<CHostProjectSettings> m_projectSettings;
+    boost::shared_ptr<CHostBreakpointStore> m_breakpointStore;
+    boost::shared_ptr<CHostNameStore> m_watchStore;
+    boost::shared_ptr<CHostNameStore> m_waveformStore;
+    boost::shared_ptr<CHostBreakOperationRegistry> m_breakOperationRegistry;
+    bool m_outputEnabled = true;
+    bool m_withhold = false;
 };
 
 // Hands out the project (null when it holds none) and counts the calls.
@@ -165,10 +165,10 @@ public:
     int outstanding() const;
 
 private:
-    boost::shared_ptr<CHostProject> project_;
-    int creates_ = 0;
-    int releases_ = 0;
-    ZebD::Interface* lastReleased_ = nullptr;
+    boost::shared_ptr<CHostProject> m_project;
+    int m_creates = 0;
+    int m_releases = 0;
+    ZebD::Interface* m_lastReleased = nullptr;
 };
 
 // Registers a factory with ZebD::InterfaceManager::instance() for its own
@@ -182,8 +182,8 @@ public:
     CInterfaceRegistration& operator=(const CInterfaceRegistration&) = delete;
 
 private:
-    std::string name_;
-    ZebD::InterfaceFactory* factory_;
+    std::string m_name;
+    ZebD::InterfaceFactory* m_factory;
 };
 
 // A project, its factory and its registration under "IHdlProject" in one:
@@ -194,14 +194,14 @@ public:
     CRegisteredHostProject(const CRegisteredHostProject&) = delete;
     CRegisteredHostProject& operator=(const CRegisteredHostProject&) = delete;
 
-    CHostProject& project() { return *project_; }
-    const boost::shared_ptr<CHostProject>& projectPtr() const { return project_; }
-    CHostProjectFactory& factory() { return factory_; }
+    CHostProject& project() { return *m_project; }
+    const boost::shared_ptr<CHostProject>& projectPtr() const { return m_project; }
+    CHostProjectFactory& factory() { return m_factory; }
 
 private:
-    boost::shared_ptr<CHostProject> project_;
-    CHostProjectFactory factory_;
-    CInterfaceRegistration registration_;
+    boost::shared_ptr<CHostProject> m_project;
+    CHostProjectFactory m_factory;
+    CInterfaceRegistration m_registration;
 };
 
 class CHostFile : public IHdlFile {
@@ -219,9 +219,9 @@ public:
     void removeProperty(const std::string& name);
 
 private:
-    std::string path_;
-    std::string library_;
-    std::map<std::string, std::string> properties_;
+    std::string m_path;
+    std::string m_library;
+    std::map<std::string, std::string> m_properties;
 };
 
 class CHostDesignUnit : public IHdlDesignUnit {
@@ -235,8 +235,8 @@ public:
     void setName(const std::string& name);
 
 private:
-    std::string library_;
-    std::string name_;
+    std::string m_library;
+    std::string m_name;
 };
 
 class CHostDesign : public IHdlDesign {
@@ -254,8 +254,8 @@ public:
     void setTopLevelUnit(const boost::shared_ptr<IHdlDesignUnit>& unit);
 
 private:
-    std::string name_;
-    boost::shared_ptr<IHdlDesignUnit> top_;
+    std::string m_name;
+    boost::shared_ptr<IHdlDesignUnit> m_top;
 };
 
 } // namespace NHdl

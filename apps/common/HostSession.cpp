@@ -38,7 +38,7 @@ bool isRegularFile(const std::string& path)
 
 } // namespace
 
-CHostSession::CHostSession(const std::string& buildDir) : buildDir_(buildDir)
+CHostSession::CHostSession(const std::string& buildDir) : m_buildDir(buildDir)
 {
     // A session without a project file still offers an (empty) project, so
     // that the plug-in finds one.
@@ -47,8 +47,8 @@ CHostSession::CHostSession(const std::string& buildDir) : buildDir_(buildDir)
 
 bool CHostSession::lookup(const std::string& name, std::string& value) const
 {
-    if (name == "PROJECT_DIR" && !folder_.empty()) {
-        value = folder_;
+    if (name == "PROJECT_DIR" && !m_folder.empty()) {
+        value = m_folder;
         return true;
     }
     const char* env = std::getenv(name.c_str());
@@ -56,8 +56,8 @@ bool CHostSession::lookup(const std::string& name, std::string& value) const
         value = env;
         return true;
     }
-    if (name == "TREL_BUILD" && !buildDir_.empty()) {
-        value = buildDir_;
+    if (name == "TREL_BUILD" && !m_buildDir.empty()) {
+        value = m_buildDir;
         return true;
     }
     return false;
@@ -78,11 +78,11 @@ bool CHostSession::load(const std::string& projectPath, std::string& error)
 
     const std::string path = absolute(projectPath);
     const std::string folder = fs::path(path).parent_path().string();
-    const std::string previousFolder = folder_;
+    const std::string previousFolder = m_folder;
     // ${PROJECT_DIR} already means the new folder while resolving.
-    folder_ = folder;
+    m_folder = folder;
     auto fail = [&](const std::string& what) {
-        folder_ = previousFolder;
+        m_folder = previousFolder;
         error = projectPath + ": " + what;
         return false;
     };
@@ -151,40 +151,40 @@ bool CHostSession::load(const std::string& projectPath, std::string& error)
     // The environment the user set wins over the project's defaults.
     for (const auto& entry : environment)
         setEnvironmentDefault(entry.first, entry.second);
-    data_ = data;
-    path_ = path;
-    executable_ = executable;
-    workdir_ = workdir;
-    waveformFile_ = waveformFile;
-    files_ = files;
-    designs_ = designs;
+    m_data = data;
+    m_path = path;
+    m_executable = executable;
+    m_workdir = workdir;
+    m_waveformFile = waveformFile;
+    m_files = files;
+    m_designs = designs;
 
     CHostProject& p = project();
     p.simulatorSettings()->setSimulatorKind(data.kind);
-    p.projectSettings()->setSimulatorPath(executable_);
-    p.projectSettings()->setWorkingDirectory(workdir_);
+    p.projectSettings()->setSimulatorPath(m_executable);
+    p.projectSettings()->setWorkingDirectory(m_workdir);
     p.breakpointStore()->setStored(breakpoints);
     p.watchStore()->setStored(data.watches);
     p.waveformStore()->setStored(data.waveforms);
     updateSettingsText();
-    savedText_ = CProjectFile::toText(snapshot());
-    diskText_ = diskText;
-    CProjectFile::removeStaleTemporaries(path_);
+    m_savedText = CProjectFile::toText(snapshot());
+    m_diskText = diskText;
+    CProjectFile::removeStaleTemporaries(m_path);
     return true;
 }
 
 void CHostSession::updateSettingsText()
 {
-    project().simulatorSettings()->setSettingsText(" kind=" + std::to_string(data_.kind) + " executable=" + executable_
-                                                   + " workdir=" + workdir_);
+    project().simulatorSettings()->setSettingsText(" kind=" + std::to_string(m_data.kind) + " executable=" + m_executable
+                                                   + " workdir=" + m_workdir);
 }
 
 SSimulatorSettings CHostSession::settings() const
 {
     SSimulatorSettings s;
-    s.kind = data_.kind;
-    s.executablePath = executable_;
-    s.workingDirectory = workdir_;
+    s.kind = m_data.kind;
+    s.executablePath = m_executable;
+    s.workingDirectory = m_workdir;
     return s;
 }
 
@@ -194,7 +194,7 @@ bool CHostSession::setKind(int kind, std::string& error)
         error = "the simulator kind is 0 (Corvane) or 1 (shell), not " + std::to_string(kind);
         return false;
     }
-    data_.kind = kind;
+    m_data.kind = kind;
     project().simulatorSettings()->setSimulatorKind(kind);
     updateSettingsText();
     return true;
@@ -206,12 +206,12 @@ bool CHostSession::setExecutable(const std::string& text, std::string& error)
     if (!expand(text, executable, error))
         return false;
     if (executable.find('/') != std::string::npos && fs::path(executable).is_relative())
-        executable = (fs::path(folder_.empty() ? fs::current_path().string() : folder_) / executable)
+        executable = (fs::path(m_folder.empty() ? fs::current_path().string() : m_folder) / executable)
                          .lexically_normal()
                          .string();
-    data_.executable = text;
-    executable_ = executable;
-    project().projectSettings()->setSimulatorPath(executable_);
+    m_data.executable = text;
+    m_executable = executable;
+    project().projectSettings()->setSimulatorPath(m_executable);
     updateSettingsText();
     return true;
 }
@@ -220,7 +220,7 @@ bool CHostSession::setWorkdir(const std::string& text, std::string& error)
 {
     std::string workdir;
     CProjectFile::Lookup lookupFn = [this](const std::string& n, std::string& v) { return lookup(n, v); };
-    if (!CProjectFile::resolve(text, folder_.empty() ? fs::current_path().string() : folder_, lookupFn, workdir,
+    if (!CProjectFile::resolve(text, m_folder.empty() ? fs::current_path().string() : m_folder, lookupFn, workdir,
                                error))
         return false;
     std::error_code ec;
@@ -229,21 +229,21 @@ bool CHostSession::setWorkdir(const std::string& text, std::string& error)
         error = "cannot create the working directory '" + workdir + "': " + ec.message();
         return false;
     }
-    data_.workdir = text;
-    workdir_ = workdir;
-    project().projectSettings()->setWorkingDirectory(workdir_);
+    m_data.workdir = text;
+    m_workdir = workdir;
+    project().projectSettings()->setWorkingDirectory(m_workdir);
     updateSettingsText();
     return true;
 }
 
 SProjectData CHostSession::snapshot() const
 {
-    SProjectData data = data_;
-    CRegisteredHostProject& registered = const_cast<CRegisteredHostProject&>(registered_);
+    SProjectData data = m_data;
+    CRegisteredHostProject& registered = const_cast<CRegisteredHostProject&>(m_registered);
     CHostProject& p = registered.project();
     data.breakpoints.clear();
     for (SFileLine place : p.breakpointStore()->stored()) {
-        place.file = CProjectFile::relativeTo(place.file, folder_);
+        place.file = CProjectFile::relativeTo(place.file, m_folder);
         data.breakpoints.push_back(place);
     }
     data.watches = p.watchStore()->stored();
@@ -253,7 +253,7 @@ SProjectData CHostSession::snapshot() const
 
 bool CHostSession::modified() const
 {
-    return loaded() && CProjectFile::toText(snapshot()) != savedText_;
+    return loaded() && CProjectFile::toText(snapshot()) != m_savedText;
 }
 
 bool CHostSession::changedOutside() const
@@ -261,16 +261,16 @@ bool CHostSession::changedOutside() const
     std::string now;
     std::string ignored;
     // A file that is gone now loses nothing by being written again.
-    if (!fs::exists(fs::path(path_)))
+    if (!fs::exists(fs::path(m_path)))
         return false;
-    return !CProjectFile::readText(path_, now, ignored) || now != diskText_;
+    return !CProjectFile::readText(m_path, now, ignored) || now != m_diskText;
 }
 
 std::string CHostSession::freeSidePath() const
 {
-    std::string candidate = path_ + ".mine";
+    std::string candidate = m_path + ".mine";
     for (int n = 2; fs::exists(fs::path(candidate)); ++n)
-        candidate = path_ + ".mine." + std::to_string(n);
+        candidate = m_path + ".mine." + std::to_string(n);
     return candidate;
 }
 
@@ -282,37 +282,37 @@ bool CHostSession::save(std::string& error)
     }
     const SProjectData data = snapshot();
     const std::string text = CProjectFile::toText(data);
-    CProjectFile::removeStaleTemporaries(path_);
+    CProjectFile::removeStaleTemporaries(m_path);
     if (changedOutside()) {
         // Both are kept: the other program's file as it is, ours beside it.
         const std::string side = freeSidePath();
         std::string sideError;
         if (!CProjectFile::save(side, data, sideError)) {
-            error = path_ + " was changed by another program since trelhost read it, so it is left as it is; "
+            error = m_path + " was changed by another program since trelhost read it, so it is left as it is; "
                     + "trelhost's changes could not be written beside it either: " + sideError;
             return false;
         }
-        savedText_ = text;
-        error = path_ + " was changed by another program since trelhost read it, so it is left as it is; "
+        m_savedText = text;
+        error = m_path + " was changed by another program since trelhost read it, so it is left as it is; "
                 + "trelhost's changes went to " + side + " (merge the two by hand)";
         return false;
     }
-    if (!CProjectFile::save(path_, data, error))
+    if (!CProjectFile::save(m_path, data, error))
         return false;
-    savedText_ = text;
-    diskText_ = text;
+    m_savedText = text;
+    m_diskText = text;
     return true;
 }
 
 boost::shared_ptr<CHostDesign> CHostSession::findDesign(const std::string& name) const
 {
     if (name.empty())
-        return designs_.empty() ? boost::shared_ptr<CHostDesign>() : designs_.front();
-    for (const boost::shared_ptr<CHostDesign>& d : designs_) {
+        return m_designs.empty() ? boost::shared_ptr<CHostDesign>() : m_designs.front();
+    for (const boost::shared_ptr<CHostDesign>& d : m_designs) {
         if (d->getName() == name)
             return d;
     }
-    for (const boost::shared_ptr<CHostDesign>& d : designs_) {
+    for (const boost::shared_ptr<CHostDesign>& d : m_designs) {
         boost::shared_ptr<IHdlDesignUnit> top = d->getTopLevelUnit();
         if (top && top->getName() == name)
             return d;
@@ -326,8 +326,8 @@ boost::shared_ptr<CHostFile> CHostSession::findFile(const std::string& given) co
         return boost::shared_ptr<CHostFile>();
     if (given.find_first_not_of("0123456789") == std::string::npos && given.size() < 6) {
         const std::size_t n = static_cast<std::size_t>(std::atoi(given.c_str()));
-        if (n >= 1 && n <= files_.size())
-            return files_[n - 1];
+        if (n >= 1 && n <= m_files.size())
+            return m_files[n - 1];
         return boost::shared_ptr<CHostFile>();
     }
     std::vector<std::string> candidates;
@@ -335,18 +335,18 @@ boost::shared_ptr<CHostFile> CHostSession::findFile(const std::string& given) co
         candidates.push_back(given);
     } else {
         candidates.push_back(absolute(given));
-        if (!folder_.empty())
-            candidates.push_back((fs::path(folder_) / given).lexically_normal().string());
+        if (!m_folder.empty())
+            candidates.push_back((fs::path(m_folder) / given).lexically_normal().string());
     }
     for (const std::string& candidate : candidates) {
-        for (const boost::shared_ptr<CHostFile>& f : files_) {
+        for (const boost::shared_ptr<CHostFile>& f : m_files) {
             if (sameFile(f->getPath().string(), candidate))
                 return f;
         }
     }
     // By file name alone, when that is unambiguous.
     boost::shared_ptr<CHostFile> found;
-    for (const boost::shared_ptr<CHostFile>& f : files_) {
+    for (const boost::shared_ptr<CHostFile>& f : m_files) {
         if (fs::path(f->getPath().string()).filename() == fs::path(given).filename()) {
             if (found)
                 return boost::shared_ptr<CHostFile>();
@@ -365,13 +365,13 @@ std::string CHostSession::sourcePath(const std::string& given) const
     const std::string here = absolute(given);
     if (isRegularFile(here))
         return here;
-    if (!folder_.empty()) {
-        const std::string there = (fs::path(folder_) / given).lexically_normal().string();
+    if (!m_folder.empty()) {
+        const std::string there = (fs::path(m_folder) / given).lexically_normal().string();
         if (isRegularFile(there))
             return there;
     }
-    if (!workdir_.empty()) {
-        const std::string there = (fs::path(workdir_) / given).lexically_normal().string();
+    if (!m_workdir.empty()) {
+        const std::string there = (fs::path(m_workdir) / given).lexically_normal().string();
         if (isRegularFile(there))
             return there;
     }

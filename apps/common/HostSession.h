@@ -26,7 +26,7 @@ public:
     // Reads the project file and fills the host model. On failure the
     // session keeps what it had.
     bool load(const std::string& projectPath, std::string& error);
-    bool loaded() const { return !path_.empty(); }
+    bool loaded() const { return !m_path.empty(); }
 
     // Writes the model back (temporary file and rename). When another
     // program changed the file since it was read or last written, that file
@@ -36,22 +36,22 @@ public:
     // Whether the model differs from what was last read or written.
     bool modified() const;
 
-    CHostProject& project() { return *registered_.projectPtr(); }
-    const std::string& path() const { return path_; }
-    const std::string& folder() const { return folder_; }
-    const std::string& name() const { return data_.name; }
+    CHostProject& project() { return *m_registered.projectPtr(); }
+    const std::string& path() const { return m_path; }
+    const std::string& folder() const { return m_folder; }
+    const std::string& name() const { return m_data.name; }
 
-    int kind() const { return data_.kind; }
-    const std::string& executable() const { return executable_; }
-    const std::string& workdir() const { return workdir_; }
-    const std::string& waveformFile() const { return waveformFile_; }
+    int kind() const { return m_data.kind; }
+    const std::string& executable() const { return m_executable; }
+    const std::string& workdir() const { return m_workdir; }
+    const std::string& waveformFile() const { return m_waveformFile; }
     SSimulatorSettings settings() const;
     bool setKind(int kind, std::string& error);
     bool setExecutable(const std::string& text, std::string& error);
     bool setWorkdir(const std::string& text, std::string& error);
 
-    const std::vector<boost::shared_ptr<CHostFile> >& files() const { return files_; }
-    const std::vector<boost::shared_ptr<CHostDesign> >& designs() const { return designs_; }
+    const std::vector<boost::shared_ptr<CHostFile> >& files() const { return m_files; }
+    const std::vector<boost::shared_ptr<CHostDesign> >& designs() const { return m_designs; }
     boost::shared_ptr<CHostDesign> findDesign(const std::string& name) const;
 
     // A file of the project by its number (from 1), its path (absolute,
@@ -79,18 +79,18 @@ private:
     // starts, unless it is set already.
     static void setEnvironmentDefault(const std::string& name, const std::string& value);
 
-    std::string buildDir_;
-    CRegisteredHostProject registered_;
-    SProjectData data_;
-    std::string path_;
-    std::string folder_;
-    std::string executable_;
-    std::string workdir_;
-    std::string waveformFile_;
-    std::vector<boost::shared_ptr<CHostFile> > files_;
-    std::vector<boost::shared_ptr<CHostDesign> > designs_;
-    std::string savedText_;
-    std::string diskText_;  // the file's bytes as last read or written
+    std::string m_buildDir;
+    CRegisteredHostProject m_registered;
+    SProjectData m_data;
+    std::string m_path;
+    std::string m_folder;
+    std::string m_executable;
+    std::string m_workdir;
+    std::string m_waveformFile;
+    std::vector<boost::shared_ptr<CHostFile> > m_files;
+    std::vector<boost::shared_ptr<CHostDesign> > m_designs;
+    std::string m_savedText;
+    std::string m_diskText;  // the file's bytes as last read or written
 };
 
 } // namespace NHdl

@@ -92,16 +92,16 @@ std::string compilerMessage(std::string text, int line)
 
 } // namespace
 
-SOutputLine CMarkupRenderer::parse(const std::string& message)
+SDisplayLine CMarkupRenderer::parse(const std::string& message)
 {
-    SOutputLine result;
+    SDisplayLine result;
     const std::size_t marker = message.rfind(kMarker);
     if (marker == std::string::npos) {
         result.text = withoutLineEnd(message);
         return result;
     }
 
-    SOutputLine marked;
+    SDisplayLine marked;
     marked.text = withoutLineEnd(message.substr(0, marker));
     std::size_t pos = marker + sizeof(kMarker) - 1;
     const std::string tail = withoutLineEnd(message.substr(pos));
@@ -117,13 +117,13 @@ SOutputLine CMarkupRenderer::parse(const std::string& message)
             break;
         }
         if (name == "color") {
-            if (value == "green" && marked.style != SOutputLine::Error)
-                marked.style = SOutputLine::Green;
-            else if (value == "blue" && marked.style != SOutputLine::Error)
-                marked.style = SOutputLine::Blue;
+            if (value == "green" && marked.style != SDisplayLine::Error)
+                marked.style = SDisplayLine::Green;
+            else if (value == "blue" && marked.style != SDisplayLine::Error)
+                marked.style = SDisplayLine::Blue;
         } else if (name == "severity") {
             if (value == "3")
-                marked.style = SOutputLine::Error;
+                marked.style = SDisplayLine::Error;
         } else if (name == "filepath") {
             marked.file = value;
             hasFile = !value.empty();
@@ -144,29 +144,29 @@ SOutputLine CMarkupRenderer::parse(const std::string& message)
     return marked;
 }
 
-std::string CMarkupRenderer::render(const SOutputLine& line) const
+std::string CMarkupRenderer::render(const SDisplayLine& line) const
 {
     const bool place = !line.file.empty();
-    if (line.style == SOutputLine::Error) {
+    if (line.style == SDisplayLine::Error) {
         if (place) {
             const std::string where = line.file + ":" + std::to_string(line.line) + ":";
             const std::string text = compilerMessage(line.text, line.line);
-            if (!colour_)
+            if (!m_colour)
                 return where + " error: " + text;
             return std::string(kBold) + where + kReset + " " + kRed + kBold + "error:" + kReset + " " + text;
         }
-        if (!colour_)
+        if (!m_colour)
             return "error: " + line.text;
         return std::string(kRed) + "error: " + line.text + kReset;
     }
-    if (line.style == SOutputLine::Report)
-        return colour_ && !line.text.empty() ? std::string(kRed) + line.text + kReset : line.text;
+    if (line.style == SDisplayLine::Report)
+        return m_colour && !line.text.empty() ? std::string(kRed) + line.text + kReset : line.text;
     std::string text = line.text;
     if (place)
         text = line.file + ":" + std::to_string(line.line) + ": " + text;
-    if (!colour_ || line.style == SOutputLine::Plain || text.empty())
+    if (!m_colour || line.style == SDisplayLine::Plain || text.empty())
         return text;
-    return std::string(line.style == SOutputLine::Green ? kGreen : kBlue) + text + kReset;
+    return std::string(line.style == SDisplayLine::Green ? kGreen : kBlue) + text + kReset;
 }
 
 bool CMarkupRenderer::colourWanted(int fd)

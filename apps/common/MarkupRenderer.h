@@ -6,39 +6,31 @@
 // A compiler error becomes "F:N: error: text", the form editors and
 // terminals make clickable.
 
+#include "apps/common/DisplayLine.h"
+
 #include <string>
 
 namespace NHdl {
 
-struct SOutputLine {
-    // Report: red like an error, but shown as written (a design's own
-    // assertion, not a refusal).
-    enum EStyle { Plain, Green, Blue, Error, Report };
-    std::string text;   // the message without its markup and line end
-    EStyle style = Plain;
-    std::string file;   // set when the line names a source place
-    int line = 0;
-};
-
 class CMarkupRenderer {
 public:
-    explicit CMarkupRenderer(bool colour = false) : colour_(colour) {}
+    explicit CMarkupRenderer(bool colour = false) : m_colour(colour) {}
 
     // A suffix that is not well-formed markup is kept as part of the text.
-    static SOutputLine parse(const std::string& message);
+    static SDisplayLine parse(const std::string& message);
 
     // One terminal line, without the line end.
-    std::string render(const SOutputLine& line) const;
+    std::string render(const SDisplayLine& line) const;
     std::string render(const std::string& message) const { return render(parse(message)); }
 
-    bool colour() const { return colour_; }
-    void setColour(bool colour) { colour_ = colour; }
+    bool colour() const { return m_colour; }
+    void setColour(bool colour) { m_colour = colour; }
 
     // Whether colour suits a stream: a terminal, and NO_COLOR not set.
     static bool colourWanted(int fd);
 
 private:
-    bool colour_;
+    bool m_colour;
 };
 
 } // namespace NHdl

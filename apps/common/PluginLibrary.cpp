@@ -44,8 +44,8 @@ bool CPluginLibrary::open(const std::vector<std::string>& candidates, std::strin
             error = "cannot load the plug-in '" + candidate + "': " + (why.empty() ? "unknown reason" : why);
             return false;
         }
-        handle_ = handle;
-        path_ = candidate;
+        m_handle = handle;
+        m_path = candidate;
         return true;
     }
     error = std::string("cannot find the plug-in ") + fileName() + " (tried "
@@ -55,14 +55,14 @@ bool CPluginLibrary::open(const std::vector<std::string>& candidates, std::strin
 
 boost::shared_ptr<ITrelFactory> CPluginLibrary::createFactory(std::string& error)
 {
-    if (!handle_) {
+    if (!m_handle) {
         error = "the plug-in is not loaded";
         return boost::shared_ptr<ITrelFactory>();
     }
     std::string why;
-    void* symbol = find(handle_, factorySymbol(), why);
+    void* symbol = find(m_handle, factorySymbol(), why);
     if (!symbol) {
-        error = "the plug-in '" + path_ + "' does not export NHdl::ITrelFactory::create"
+        error = "the plug-in '" + m_path + "' does not export NHdl::ITrelFactory::create"
                 + (why.empty() ? std::string() : ": " + why);
         return boost::shared_ptr<ITrelFactory>();
     }

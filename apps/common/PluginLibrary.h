@@ -21,7 +21,7 @@ public:
     // Opens the first of the candidates that exists; false with a message
     // naming what was tried.
     bool open(const std::vector<std::string>& candidates, std::string& error);
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return m_path; }
 
     // Calls the exported ITrelFactory::create; empty with a message when
     // the library does not export it.
@@ -41,8 +41,8 @@ private:
     static void* load(const std::string& path, std::string& why);
     static void* find(void* handle, const char* name, std::string& why);
 
-    void* handle_ = nullptr;
-    std::string path_;
+    void* m_handle = nullptr;
+    std::string m_path;
 };
 
 } // namespace NHdl

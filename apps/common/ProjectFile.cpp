@@ -215,14 +215,14 @@ namespace {
 class CProjectReader {
 public:
     CProjectReader(const std::string& source, const std::map<const pt::ptree*, int>& lines, std::string& error)
-        : source_(source), lines_(lines), error_(error)
+        : m_source(source), m_lines(lines), m_error(error)
     {
     }
 
     bool fail(const pt::ptree* node, const std::string& text)
     {
-        const std::map<const pt::ptree*, int>::const_iterator line = node ? lines_.find(node) : lines_.end();
-        error_ = source_ + ":" + (line == lines_.end() ? std::string() : std::to_string(line->second) + ":") + " "
+        const std::map<const pt::ptree*, int>::const_iterator line = node ? m_lines.find(node) : m_lines.end();
+        m_error = m_source + ":" + (line == m_lines.end() ? std::string() : std::to_string(line->second) + ":") + " "
                  + text;
         return false;
     }
@@ -243,9 +243,9 @@ public:
     bool read(const pt::ptree& tree, SProjectData& data);
 
 private:
-    const std::string& source_;
-    const std::map<const pt::ptree*, int>& lines_;
-    std::string& error_;
+    const std::string& m_source;
+    const std::map<const pt::ptree*, int>& m_lines;
+    std::string& m_error;
 };
 
 bool CProjectReader::read(const pt::ptree& tree, SProjectData& data)

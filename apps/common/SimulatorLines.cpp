@@ -54,12 +54,12 @@ std::vector<std::string> CSimulatorLines::split(const std::string& message)
     return lines;
 }
 
-void CSimulatorLines::classify(SOutputLine& line, bool designOutput)
+void CSimulatorLines::classify(SDisplayLine& line, bool designOutput)
 {
     if (!line.file.empty())
         return;
     const std::string& text = line.text;
-    if (line.style == SOutputLine::Error) {
+    if (line.style == SDisplayLine::Error) {
         // The plug-in passing a refusal on: "error: " says what the
         // program's own marker said.
         for (const char* head : {"# ** Error: ", "** Error: "}) {
@@ -70,7 +70,7 @@ void CSimulatorLines::classify(SOutputLine& line, bool designOutput)
         }
         return;
     }
-    if (line.style != SOutputLine::Plain)
+    if (line.style != SDisplayLine::Plain)
         return;
     // Back end A: "# ** Error: (command) reason" refuses a command; the
     // console's own complaints about a command line have no parentheses.
@@ -80,23 +80,23 @@ void CSimulatorLines::classify(SOutputLine& line, bool designOutput)
         const std::string reason = text.substr(std::string(head).size());
         if (startsWith(reason, "(") || startsWith(reason, "invalid command name") || startsWith(reason, "can't read")
             || startsWith(reason, "missing close")) {
-            line.style = SOutputLine::Error;
+            line.style = SDisplayLine::Error;
             line.text = reason;
         } else {
-            line.style = SOutputLine::Report;  // the design's own assertion
+            line.style = SDisplayLine::Report;  // the design's own assertion
         }
         return;
     }
     if (startsWith(text, "# ** Failure: ") || startsWith(text, "** Failure: ")) {
-        line.style = SOutputLine::Report;
+        line.style = SDisplayLine::Report;
         return;
     }
     // Back end B.
     if (startsWith(text, "Error: ") || startsWith(text, "Failure: ")) {
         if (designOutput || isShellReport(text)) {
-            line.style = SOutputLine::Report;
+            line.style = SDisplayLine::Report;
         } else {
-            line.style = SOutputLine::Error;
+            line.style = SDisplayLine::Error;
             line.text = text.substr(text.find(' ') + 1);
         }
         return;
@@ -104,20 +104,20 @@ void CSimulatorLines::classify(SOutputLine& line, bool designOutput)
     const std::string debugger = "dbg ERROR :";
     if (startsWith(text, debugger)) {
         const std::size_t reason = text.find_first_not_of(' ', debugger.size());
-        line.style = SOutputLine::Error;
+        line.style = SDisplayLine::Error;
         line.text = reason == std::string::npos ? std::string() : text.substr(reason);
         return;
     }
     // A load that failed, in either simulator's words.
     if (text == "# Cannot start simulation." || text == "Cannot start simulation." || text == "# Error loading design") {
-        line.style = SOutputLine::Error;
+        line.style = SDisplayLine::Error;
         line.text = text.compare(0, 2, "# ") == 0 ? text.substr(2) : text;
         return;
     }
     // The compilers' summaries: the back end marks the VHDL one itself.
     if (startsWith(text, "mirv failed") || startsWith(text, "dask failed")
         || startsWith(text, "-- Error found during syntax and semantics analysis"))
-        line.style = SOutputLine::Error;
+        line.style = SDisplayLine::Error;
 }
 
 std::string CSimulatorLines::escapeControls(const std::string& text)

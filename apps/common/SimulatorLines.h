@@ -25,7 +25,7 @@ public:
     // alarm but refuses nothing. Other lines stay as they are. During a
     // run (`designOutput`) the shell simulator's bare "Error: " lines are
     // the design's own ($display("Error: ...")), not refusals.
-    static void classify(SOutputLine& line, bool designOutput = false);
+    static void classify(SDisplayLine& line, bool designOutput = false);
 
     // Control bytes as \xNN (tabs stay): a simulator's ESC sequences must
     // not reach the terminal.

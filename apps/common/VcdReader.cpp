@@ -43,14 +43,14 @@ bool isDigits(const std::string& text)
 
 class CTokens {
 public:
-    explicit CTokens(const std::string& text) : in_(text) {}
-    bool next(std::string& token) { return static_cast<bool>(in_ >> token); }
+    explicit CTokens(const std::string& text) : m_in(text) {}
+    bool next(std::string& token) { return static_cast<bool>(m_in >> token); }
     // Everything up to the next "$end", joined by blanks.
     bool untilEnd(std::string& text)
     {
         text.clear();
         std::string token;
-        while (in_ >> token) {
+        while (m_in >> token) {
             if (token == "$end")
                 return true;
             if (!text.empty())
@@ -61,7 +61,7 @@ public:
     }
 
 private:
-    std::istringstream in_;
+    std::istringstream m_in;
 };
 
 void applyTimescale(const std::string& text, SVcdDump& dump)

@@ -66,7 +66,7 @@ const std::map<std::string, CDapAdapter::FHandler>& CDapAdapter::handlers()
 }
 
 CDapAdapter::CDapAdapter(const SDapOptions& options, CDapQueue& queue, Send send)
-    : options_(options), queue_(queue), send_(send)
+    : m_options(options), m_queue(queue), m_send(send)
 {
 }
 
@@ -76,14 +76,14 @@ CDapAdapter::~CDapAdapter() { closePlugin(); }
 
 void CDapAdapter::respond(const Json& request, const Json& body)
 {
-    Json m = {{"seq", ++seq_},
+    Json m = {{"seq", ++m_seq},
               {"type", "response"},
               {"request_seq", request.value("seq", 0LL)},
               {"command", request.value("command", std::string())},
               {"success", true}};
     if (!body.empty())
         m["body"] = body;
-    send_(m);
+    m_send(m);
 }
 
 void CDapAdapter::fail(const Json& request, const std::string& message)
@@ -106,7 +106,7 @@ void CDapAdapter::failSeq(long long seq, const std::string& command, const std::
     // The message is shown to the user; the error object lets a client
     // tell it apart from its own texts.
     const std::string message = dapQuoted(text, kMaxMessage);
-    send_({{"seq", ++seq_},
+    m_send({{"seq", ++m_seq},
            {"type", "response"},
            {"request_seq", seq},
            {"command", dapQuoted(command)},
@@ -117,10 +117,10 @@ void CDapAdapter::failSeq(long long seq, const std::string& command, const std::
 
 void CDapAdapter::event(const std::string& name, const Json& body)
 {
-    Json m = {{"seq", ++seq_}, {"type", "event"}, {"event", name}};
+    Json m = {{"seq", ++m_seq}, {"type", "event"}, {"event", name}};
     if (!body.empty())
         m["body"] = body;
-    send_(m);
+    m_send(m);
 }
 
 void CDapAdapter::output(const std::string& category, const std::string& text, const std::string& file, int line)
@@ -146,12 +146,12 @@ void CDapAdapter::diagnostic(const std::string& text)
 
 void CDapAdapter::run()
 {
-    while (!done_) {
+    while (!m_done) {
         SDapIncoming item;
-        if (!deferred_.empty()) {
-            item = deferred_.front();
-            deferred_.pop_front();
-        } else if (!queue_.pop(item, std::chrono::milliseconds(200))) {
+        if (!m_deferred.empty()) {
+            item = m_deferred.front();
+            m_deferred.pop_front();
+        } else if (!m_queue.pop(item, std::chrono::milliseconds(200))) {
             continue;
         }
         handle(item);
@@ -163,10 +163,10 @@ void CDapAdapter::handle(const SDapIncoming& item)
 {
     if (item.kind == SDapIncoming::End) {
         // The client went without a disconnect: the simulator goes too.
-        if (launched_)
+        if (m_launched)
             std::fprintf(stderr, "trel-dap: the input ended; ending the simulator\n");
         closePlugin();
-        done_ = true;
+        m_done = true;
         return;
     }
     if (item.kind == SDapIncoming::Error) {
@@ -222,10 +222,10 @@ void CDapAdapter::handle(const SDapIncoming& item)
 void CDapAdapter::onInitialize(const Json& request)
 {
     const Json args = request.value("arguments", Json::object());
-    clientProgress_ = args.value("supportsProgressReporting", false);
-    clientTypes_ = args.value("supportsVariableType", false);
-    lineBase_ = args.value("linesStartAt1", true) ? 1 : 0;
-    columnBase_ = args.value("columnsStartAt1", true) ? 1 : 0;
+    m_clientProgress = args.value("supportsProgressReporting", false);
+    m_clientTypes = args.value("supportsVariableType", false);
+    m_lineBase = args.value("linesStartAt1", true) ? 1 : 0;
+    m_columnBase = args.value("columnsStartAt1", true) ? 1 : 0;
     respond(request, {{"supportsConfigurationDoneRequest", true},
                       {"supportsEvaluateForHovers", true},
                       {"supportsTerminateRequest", true},
@@ -249,7 +249,7 @@ void CDapAdapter::onInitialize(const Json& request)
 
 void CDapAdapter::onLaunch(const Json& request)
 {
-    if (launched_) {
+    if (m_launched) {
         fail(request, "the session is launched already");
         return;
     }
@@ -260,8 +260,8 @@ void CDapAdapter::onLaunch(const Json& request)
         return;
     }
     std::string error;
-    session_.reset(new CHostSession(options_.buildDir));
-    if (!session_->load(project->get<std::string>(), error)) {
+    m_session.reset(new CHostSession(m_options.buildDir));
+    if (!m_session->load(project->get<std::string>(), error)) {
         fail(request, error);
         return;
     }
@@ -276,38 +276,38 @@ void CDapAdapter::onLaunch(const Json& request)
             fail(request, "\"simulator\" is \"corvane\" (0) or \"shell\" (1), not " + dapQuoted(s.dump()));
             return;
         }
-        if (!session_->setKind(kind, error)) {
+        if (!m_session->setKind(kind, error)) {
             fail(request, error);
             return;
         }
     }
-    if (args.contains("workdir") && !session_->setWorkdir(args["workdir"].get<std::string>(), error)) {
+    if (args.contains("workdir") && !m_session->setWorkdir(args["workdir"].get<std::string>(), error)) {
         fail(request, error);
         return;
     }
-    designName_ = args.value("design", std::string());
-    if (!session_->findDesign(designName_)) {
+    m_designName = args.value("design", std::string());
+    if (!m_session->findDesign(m_designName)) {
         std::string known;
-        for (const boost::shared_ptr<CHostDesign>& d : session_->designs())
+        for (const boost::shared_ptr<CHostDesign>& d : m_session->designs())
             known += (known.empty() ? "" : ", ") + d->getName();
-        fail(request, session_->designs().empty() ? "the project has no design"
-                                                  : "no design '" + dapQuoted(designName_) + "' in the project (designs: "
+        fail(request, m_session->designs().empty() ? "the project has no design"
+                                                  : "no design '" + dapQuoted(m_designName) + "' in the project (designs: "
                                                         + known + ")");
         return;
     }
-    endAsked_ = false;
-    compileFirst_ = args.value("compile", false);
-    stopOnEntry_ = args.value("stopOnEntry", false);
+    m_endAsked = false;
+    m_compileFirst = args.value("compile", false);
+    m_stopOnEntry = args.value("stopOnEntry", false);
     if (!openPlugin(args, error)) {
         closePlugin();
         fail(request, error);
         return;
     }
-    launched_ = true;
-    if (compileFirst_ && !compileProject(error)) {
+    m_launched = true;
+    if (m_compileFirst && !compileProject(error)) {
         // The session is over before the client hears why.
         closePlugin();
-        launched_ = false;
+        m_launched = false;
         terminated();
         fail(request, error);
         return;
@@ -320,23 +320,23 @@ void CDapAdapter::onLaunch(const Json& request)
 bool CDapAdapter::openPlugin(const Json& arguments, std::string& error)
 {
     const std::string given = arguments.value("plugin", std::string());
-    trel_ = CPluginRoot::open(
-        plugin_, CPluginRoot::candidates(given, options_.programDir, options_.buildDir, CPluginLibrary::fileName()),
-        factory_, error);
-    if (!trel_)
+    m_trel = CPluginRoot::open(
+        m_plugin, CPluginRoot::candidates(given, m_options.programDir, m_options.buildDir, CPluginLibrary::fileName()),
+        m_factory, error);
+    if (!m_trel)
         return false;
-    processes_ = trel_->getSimulatorProcessManager();
-    simulation_ = trel_->getSimulationManager();
-    watches_ = trel_->getWatchManager();
-    stack_ = trel_->getCallStackManager();
-    breakpoints_ = trel_->getBreakpointsManager();
-    events_ = trel_->getEventsManager();
-    compilation_ = trel_->getCompilationManager();
-    libraries_ = trel_->getLibrariesManager();
-    kick_ = trel_->getKickEventManager();
-    if (!processes_ || !simulation_ || !watches_ || !stack_ || !breakpoints_ || !events_ || !compilation_
-        || !libraries_ || !kick_) {
-        error = "the plug-in " + plugin_.path() + " lacks a manager";
+    m_processes = m_trel->getSimulatorProcessManager();
+    m_simulation = m_trel->getSimulationManager();
+    m_watches = m_trel->getWatchManager();
+    m_stack = m_trel->getCallStackManager();
+    m_breakpoints = m_trel->getBreakpointsManager();
+    m_events = m_trel->getEventsManager();
+    m_compilation = m_trel->getCompilationManager();
+    m_libraries = m_trel->getLibrariesManager();
+    m_kick = m_trel->getKickEventManager();
+    if (!m_processes || !m_simulation || !m_watches || !m_stack || !m_breakpoints || !m_events || !m_compilation
+        || !m_libraries || !m_kick) {
+        error = "the plug-in " + m_plugin.path() + " lacks a manager";
         return false;
     }
     kvr::Logging::setSink(
@@ -345,38 +345,38 @@ bool CDapAdapter::openPlugin(const Json& arguments, std::string& error)
     listen();
     // The managers read breakpoints, watches and the simulator's settings
     // from the project when told that it changed.
-    kick_->projectChanged();
-    processes_->applySettings(session_->settings());
+    m_kick->projectChanged();
+    m_processes->applySettings(m_session->settings());
     processEvents();
     return true;
 }
 
 void CDapAdapter::closePlugin()
 {
-    if (trel_ && simulation_) {
+    if (m_trel && m_simulation) {
         // A launched simulator always ends, also when the client just went.
-        if (simulation_->isInitialized())
-            simulation_->finish();
-        simulation_->close();
+        if (m_simulation->isInitialized())
+            m_simulation->finish();
+        m_simulation->close();
         processEvents();
     }
-    subscriptions_.reset();
+    m_subscriptions.reset();
     kvr::MessageLoop::setIdleHook(kvr::MessageLoop::WorkItem());
     kvr::MessageLoop::clear();
     kvr::Logging::setSink(kvr::Logging::Sink());
-    processes_.reset();
-    simulation_.reset();
-    watches_.reset();
-    stack_.reset();
-    breakpoints_.reset();
-    events_.reset();
-    compilation_.reset();
-    libraries_.reset();
-    kick_.reset();
-    trel_ = nullptr;
-    factory_.reset();
-    loaded_ = false;
-    stopped_ = false;
+    m_processes.reset();
+    m_simulation.reset();
+    m_watches.reset();
+    m_stack.reset();
+    m_breakpoints.reset();
+    m_events.reset();
+    m_compilation.reset();
+    m_libraries.reset();
+    m_kick.reset();
+    m_trel = nullptr;
+    m_factory.reset();
+    m_loaded = false;
+    m_stopped = false;
 }
 
 bool CDapAdapter::compileProject(std::string& error)
@@ -384,36 +384,36 @@ bool CDapAdapter::compileProject(std::string& error)
     // The libraries the files go to are made first, each in a folder of
     // its name in the simulator's working directory.
     std::set<std::string> libraries;
-    for (const boost::shared_ptr<CHostFile>& f : session_->files())
+    for (const boost::shared_ptr<CHostFile>& f : m_session->files())
         libraries.insert(f->getLibraryName());
     for (const std::string& library : libraries) {
-        if (!libraries_->libraryExists(library)) {
-            libraries_->createLibrary(library);
-            libraries_->mapLibrary(library, library);
+        if (!m_libraries->libraryExists(library)) {
+            m_libraries->createLibrary(library);
+            m_libraries->mapLibrary(library, library);
         }
     }
-    kick_->kickLibrariesChanged();
+    m_kick->kickLibrariesChanged();
     int bad = 0;
     int notCompiled = 0;
-    const std::size_t total = session_->files().size();
+    const std::size_t total = m_session->files().size();
     beginBusy(bCompiling, "Compiling " + std::to_string(total) + " files");
-    for (const boost::shared_ptr<CHostFile>& f : session_->files()) {
-        if (endAsked_)
+    for (const boost::shared_ptr<CHostFile>& f : m_session->files()) {
+        if (m_endAsked)
             break;
         const boost::shared_ptr<IHdlFile> file = f;
         progress(std::filesystem::path(f->getPath().string()).filename().string());
-        kick_->kickBeforeFileCompilation(file);
-        const int result = compilation_->compileFile(file);
-        kick_->kickFileCompiled(file);
+        m_kick->kickBeforeFileCompilation(file);
+        const int result = m_compilation->compileFile(file);
+        m_kick->kickFileCompiled(file);
         if (result == 3)
             ++bad;
         else if (result != 1)
             ++notCompiled;
     }
     endBusy();
-    kick_->kickLibrariesChanged();
+    m_kick->kickLibrariesChanged();
     processEvents();
-    if (endAsked_) {
+    if (m_endAsked) {
         error = "the compile was stopped";
         return false;
     }
@@ -427,34 +427,34 @@ bool CDapAdapter::compileProject(std::string& error)
 
 bool CDapAdapter::loadDesign(std::string& error)
 {
-    const boost::shared_ptr<CHostDesign> design = session_->findDesign(designName_);
+    const boost::shared_ptr<CHostDesign> design = m_session->findDesign(m_designName);
     const boost::shared_ptr<IHdlDesign> chosen = design;
-    if (!design || !simulation_->canInitialize(chosen)) {
-        error = "the design '" + designName_ + "' cannot be started";
+    if (!design || !m_simulation->canInitialize(chosen)) {
+        error = "the design '" + m_designName + "' cannot be started";
         return false;
     }
     beginBusy(bLoading, "Loading " + design->getName());
-    errorsDuringCall_.clear();
-    const bool ok = simulation_->initialize(chosen);
+    m_errorsDuringCall.clear();
+    const bool ok = m_simulation->initialize(chosen);
     endBusy();
-    if (!ok || !simulation_->isInitialized()) {
+    if (!ok || !m_simulation->isInitialized()) {
         processEvents();
         error = "the simulator did not load the design '" + design->getName() + "'";
-        if (!errorsDuringCall_.empty())
-            error += ": " + errorsDuringCall_.front();
+        if (!m_errorsDuringCall.empty())
+            error += ": " + m_errorsDuringCall.front();
         return false;
     }
-    loaded_ = true;
-    const std::vector<std::string> errors = errorsDuringCall_;
+    m_loaded = true;
+    const std::vector<std::string> errors = m_errorsDuringCall;
     processEvents();
     // Every breakpoint the client gave is now set or refused: the refused
     // ones come back enabled in a disabled-event, the simulator's reason
     // among the error lines of the load (in the same order).
     std::vector<std::string> unclaimed = errors;
-    for (const SBreakpointNews& news : breakpointNews_) {
+    for (const SBreakpointNews& news : m_breakpointNews) {
         if (!news.breakpoint)
             continue;
-        const std::string path = session_->sourcePath(news.breakpoint->getFile());
+        const std::string path = m_session->sourcePath(news.breakpoint->getFile());
         const int line = news.breakpoint->getLine();
         const std::string key = path.empty() ? news.breakpoint->getFile() : path;
         const bool verified = news.set && news.breakpoint->isEnabled();
@@ -471,13 +471,13 @@ bool CDapAdapter::loadDesign(std::string& error)
             } else {
                 message = "the simulator did not set the breakpoint";
             }
-            refusals_[std::make_pair(key, line)] = message;
+            m_refusals[std::make_pair(key, line)] = message;
         } else {
-            refusals_.erase(std::make_pair(key, line));
+            m_refusals.erase(std::make_pair(key, line));
         }
         event("breakpoint", {{"reason", "changed"}, {"breakpoint", breakpointJson(key, line, verified, message)}});
     }
-    breakpointNews_.clear();
+    m_breakpointNews.clear();
     return true;
 }
 
@@ -485,11 +485,11 @@ void CDapAdapter::onConfigurationDone(const Json& request)
 {
     if (!needLaunch(request))
         return;
-    if (configured_) {
+    if (m_configured) {
         fail(request, "the configuration is done already");
         return;
     }
-    configured_ = true;
+    m_configured = true;
     std::string error;
     if (!loadDesign(error)) {
         fail(request, error);
@@ -497,9 +497,9 @@ void CDapAdapter::onConfigurationDone(const Json& request)
         return;
     }
     respond(request);
-    if (stopOnEntry_) {
-        stopped_ = true;
-        const std::string now = simulation_->getTime()->toString();
+    if (m_stopOnEntry) {
+        m_stopped = true;
+        const std::string now = m_simulation->getTime()->toString();
         event("stopped", {{"reason", "entry"},
                           {"threadId", kThread},
                           {"allThreadsStopped", true},
@@ -518,33 +518,33 @@ void CDapAdapter::onSetExceptionBreakpoints(const Json& request) { respond(reque
 
 void CDapAdapter::onTerminate(const Json& request)
 {
-    endAsked_ = false;
-    if (launched_)
+    m_endAsked = false;
+    if (m_launched)
         endSession(false);
     respond(request);
 }
 
 void CDapAdapter::onDisconnect(const Json& request)
 {
-    endAsked_ = false;
-    if (launched_)
+    m_endAsked = false;
+    if (m_launched)
         endSession(false);
     closePlugin();
     respond(request);
-    done_ = true;
+    m_done = true;
 }
 
 // Ends the simulation and the simulator; terminated is said once.
 void CDapAdapter::endSession(bool byItself)
 {
-    if (simulation_) {
-        if (simulation_->isInitialized())
-            simulation_->finish();
-        simulation_->close();
+    if (m_simulation) {
+        if (m_simulation->isInitialized())
+            m_simulation->finish();
+        m_simulation->close();
         processEvents();
     }
-    loaded_ = false;
-    stopped_ = false;
+    m_loaded = false;
+    m_stopped = false;
     if (byItself)
         event("exited", {{"exitCode", 0}});
     terminated();
@@ -552,15 +552,15 @@ void CDapAdapter::endSession(bool byItself)
 
 void CDapAdapter::terminated()
 {
-    if (terminatedSent_)
+    if (m_terminatedSent)
         return;
-    terminatedSent_ = true;
+    m_terminatedSent = true;
     event("terminated");
 }
 
 bool CDapAdapter::needLaunch(const Json& request)
 {
-    if (launched_ && simulation_)
+    if (m_launched && m_simulation)
         return true;
     fail(request, "no session: launch first");
     return false;
@@ -585,7 +585,7 @@ bool CDapAdapter::knownThread(const Json& request, bool required)
 bool CDapAdapter::knownFrame(const Json& request, int frame)
 {
     // Before any stackTrace of this stop, the innermost frame is 1.
-    if (frame >= 1 && static_cast<std::size_t>(frame) <= std::max<std::size_t>(frames_.size(), 1))
+    if (frame >= 1 && static_cast<std::size_t>(frame) <= std::max<std::size_t>(m_frames.size(), 1))
         return true;
     fail(request, "no frame " + std::to_string(frame) + " (ask stackTrace first)");
     return false;
@@ -595,7 +595,7 @@ bool CDapAdapter::needStopped(const Json& request)
 {
     if (!needLaunch(request))
         return false;
-    if (!loaded_) {
+    if (!m_loaded) {
         fail(request, "no simulation is loaded");
         return false;
     }
@@ -606,31 +606,31 @@ bool CDapAdapter::needStopped(const Json& request)
 
 void CDapAdapter::listen()
 {
-    subscriptions_.reset(new CEventSubscriptions(events_));
+    m_subscriptions.reset(new CEventSubscriptions(m_events));
     typedef const boost::shared_ptr<IBreakpoint>& BreakpointArg;
-    subscriptions_->add2<IEventCurrectLineChanged>(&IEventsManager::registerCurrectLineChanged,
+    m_subscriptions->add2<IEventCurrectLineChanged>(&IEventsManager::registerCurrectLineChanged,
                                                    [this](const std::string& file, int line) {
-                                                       placeKnown_ = true;
-                                                       placeFile_ = file;
-                                                       placeLine_ = line;
-                                                       lineHidden_ = false;
+                                                       m_placeKnown = true;
+                                                       m_placeFile = file;
+                                                       m_placeLine = line;
+                                                       m_lineHidden = false;
                                                    });
-    subscriptions_->add0<IEventCurrentLineHidden>(&IEventsManager::registerCurrentLineHidden, [this]() {
-        placeKnown_ = false;
-        lineHidden_ = true;
+    m_subscriptions->add0<IEventCurrentLineHidden>(&IEventsManager::registerCurrentLineHidden, [this]() {
+        m_placeKnown = false;
+        m_lineHidden = true;
     });
-    subscriptions_->add1<IEventBreakpointSet, BreakpointArg>(
-        &IEventsManager::registerBreakpointSet, [this](BreakpointArg b) { breakpointNews_.push_back({b, true}); });
-    subscriptions_->add1<IEventBreakpointDisabled, BreakpointArg>(
-        &IEventsManager::registerBreakpointDisabled, [this](BreakpointArg b) { breakpointNews_.push_back({b, false}); });
-    subscriptions_->add0<IEventSimulationStopped>(&IEventsManager::registerSimulationStopped,
-                                                  [this]() { simulationEnded_ = true; });
+    m_subscriptions->add1<IEventBreakpointSet, BreakpointArg>(
+        &IEventsManager::registerBreakpointSet, [this](BreakpointArg b) { m_breakpointNews.push_back({b, true}); });
+    m_subscriptions->add1<IEventBreakpointDisabled, BreakpointArg>(
+        &IEventsManager::registerBreakpointDisabled, [this](BreakpointArg b) { m_breakpointNews.push_back({b, false}); });
+    m_subscriptions->add0<IEventSimulationStopped>(&IEventsManager::registerSimulationStopped,
+                                                  [this]() { m_simulationEnded = true; });
 }
 
 void CDapAdapter::processEvents()
 {
-    if (events_)
-        events_->processEvents();
+    if (m_events)
+        m_events->processEvents();
     // The stand-in logging would otherwise keep every line of a session;
     // each one went out as an output event already.
     kvr::Logging::resetAll();
@@ -638,13 +638,13 @@ void CDapAdapter::processEvents()
 
 void CDapAdapter::forgetStop()
 {
-    placeKnown_ = false;
-    lineHidden_ = false;
-    simulationEnded_ = false;
-    breakpointNews_.clear();
-    frames_.clear();
-    references_.clear();
-    scopeReferences_.clear();
+    m_placeKnown = false;
+    m_lineHidden = false;
+    m_simulationEnded = false;
+    m_breakpointNews.clear();
+    m_frames.clear();
+    m_references.clear();
+    m_scopeReferences.clear();
 }
 
 void CDapAdapter::onMessage(const std::string& facility, const std::string& message)
@@ -654,12 +654,12 @@ void CDapAdapter::onMessage(const std::string& facility, const std::string& mess
         return;
     }
     for (const std::string& part : CSimulatorLines::split(message)) {
-        SOutputLine line = CMarkupRenderer::parse(part);
-        CSimulatorLines::classify(line, busy_ == bRunning || busy_ == bStepping);
+        SDisplayLine line = CMarkupRenderer::parse(part);
+        CSimulatorLines::classify(line, m_busy == bRunning || m_busy == bStepping);
         line.text = CSimulatorLines::escapeControls(line.text);
-        const bool error = line.style == SOutputLine::Error || line.style == SOutputLine::Report;
-        if (line.style == SOutputLine::Error)
-            errorsDuringCall_.push_back(line.text);
+        const bool error = line.style == SDisplayLine::Error || line.style == SDisplayLine::Report;
+        if (line.style == SDisplayLine::Error)
+            m_errorsDuringCall.push_back(line.text);
         output(error ? "stderr" : "console", line.text, line.file, line.line);
     }
 }
@@ -668,20 +668,20 @@ void CDapAdapter::onMessage(const std::string& facility, const std::string& mess
 
 std::string CDapAdapter::clientPath(const std::string& file) const
 {
-    if (!session_)
+    if (!m_session)
         return file;
-    const std::string path = session_->sourcePath(file);
+    const std::string path = m_session->sourcePath(file);
     return path.empty() ? file : path;
 }
 
 int CDapAdapter::breakpointId(const std::string& path, int line)
 {
     const auto key = std::make_pair(path, line);
-    const auto found = breakpointIds_.find(key);
-    if (found != breakpointIds_.end())
+    const auto found = m_breakpointIds.find(key);
+    if (found != m_breakpointIds.end())
         return found->second;
-    const int id = static_cast<int>(breakpointIds_.size()) + 1;
-    breakpointIds_[key] = id;
+    const int id = static_cast<int>(m_breakpointIds.size()) + 1;
+    m_breakpointIds[key] = id;
     return id;
 }
 
@@ -694,7 +694,7 @@ nlohmann::json CDapAdapter::breakpointJson(const std::string& path, int line, bo
               {"source", {{"name", std::filesystem::path(path).filename().string()}, {"path", path}}}};
     if (!message.empty())
         b["message"] = message;
-    if (!verified && !loaded_)
+    if (!verified && !m_loaded)
         b["reason"] = "pending";
     else if (!verified)
         b["reason"] = "failed";
@@ -703,7 +703,7 @@ nlohmann::json CDapAdapter::breakpointJson(const std::string& path, int line, bo
 
 bool CDapAdapter::enabledAt(const std::string& path, int line)
 {
-    for (const boost::shared_ptr<IBreakpoint>& b : breakpoints_->getBreakpoints()) {
+    for (const boost::shared_ptr<IBreakpoint>& b : m_breakpoints->getBreakpoints()) {
         if (b && b->isEnabled() && b->getLine() == line && clientPath(b->getFile()) == path)
             return true;
     }
@@ -729,7 +729,7 @@ void CDapAdapter::onSetBreakpoints(const Json& request)
     }
     if (!needLaunch(request))
         return;
-    const std::string path = session_->sourcePath(given);
+    const std::string path = m_session->sourcePath(given);
     Json out = Json::array();
     if (path.empty()) {
         for (int line : lines)
@@ -745,7 +745,7 @@ void CDapAdapter::onSetBreakpoints(const Json& request)
             wanted.insert(line);
     }
     std::set<int> present;
-    for (const boost::shared_ptr<IBreakpoint>& b : breakpoints_->getBreakpoints()) {
+    for (const boost::shared_ptr<IBreakpoint>& b : m_breakpoints->getBreakpoints()) {
         if (b && clientPath(b->getFile()) == path)
             present.insert(b->getLine());
     }
@@ -757,9 +757,9 @@ void CDapAdapter::onSetBreakpoints(const Json& request)
         place.line = line;
         // A disabled one is enabled by the first toggle, erased by the second.
         if (!enabledAt(path, line))
-            breakpoints_->toggleBreakpoint(place);
-        breakpoints_->toggleBreakpoint(place);
-        refusals_.erase(std::make_pair(path, line));
+            m_breakpoints->toggleBreakpoint(place);
+        m_breakpoints->toggleBreakpoint(place);
+        m_refusals.erase(std::make_pair(path, line));
     }
     for (int line : wanted) {
         if (enabledAt(path, line))
@@ -767,27 +767,27 @@ void CDapAdapter::onSetBreakpoints(const Json& request)
         SFileLine place;
         place.file = path;
         place.line = line;
-        errorsDuringCall_.clear();
-        breakpoints_->toggleBreakpoint(place);
-        if (loaded_ && !enabledAt(path, line)) {
-            refusals_[std::make_pair(path, line)] =
-                errorsDuringCall_.empty() ? std::string("the simulator did not set the breakpoint")
-                                          : errorsDuringCall_.front();
+        m_errorsDuringCall.clear();
+        m_breakpoints->toggleBreakpoint(place);
+        if (m_loaded && !enabledAt(path, line)) {
+            m_refusals[std::make_pair(path, line)] =
+                m_errorsDuringCall.empty() ? std::string("the simulator did not set the breakpoint")
+                                          : m_errorsDuringCall.front();
         }
     }
     processEvents();
-    breakpointNews_.clear();
+    m_breakpointNews.clear();
     for (int line : lines) {
         if (line <= 0) {
             out.push_back(breakpointJson(path, line, false, "no line " + std::to_string(line)));
-        } else if (!loaded_) {
+        } else if (!m_loaded) {
             out.push_back(breakpointJson(path, line, false, "pending: set when the design is loaded"));
         } else if (enabledAt(path, line)) {
             out.push_back(breakpointJson(path, line, true, std::string()));
         } else {
-            const auto refusal = refusals_.find(std::make_pair(path, line));
+            const auto refusal = m_refusals.find(std::make_pair(path, line));
             out.push_back(breakpointJson(path, line, false,
-                                         refusal == refusals_.end() ? "the simulator did not set the breakpoint"
+                                         refusal == m_refusals.end() ? "the simulator did not set the breakpoint"
                                                                     : refusal->second));
         }
     }
@@ -798,43 +798,43 @@ void CDapAdapter::onSetBreakpoints(const Json& request)
 
 void CDapAdapter::beginBusy(EBusy kind, const std::string& title)
 {
-    busy_ = kind;
-    pauseAsked_ = false;
-    breakPosted_ = false;
-    busySince_ = std::chrono::steady_clock::now();
-    lastProgress_ = busySince_;
-    if (clientProgress_) {
-        progressId_ = "trel-" + std::to_string(seq_ + 1);
-        event("progressStart", {{"progressId", progressId_}, {"title", title}, {"cancellable", false}});
+    m_busy = kind;
+    m_pauseAsked = false;
+    m_breakPosted = false;
+    m_busySince = std::chrono::steady_clock::now();
+    m_lastProgress = m_busySince;
+    if (m_clientProgress) {
+        m_progressId = "trel-" + std::to_string(m_seq + 1);
+        event("progressStart", {{"progressId", m_progressId}, {"title", title}, {"cancellable", false}});
     }
 }
 
 void CDapAdapter::endBusy()
 {
-    busy_ = bIdle;
-    if (clientProgress_ && !progressId_.empty())
-        event("progressEnd", {{"progressId", progressId_}});
-    progressId_.clear();
+    m_busy = bIdle;
+    if (m_clientProgress && !m_progressId.empty())
+        event("progressEnd", {{"progressId", m_progressId}});
+    m_progressId.clear();
 }
 
 void CDapAdapter::progress(const std::string& text)
 {
-    if (clientProgress_ && !progressId_.empty())
-        event("progressUpdate", {{"progressId", progressId_}, {"message", text}});
+    if (m_clientProgress && !m_progressId.empty())
+        event("progressUpdate", {{"progressId", m_progressId}, {"message", text}});
 }
 
 void CDapAdapter::onIdle()
 {
-    if (busy_ == bIdle)
+    if (m_busy == bIdle)
         return;
     SDapIncoming item;
-    while (queue_.tryPop(item))
+    while (m_queue.tryPop(item))
         takeDuringCall(item);
-    if (busy_ == bRunning && clientProgress_) {
+    if (m_busy == bRunning && m_clientProgress) {
         const auto now = std::chrono::steady_clock::now();
-        if (now - lastProgress_ >= std::chrono::seconds(1)) {
-            lastProgress_ = now;
-            const double seconds = std::chrono::duration<double>(now - busySince_).count();
+        if (now - m_lastProgress >= std::chrono::seconds(1)) {
+            m_lastProgress = now;
+            const double seconds = std::chrono::duration<double>(now - m_busySince).count();
             char text[64];
             std::snprintf(text, sizeof text, "running, %.0f s", seconds);
             progress(text);
@@ -845,9 +845,9 @@ void CDapAdapter::onIdle()
 void CDapAdapter::takeDuringCall(const SDapIncoming& item)
 {
     if (item.kind == SDapIncoming::End) {
-        endAsked_ = true;
+        m_endAsked = true;
         postBreak();
-        deferred_.push_back(item);
+        m_deferred.push_back(item);
         return;
     }
     if (item.kind == SDapIncoming::Error) {
@@ -864,32 +864,32 @@ void CDapAdapter::takeDuringCall(const SDapIncoming& item)
     } else if (command == "pause") {
         if (!knownThread(m, false))
             return;
-        if (busy_ == bRunning || busy_ == bStepping) {
-            pauseAsked_ = true;
+        if (m_busy == bRunning || m_busy == bStepping) {
+            m_pauseAsked = true;
             postBreak();
         }
         respond(m);
     } else if (command == "terminate" || command == "disconnect") {
         // Broken now, ended once the call is back.
-        endAsked_ = true;
+        m_endAsked = true;
         postBreak();
-        deferred_.push_back(item);
+        m_deferred.push_back(item);
     } else {
-        deferred_.push_back(item);
+        m_deferred.push_back(item);
     }
 }
 
 void CDapAdapter::postBreak()
 {
-    if (breakPosted_ || !(busy_ == bRunning || busy_ == bStepping) || !session_)
+    if (m_breakPosted || !(m_busy == bRunning || m_busy == bStepping) || !m_session)
         return;
-    breakPosted_ = true;
+    m_breakPosted = true;
     // Like the host's break command: a message handled on the next round
     // of the loop, not inside the idle call.
     kvr::MessageLoop::post([this]() {
-        breakPosted_ = false;
-        CHostBreakOperationRegistry& registry = *session_->project().breakOperationRegistry();
-        if ((busy_ == bRunning || busy_ == bStepping) && registry.current())
+        m_breakPosted = false;
+        CHostBreakOperationRegistry& registry = *m_session->project().breakOperationRegistry();
+        if ((m_busy == bRunning || m_busy == bStepping) && registry.current())
             registry.pressBreak();
     });
 }

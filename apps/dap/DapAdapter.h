@@ -64,7 +64,7 @@ public:
     // One item of the reader: a message, an error of the framing, or the
     // input's end.
     void handle(const SDapIncoming& item);
-    bool done() const { return done_; }
+    bool done() const { return m_done; }
 
 private:
     typedef nlohmann::json Json;
@@ -134,8 +134,8 @@ private:
     // Breakpoints and where the simulation stands.
     std::string clientPath(const std::string& file) const;
     // Lines as the client counts them, and back.
-    int clientLine(int line) const { return line > 0 ? line - 1 + lineBase_ : line; }
-    int ourLine(int line) const { return line + 1 - lineBase_; }
+    int clientLine(int line) const { return line > 0 ? line - 1 + m_lineBase : line; }
+    int ourLine(int line) const { return line + 1 - m_lineBase; }
     int breakpointId(const std::string& path, int line);
     Json breakpointJson(const std::string& path, int line, bool verified, const std::string& message);
     bool enabledAt(const std::string& path, int line);
@@ -152,68 +152,68 @@ private:
     Json objectVariables(const std::vector<std::pair<std::string, std::string> >& objects);
     std::string shortName(const std::string& name) const;
 
-    SDapOptions options_;
-    CDapQueue& queue_;
-    Send send_;
-    long long seq_ = 0;
-    bool done_ = false;
+    SDapOptions m_options;
+    CDapQueue& m_queue;
+    Send m_send;
+    long long m_seq = 0;
+    bool m_done = false;
 
     // What the client said in initialize.
-    bool clientProgress_ = false;
-    bool clientTypes_ = false;
-    int lineBase_ = 1;    // the client counts lines from 1, or from 0
-    int columnBase_ = 1;  // and columns
+    bool m_clientProgress = false;
+    bool m_clientTypes = false;
+    int m_lineBase = 1;    // the client counts lines from 1, or from 0
+    int m_columnBase = 1;  // and columns
 
-    std::unique_ptr<CHostSession> session_;
-    CPluginLibrary plugin_;
-    boost::shared_ptr<ITrelFactory> factory_;
-    ITrel* trel_ = nullptr;
-    boost::shared_ptr<ISimulatorProcessManager> processes_;
-    boost::shared_ptr<ISimulationManager> simulation_;
-    boost::shared_ptr<IWatchManager> watches_;
-    boost::shared_ptr<ICallStackManager> stack_;
-    boost::shared_ptr<IBreakpointsManager> breakpoints_;
-    boost::shared_ptr<IEventsManager> events_;
-    boost::shared_ptr<ICompilationManager> compilation_;
-    boost::shared_ptr<ILibrariesManager> libraries_;
-    boost::shared_ptr<IKickEventManager> kick_;
-    std::unique_ptr<CEventSubscriptions> subscriptions_;
+    std::unique_ptr<CHostSession> m_session;
+    CPluginLibrary m_plugin;
+    boost::shared_ptr<ITrelFactory> m_factory;
+    ITrel* m_trel = nullptr;
+    boost::shared_ptr<ISimulatorProcessManager> m_processes;
+    boost::shared_ptr<ISimulationManager> m_simulation;
+    boost::shared_ptr<IWatchManager> m_watches;
+    boost::shared_ptr<ICallStackManager> m_stack;
+    boost::shared_ptr<IBreakpointsManager> m_breakpoints;
+    boost::shared_ptr<IEventsManager> m_events;
+    boost::shared_ptr<ICompilationManager> m_compilation;
+    boost::shared_ptr<ILibrariesManager> m_libraries;
+    boost::shared_ptr<IKickEventManager> m_kick;
+    std::unique_ptr<CEventSubscriptions> m_subscriptions;
 
     // The session.
-    bool launched_ = false;
-    bool configured_ = false;
-    bool loaded_ = false;       // the design is in the simulator
-    bool stopped_ = false;      // loaded and standing still
-    bool terminatedSent_ = false;
-    bool compileFirst_ = false;
-    bool stopOnEntry_ = false;
-    std::string designName_;
+    bool m_launched = false;
+    bool m_configured = false;
+    bool m_loaded = false;       // the design is in the simulator
+    bool m_stopped = false;      // loaded and standing still
+    bool m_terminatedSent = false;
+    bool m_compileFirst = false;
+    bool m_stopOnEntry = false;
+    std::string m_designName;
 
     // A blocking call under way.
-    EBusy busy_ = bIdle;
-    bool pauseAsked_ = false;
-    bool breakPosted_ = false;
-    bool endAsked_ = false;       // terminate, disconnect or the input's end during a call
-    std::deque<SDapIncoming> deferred_;
-    std::vector<std::string> errorsDuringCall_;
-    std::string progressId_;
-    std::chrono::steady_clock::time_point busySince_;
-    std::chrono::steady_clock::time_point lastProgress_;
+    EBusy m_busy = bIdle;
+    bool m_pauseAsked = false;
+    bool m_breakPosted = false;
+    bool m_endAsked = false;       // terminate, disconnect or the input's end during a call
+    std::deque<SDapIncoming> m_deferred;
+    std::vector<std::string> m_errorsDuringCall;
+    std::string m_progressId;
+    std::chrono::steady_clock::time_point m_busySince;
+    std::chrono::steady_clock::time_point m_lastProgress;
 
     // What the events said since the last call.
-    bool placeKnown_ = false;
-    std::string placeFile_;
-    int placeLine_ = 0;
-    bool lineHidden_ = false;
-    bool simulationEnded_ = false;
+    bool m_placeKnown = false;
+    std::string m_placeFile;
+    int m_placeLine = 0;
+    bool m_lineHidden = false;
+    bool m_simulationEnded = false;
     struct SBreakpointNews {
         boost::shared_ptr<IBreakpoint> breakpoint;
         bool set;
     };
-    std::vector<SBreakpointNews> breakpointNews_;
+    std::vector<SBreakpointNews> m_breakpointNews;
 
-    std::map<std::pair<std::string, int>, int> breakpointIds_;
-    std::map<std::pair<std::string, int>, std::string> refusals_;
+    std::map<std::pair<std::string, int>, int> m_breakpointIds;
+    std::map<std::pair<std::string, int>, std::string> m_refusals;
 
     // Valid until the simulation moves on.
     struct SFrame {
@@ -221,9 +221,9 @@ private:
         std::string file;
         int line;
     };
-    std::vector<SFrame> frames_;
-    std::vector<SReference> references_;
-    std::map<std::string, int> scopeReferences_;
+    std::vector<SFrame> m_frames;
+    std::vector<SReference> m_references;
+    std::map<std::string, int> m_scopeReferences;
 };
 
 } // namespace NHdl

@@ -43,45 +43,45 @@ std::size_t saturatedNumber(const std::string& digits)
 
 void CDapFrameReader::feed(const char* data, std::size_t size)
 {
-    if (finished_)
+    if (m_finished)
         return;
-    buffer_.append(data, size);
+    m_buffer.append(data, size);
     parse();
 }
 
 void CDapFrameReader::finish()
 {
-    if (finished_)
+    if (m_finished)
         return;
     parse();
-    finished_ = true;
-    switch (state_) {
+    m_finished = true;
+    switch (m_state) {
     case sBody:
-        error("the input ended inside a message (Content-Length " + std::to_string(length_) + ", "
-              + std::to_string(buffer_.size()) + " bytes came)");
+        error("the input ended inside a message (Content-Length " + std::to_string(m_length) + ", "
+              + std::to_string(m_buffer.size()) + " bytes came)");
         break;
     case sSkipBody:
     case sSkipHeader:
         // What was refused has been said.
         break;
     case sHeader:
-        if (buffer_.find_first_not_of(" \t\r\n") != std::string::npos)
-            error("the input ended inside a header: '" + sample(buffer_) + "'");
+        if (m_buffer.find_first_not_of(" \t\r\n") != std::string::npos)
+            error("the input ended inside a header: '" + sample(m_buffer) + "'");
         break;
     }
-    buffer_.clear();
-    state_ = sHeader;
+    m_buffer.clear();
+    m_state = sHeader;
     SDapIncoming end;
     end.kind = SDapIncoming::End;
-    ready_.push_back(end);
+    m_ready.push_back(end);
 }
 
 bool CDapFrameReader::next(SDapIncoming& out)
 {
-    if (ready_.empty())
+    if (m_ready.empty())
         return false;
-    out = std::move(ready_.front());
-    ready_.pop_front();
+    out = std::move(m_ready.front());
+    m_ready.pop_front();
     return true;
 }
 
@@ -90,14 +90,14 @@ void CDapFrameReader::error(const std::string& text)
     SDapIncoming item;
     item.kind = SDapIncoming::Error;
     item.error = text;
-    ready_.push_back(item);
+    m_ready.push_back(item);
 }
 
 void CDapFrameReader::parse()
 {
     for (;;) {
         bool more = false;
-        switch (state_) {
+        switch (m_state) {
         case sHeader:
             more = takeHeader();
             break;
@@ -119,30 +119,30 @@ void CDapFrameReader::parse()
 bool CDapFrameReader::takeHeader()
 {
     // Blank lines between messages are harmless.
-    const std::size_t start = buffer_.find_first_not_of("\r\n");
-    buffer_.erase(0, start == std::string::npos ? buffer_.size() : start);
-    const std::size_t end = buffer_.find(kEnd);
+    const std::size_t start = m_buffer.find_first_not_of("\r\n");
+    m_buffer.erase(0, start == std::string::npos ? m_buffer.size() : start);
+    const std::size_t end = m_buffer.find(kEnd);
     // Decided by the bytes alone: a block that has not ended within the
     // limit is refused, whether it came whole or its end has yet to come.
-    if (end == std::string::npos ? buffer_.size() >= maxHeader_ : end + kEndSize > maxHeader_) {
+    if (end == std::string::npos ? m_buffer.size() >= m_maxHeader : end + kEndSize > m_maxHeader) {
         // Only bytes that are here however the pieces came are quoted.
-        error("a header block longer than " + std::to_string(maxHeader_) + " bytes: '"
-              + sample(buffer_.substr(0, maxHeader_)) + "'");
-        state_ = sSkipHeader;
+        error("a header block longer than " + std::to_string(m_maxHeader) + " bytes: '"
+              + sample(m_buffer.substr(0, m_maxHeader)) + "'");
+        m_state = sSkipHeader;
         return true;
     }
     if (end == std::string::npos)
         return false;
     // Bytes before a header (left over from a message whose length was
     // given too short) are reported, and reading goes on from the header.
-    const std::size_t named = CHostText::lower(buffer_.substr(0, end)).find("content-length");
-    if (named != std::string::npos && named > 0 && buffer_[named - 1] != '\n') {
-        error("bytes outside any message: '" + sample(buffer_.substr(0, named)) + "'");
-        buffer_.erase(0, named);
+    const std::size_t named = CHostText::lower(m_buffer.substr(0, end)).find("content-length");
+    if (named != std::string::npos && named > 0 && m_buffer[named - 1] != '\n') {
+        error("bytes outside any message: '" + sample(m_buffer.substr(0, named)) + "'");
+        m_buffer.erase(0, named);
         return true;
     }
-    const std::string header = buffer_.substr(0, end);
-    buffer_.erase(0, end + kEndSize);
+    const std::string header = m_buffer.substr(0, end);
+    m_buffer.erase(0, end + kEndSize);
     readHeader(header);
     return true;
 }
@@ -151,15 +151,15 @@ bool CDapFrameReader::takeHeader()
 // the next message would be.
 bool CDapFrameReader::skipHeader()
 {
-    const std::size_t end = buffer_.find(kEnd);
+    const std::size_t end = m_buffer.find(kEnd);
     if (end == std::string::npos) {
         // The end's first bytes may be the last ones here.
-        if (buffer_.size() > kEndSize - 1)
-            buffer_.erase(0, buffer_.size() - (kEndSize - 1));
+        if (m_buffer.size() > kEndSize - 1)
+            m_buffer.erase(0, m_buffer.size() - (kEndSize - 1));
         return false;
     }
-    buffer_.erase(0, end + kEndSize);
-    state_ = sHeader;
+    m_buffer.erase(0, end + kEndSize);
+    m_state = sHeader;
     return true;
 }
 
@@ -200,25 +200,25 @@ void CDapFrameReader::readHeader(const std::string& header)
         error("a message without a Content-Length header: '" + sample(header) + "'");
         return;
     }
-    length_ = length;
-    if (length > maxBody_) {
+    m_length = length;
+    if (length > m_maxBody) {
         // Refused before a byte of it is kept: an honest client's next
         // message starts after it.
         error("a message of " + sample(lengthText) + " bytes is larger than the "
-              + std::to_string(maxBody_) + " bytes a request may have; its bytes are skipped");
-        state_ = sSkipBody;
+              + std::to_string(m_maxBody) + " bytes a request may have; its bytes are skipped");
+        m_state = sSkipBody;
         return;
     }
-    state_ = sBody;
+    m_state = sBody;
 }
 
 bool CDapFrameReader::takeBody()
 {
-    if (buffer_.size() < length_)
+    if (m_buffer.size() < m_length)
         return false;
-    const std::string body = buffer_.substr(0, length_);
-    buffer_.erase(0, length_);
-    state_ = sHeader;
+    const std::string body = m_buffer.substr(0, m_length);
+    m_buffer.erase(0, m_length);
+    m_state = sHeader;
     if (dapJsonDepth(body, kMaxDepth) > kMaxDepth) {
         error("a message nested deeper than " + std::to_string(kMaxDepth) + " levels: '" + sample(body) + "'");
         return true;
@@ -236,18 +236,18 @@ bool CDapFrameReader::takeBody()
         error("a message is a JSON object, not '" + sample(body) + "'");
         return true;
     }
-    ready_.push_back(std::move(item));
+    m_ready.push_back(std::move(item));
     return true;
 }
 
 bool CDapFrameReader::skipBody()
 {
-    const std::size_t n = std::min(length_, buffer_.size());
-    buffer_.erase(0, n);
-    length_ -= n;
-    if (length_ > 0)
+    const std::size_t n = std::min(m_length, m_buffer.size());
+    m_buffer.erase(0, n);
+    m_length -= n;
+    if (m_length > 0)
         return false;
-    state_ = sHeader;
+    m_state = sHeader;
     return true;
 }
 

@@ -36,7 +36,7 @@ public:
     // the larger messages trel-dap may send; the fuzzing reaches the limits
     // with short inputs.
     explicit CDapFrameReader(std::size_t maxBody = kMaxRequest, std::size_t maxHeader = kMaxHeader)
-        : maxBody_(maxBody), maxHeader_(maxHeader)
+        : m_maxBody(maxBody), m_maxHeader(maxHeader)
     {
     }
 
@@ -58,13 +58,13 @@ private:
     void readHeader(const std::string& header);
     void error(const std::string& text);
 
-    std::size_t maxBody_;
-    std::size_t maxHeader_;
-    std::string buffer_;
-    EState state_ = sHeader;
-    std::size_t length_ = 0;  // the body's length, or what is left to skip of it
-    bool finished_ = false;
-    std::deque<SDapIncoming> ready_;
+    std::size_t m_maxBody;
+    std::size_t m_maxHeader;
+    std::string m_buffer;
+    EState m_state = sHeader;
+    std::size_t m_length = 0;  // the body's length, or what is left to skip of it
+    bool m_finished = false;
+    std::deque<SDapIncoming> m_ready;
 };
 
 // How deeply a JSON text nests its arrays and objects, counted without

@@ -20,12 +20,12 @@ namespace NHdl {
 int CDapAdapter::reference(const SReference& r)
 {
     const std::string key = std::to_string(r.kind) + "|" + std::to_string(r.frame) + "|" + r.scope;
-    const auto found = scopeReferences_.find(key);
-    if (found != scopeReferences_.end())
+    const auto found = m_scopeReferences.find(key);
+    if (found != m_scopeReferences.end())
         return found->second;
-    references_.push_back(r);
-    const int id = static_cast<int>(references_.size());
-    scopeReferences_[key] = id;
+    m_references.push_back(r);
+    const int id = static_cast<int>(m_references.size());
+    m_scopeReferences[key] = id;
     return id;
 }
 
@@ -42,30 +42,30 @@ void CDapAdapter::onStackTrace(const Json& request)
     if (!knownThread(request, true))
         return;
     const Json args = request.value("arguments", Json::object());
-    frames_.clear();
-    for (const boost::shared_ptr<ICallStackItem>& f : stack_->getCallStack()) {
+    m_frames.clear();
+    for (const boost::shared_ptr<ICallStackItem>& f : m_stack->getCallStack()) {
         if (f)
-            frames_.push_back({f->getScope(), f->getFile(), f->getLine()});
+            m_frames.push_back({f->getScope(), f->getFile(), f->getLine()});
     }
     // A stop the simulator names no frame for still has its place.
-    if (frames_.empty() && placeKnown_)
-        frames_.push_back({std::string(), placeFile_, placeLine_});
+    if (m_frames.empty() && m_placeKnown)
+        m_frames.push_back({std::string(), m_placeFile, m_placeLine});
     const std::size_t start = args.value("startFrame", 0);
     const std::size_t levels = args.value("levels", 0);
     Json out = Json::array();
-    for (std::size_t i = start; i < frames_.size() && (levels == 0 || i < start + levels); ++i) {
-        const SFrame& f = frames_[i];
+    for (std::size_t i = start; i < m_frames.size() && (levels == 0 || i < start + levels); ++i) {
+        const SFrame& f = m_frames[i];
         Json frame = {{"id", static_cast<int>(i) + 1},
                       {"name", f.scope.empty() ? std::string("(simulation)") : f.scope},
                       {"line", f.line > 0 ? clientLine(f.line) : 0},
-                      {"column", columnBase_}};
+                      {"column", m_columnBase}};
         if (!f.file.empty()) {
             const std::string path = clientPath(f.file);
             frame["source"] = {{"name", std::filesystem::path(path).filename().string()}, {"path", path}};
         }
         out.push_back(frame);
     }
-    respond(request, {{"stackFrames", out}, {"totalFrames", frames_.size()}});
+    respond(request, {{"stackFrames", out}, {"totalFrames", m_frames.size()}});
 }
 
 void CDapAdapter::onScopes(const Json& request)
@@ -83,7 +83,7 @@ void CDapAdapter::onScopes(const Json& request)
     SReference locals;
     locals.kind = SReference::Locals;
     locals.frame = frame - 1;
-    locals.scope = static_cast<std::size_t>(frame) <= frames_.size() ? frames_[frame - 1].scope : std::string();
+    locals.scope = static_cast<std::size_t>(frame) <= m_frames.size() ? m_frames[frame - 1].scope : std::string();
     SReference design;
     design.kind = SReference::DesignScope;
     SReference simulation;
@@ -105,15 +105,15 @@ nlohmann::json CDapAdapter::objectVariables(const std::vector<std::pair<std::str
     Json out = Json::array();
     for (const auto& object : objects) {
         const std::string& name = object.first;
-        const std::string value = watches_->getObjectValue(name);
+        const std::string value = m_watches->getObjectValue(name);
         Json v = {{"name", shortName(name)},
                   {"value", value.empty() ? std::string("(no value)") : value},
                   {"evaluateName", name},
                   {"variablesReference", 0}};
         if (!object.second.empty())
             v["presentationHint"] = {{"kind", object.second}};
-        if (clientTypes_)
-            v["type"] = watches_->getObjectType(name);
+        if (m_clientTypes)
+            v["type"] = m_watches->getObjectType(name);
         out.push_back(v);
     }
     return out;
@@ -129,16 +129,16 @@ void CDapAdapter::onVariables(const Json& request)
     if (!needStopped(request))
         return;
     const int id = args["variablesReference"].get<int>();
-    if (id < 1 || static_cast<std::size_t>(id) > references_.size()) {
+    if (id < 1 || static_cast<std::size_t>(id) > m_references.size()) {
         fail(request, "no variables under reference " + std::to_string(id)
                           + " (references last until the simulation moves on)");
         return;
     }
-    const SReference r = references_[id - 1];
+    const SReference r = m_references[id - 1];
     std::vector<std::pair<std::string, std::string> > objects;
     Json out = Json::array();
     auto addObjects = [&](const std::vector<SObject>& list, const std::string& scope) {
-        const std::string separator = scope.empty() ? std::string() : simulation_->getPathSeparator();
+        const std::string separator = scope.empty() ? std::string() : m_simulation->getPathSeparator();
         for (const SObject& o : list) {
             // A short name is made whole, so that it means the same thing
             // wherever the simulation stands later.
@@ -150,12 +150,12 @@ void CDapAdapter::onVariables(const Json& request)
     switch (r.kind) {
     case SReference::Locals:
         if (r.frame == 0)
-            addObjects(watches_->getLocalObjects(), std::string());
+            addObjects(m_watches->getLocalObjects(), std::string());
         else if (!r.scope.empty())
-            addObjects(watches_->getScopeObjects(r.scope), r.scope);
+            addObjects(m_watches->getScopeObjects(r.scope), r.scope);
         break;
     case SReference::DesignScope:
-        for (const boost::shared_ptr<IStructureNode>& node : watches_->getStructureNodes(r.scope)) {
+        for (const boost::shared_ptr<IStructureNode>& node : m_watches->getStructureNodes(r.scope)) {
             if (!node)
                 continue;
             SReference below;
@@ -169,18 +169,18 @@ void CDapAdapter::onVariables(const Json& request)
                            {"variablesReference", reference(below)}});
         }
         if (!r.scope.empty())
-            addObjects(watches_->getScopeObjects(r.scope), r.scope);
+            addObjects(m_watches->getScopeObjects(r.scope), r.scope);
         break;
     case SReference::Simulation: {
-        const boost::shared_ptr<ISimulationTime> time = simulation_->getTime();
+        const boost::shared_ptr<ISimulationTime> time = m_simulation->getTime();
         out.push_back({{"name", "time"}, {"value", time->toString()}, {"variablesReference", 0}});
         out.push_back({{"name", "delta"}, {"value", time->getDelta()}, {"variablesReference", 0}});
-        out.push_back({{"name", "design"}, {"value", designName_.empty() ? session_->designs().front()->getName()
-                                                                         : designName_},
+        out.push_back({{"name", "design"}, {"value", m_designName.empty() ? m_session->designs().front()->getName()
+                                                                         : m_designName},
                        {"variablesReference", 0}});
-        out.push_back({{"name", "top"}, {"value", simulation_->getTopInstanceName()}, {"variablesReference", 0}});
+        out.push_back({{"name", "top"}, {"value", m_simulation->getTopInstanceName()}, {"variablesReference", 0}});
         out.push_back({{"name", "simulator"},
-                       {"value", session_->kind() == 0 ? "Corvane" : "shell"},
+                       {"value", m_session->kind() == 0 ? "Corvane" : "shell"},
                        {"variablesReference", 0}});
         break;
     }
@@ -269,15 +269,15 @@ void CDapAdapter::onEvaluate(const Json& request)
         return;
     // An object's name, as the user wrote it or short, seen from where the
     // simulation stands.
-    const std::string name = watches_->resolveObjectName(expression);
-    const std::string value = watches_->getObjectValue(name);
+    const std::string name = m_watches->resolveObjectName(expression);
+    const std::string value = m_watches->getObjectValue(name);
     if (value.empty()) {
         fail(request, "no object '" + dapQuoted(expression) + "' here (or the simulator cannot tell its value)");
         return;
     }
     Json body = {{"result", value}, {"variablesReference", 0}};
-    if (clientTypes_)
-        body["type"] = watches_->getObjectType(name);
+    if (m_clientTypes)
+        body["type"] = m_watches->getObjectType(name);
     respond(request, body);
 }
 

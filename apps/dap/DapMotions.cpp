@@ -99,7 +99,7 @@ bool CDapAdapter::simulatorTime(const std::string& text, std::string& out, std::
         return false;
     // The Corvane simulator loads every design at 1 ns; the shell
     // simulator counts in femtoseconds.
-    const std::uint64_t resolution = session_->kind() == 0 ? CTimeText::unitFactor("ns") : 1;
+    const std::uint64_t resolution = m_session->kind() == 0 ? CTimeText::unitFactor("ns") : 1;
     if (!CTimeText::forSimulator(femtoseconds, resolution, out, error))
         return false;
     if (femtoseconds == 0) {
@@ -114,52 +114,52 @@ void CDapAdapter::move(EMotion motion, const std::string& time, const std::strin
 {
     // The end was asked for during a load or a compile: it is carried out
     // next, and nothing runs before.
-    if (endAsked_) {
-        stopped_ = true;
+    if (m_endAsked) {
+        m_stopped = true;
         return;
     }
     forgetStop();
-    stopped_ = false;
+    m_stopped = false;
     std::uint64_t before = 0;
-    const bool beforeKnown = femtosecondsOf(*simulation_->getTime(), before);
+    const bool beforeKnown = femtosecondsOf(*m_simulation->getTime(), before);
     // A query may have left pumping off; a run must see the break.
-    processes_->setMessagePumpSuspended(false);
+    m_processes->setMessagePumpSuspended(false);
     const bool run = motion == mContinue || motion == mRunFor;
     beginBusy(run ? bRunning : bStepping, run ? (time.empty() ? "Running" : "Running for " + timeShown) : "Stepping");
-    errorsDuringCall_.clear();
+    m_errorsDuringCall.clear();
     bool sent = false;
     switch (motion) {
     case mContinue:
-        sent = simulation_->run();
+        sent = m_simulation->run();
         break;
     case mRunFor:
-        sent = simulation_->runFor(time);
+        sent = m_simulation->runFor(time);
         break;
     case mStepOver:
-        sent = simulation_->stepOver();
+        sent = m_simulation->stepOver();
         break;
     case mStepInto:
-        sent = simulation_->stepInto();
+        sent = m_simulation->stepInto();
         break;
     case mStepOut:
-        sent = simulation_->stepOut();
+        sent = m_simulation->stepOut();
         break;
     }
     endBusy();
-    const bool paused = pauseAsked_;
-    pauseAsked_ = false;
+    const bool paused = m_pauseAsked;
+    m_pauseAsked = false;
     processEvents();
-    if (endAsked_) {
+    if (m_endAsked) {
         // terminate or disconnect broke the call; they are answered next.
-        stopped_ = true;
+        m_stopped = true;
         return;
     }
     // The end of the design: the run came back at no line, neither broken
     // nor at the end of the time it was given.
     std::uint64_t after = 0;
-    const bool afterKnown = femtosecondsOf(*simulation_->getTime(), after);
-    bool ended = simulationEnded_ || !simulation_->isInitialized();
-    if (!ended && run && !paused && !placeKnown_ && sent) {
+    const bool afterKnown = femtosecondsOf(*m_simulation->getTime(), after);
+    bool ended = m_simulationEnded || !m_simulation->isInitialized();
+    if (!ended && run && !paused && !m_placeKnown && sent) {
         if (motion == mContinue)
             ended = true;
         else {
@@ -170,7 +170,7 @@ void CDapAdapter::move(EMotion motion, const std::string& time, const std::strin
         }
     }
     if (ended) {
-        const std::string now = simulation_->getTime()->toString();
+        const std::string now = m_simulation->getTime()->toString();
         output("console", "The simulation ended" + (now.empty() ? std::string() : " at " + now) + ".");
         endSession(true);
         return;
@@ -180,10 +180,10 @@ void CDapAdapter::move(EMotion motion, const std::string& time, const std::strin
 
 void CDapAdapter::reportStop(EMotion motion, const std::string& timeShown, bool sent, bool paused)
 {
-    stopped_ = true;
-    const std::string now = simulation_->getTime()->toString();
-    const std::string path = placeKnown_ ? clientPath(placeFile_) : std::string();
-    const std::string place = placeKnown_ ? path.substr(path.find_last_of("/\\") + 1) + ":" + std::to_string(placeLine_) + ", "
+    m_stopped = true;
+    const std::string now = m_simulation->getTime()->toString();
+    const std::string path = m_placeKnown ? clientPath(m_placeFile) : std::string();
+    const std::string place = m_placeKnown ? path.substr(path.find_last_of("/\\") + 1) + ":" + std::to_string(m_placeLine) + ", "
                                           : std::string();
     Json body = {{"threadId", kThread}, {"allThreadsStopped", true}};
     if (paused) {
@@ -191,13 +191,13 @@ void CDapAdapter::reportStop(EMotion motion, const std::string& timeShown, bool 
         body["description"] = "Paused at " + place + now;
     } else if (motion != mContinue && motion != mRunFor) {
         body["reason"] = "step";
-        body["description"] = sent && placeKnown_ ? "Stepped to " + place + now
+        body["description"] = sent && m_placeKnown ? "Stepped to " + place + now
                                                   : "The step reached no source line; now " + now;
-    } else if (placeKnown_) {
+    } else if (m_placeKnown) {
         body["reason"] = "breakpoint";
         body["description"] = "Breakpoint at " + place + "now " + now;
-        const auto id = breakpointIds_.find(std::make_pair(path, placeLine_));
-        if (id != breakpointIds_.end())
+        const auto id = m_breakpointIds.find(std::make_pair(path, m_placeLine));
+        if (id != m_breakpointIds.end())
             body["hitBreakpointIds"] = Json::array({id->second});
     } else if (motion == mRunFor) {
         body["reason"] = "time";
@@ -230,7 +230,7 @@ std::string CDapAdapter::replCommand(const std::string& line, bool& handled)
     }
     if (word == "time") {
         handled = true;
-        const std::string now = simulation_ ? simulation_->getTime()->toString() : std::string();
+        const std::string now = m_simulation ? m_simulation->getTime()->toString() : std::string();
         return now.empty() ? std::string("no simulation time yet") : now;
     }
     return std::string();

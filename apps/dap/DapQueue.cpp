@@ -5,19 +5,19 @@ namespace NHdl {
 void CDapQueue::push(SDapIncoming item)
 {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        items_.push_back(std::move(item));
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_items.push_back(std::move(item));
     }
-    arrived_.notify_one();
+    m_arrived.notify_one();
 }
 
 bool CDapQueue::pop(SDapIncoming& out, std::chrono::milliseconds wait)
 {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (!arrived_.wait_for(lock, wait, [this]() { return !items_.empty(); }))
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_arrived.wait_for(lock, wait, [this]() { return !m_items.empty(); }))
         return false;
-    out = std::move(items_.front());
-    items_.pop_front();
+    out = std::move(m_items.front());
+    m_items.pop_front();
     return true;
 }
 

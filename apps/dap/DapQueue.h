@@ -20,9 +20,9 @@ public:
     bool tryPop(SDapIncoming& out) { return pop(out, std::chrono::milliseconds(0)); }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::deque<SDapIncoming> items_;
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::deque<SDapIncoming> m_items;
 };
 
 } // namespace NHdl

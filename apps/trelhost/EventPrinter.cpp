@@ -9,9 +9,9 @@ namespace NHdl {
 
 CEventPrinter::CEventPrinter(const boost::shared_ptr<IEventsManager>& events, Say say, ShowPlace showPlace,
                              Display display)
-    : events_(events), say_(say), showPlace_(showPlace), display_(display), subscriptions_(events)
+    : m_events(events), m_say(say), m_showPlace(showPlace), m_display(display), m_subscriptions(events)
 {
-    if (events_)
+    if (m_events)
         registerAll();
 }
 
@@ -19,40 +19,40 @@ CEventPrinter::~CEventPrinter() = default;
 
 void CEventPrinter::note(bool brief, const std::string& text)
 {
-    ++received_;
-    if (mode_ == All || (mode_ == Brief && brief))
-        notes_.push_back(text);
+    ++m_received;
+    if (m_mode == All || (m_mode == Brief && brief))
+        m_notes.push_back(text);
 }
 
 void CEventPrinter::noteBreakpoint(bool enabled, const std::string& text)
 {
-    if (mode_ == Brief)
-        breakpointNotes_.push_back(notes_.size());
+    if (m_mode == Brief)
+        m_breakpointNotes.push_back(m_notes.size());
     note(true, text);
-    ++(enabled ? breakpointsEnabled_ : breakpointsDisabled_);
+    ++(enabled ? m_breakpointsEnabled : m_breakpointsDisabled);
 }
 
 void CEventPrinter::place(const std::string& file, int line)
 {
-    ++received_;
-    hasPlace_ = true;
-    placeFile_ = file;
-    placeLine_ = line;
-    lineHidden_ = false;
-    hasLastPlace_ = true;
-    lastFile_ = file;
-    lastLine_ = line;
-    if (mode_ == All)
-        notes_.push_back("IEventCurrectLineChanged " + display_(file) + ":" + std::to_string(line));
+    ++m_received;
+    m_hasPlace = true;
+    m_placeFile = file;
+    m_placeLine = line;
+    m_lineHidden = false;
+    m_hasLastPlace = true;
+    m_lastFile = file;
+    m_lastLine = line;
+    if (m_mode == All)
+        m_notes.push_back("IEventCurrectLineChanged " + m_display(file) + ":" + std::to_string(line));
 }
 
 void CEventPrinter::time(const std::string& text)
 {
-    ++received_;
-    hasTime_ = true;
-    time_ = text;
-    if (mode_ == All)
-        notes_.push_back("IEventSimulationTimeChanged " + text);
+    ++m_received;
+    m_hasTime = true;
+    m_time = text;
+    if (m_mode == All)
+        m_notes.push_back("IEventSimulationTimeChanged " + text);
 }
 
 void CEventPrinter::registerAll()
@@ -60,17 +60,17 @@ void CEventPrinter::registerAll()
     auto breakpointText = [this](const char* what, const boost::shared_ptr<IBreakpoint>& b) {
         if (!b)
             return std::string(what);
-        return std::string(what) + " " + display_(b->getFile()) + ":" + std::to_string(b->getLine());
+        return std::string(what) + " " + m_display(b->getFile()) + ":" + std::to_string(b->getLine());
     };
 
-#define TREL_ADD0(Interface, Reg, Body) subscriptions_.add0<Interface>(&IEventsManager::Reg, [this]() { Body; });
+#define TREL_ADD0(Interface, Reg, Body) m_subscriptions.add0<Interface>(&IEventsManager::Reg, [this]() { Body; });
 #define TREL_ADD1(Interface, Arg, Reg, Body) \
-    subscriptions_.add1<Interface, Arg>(&IEventsManager::Reg, [=](Arg a) { \
+    m_subscriptions.add1<Interface, Arg>(&IEventsManager::Reg, [=](Arg a) { \
         (void)a;                                                          \
         Body;                                                             \
     });
 #define TREL_ADD2(Interface, Reg, Body) \
-    subscriptions_.add2<Interface>(&IEventsManager::Reg, [this](const std::string& file, int line) { Body; });
+    m_subscriptions.add2<Interface>(&IEventsManager::Reg, [this](const std::string& file, int line) { Body; });
 
     typedef const boost::shared_ptr<IBreakpoint>& BreakpointArg;
     typedef const boost::shared_ptr<ISimulationTime>& TimeArg;
@@ -82,19 +82,19 @@ void CEventPrinter::registerAll()
     typedef const std::string& TextArg;
 
     auto fileName = [this](const boost::shared_ptr<IHdlFile>& f) {
-        return f ? display_(f->getPath().string()) : std::string("?");
+        return f ? m_display(f->getPath().string()) : std::string("?");
     };
     auto designName = [](const boost::shared_ptr<IHdlDesign>& d) { return d ? d->getName() : std::string("?"); };
 
     TREL_ADD0(IEventSimulatorChanged, registerSimulatorChanged, note(true, "simulator changed"))
     TREL_ADD2(IEventCurrectLineChanged, registerCurrectLineChanged, place(file, line))
     TREL_ADD0(IEventCurrentLineHidden, registerCurrentLineHidden,
-              (++received_, lineHidden_ = true, hasPlace_ = false, hasLastPlace_ = false,
-               mode_ == All ? notes_.push_back("IEventCurrentLineHidden") : void()))
+              (++m_received, m_lineHidden = true, m_hasPlace = false, m_hasLastPlace = false,
+               m_mode == All ? m_notes.push_back("IEventCurrentLineHidden") : void()))
     TREL_ADD2(IEventFileLineFocus, registerFileLineFocus,
-              note(true, "focus on " + display_(file) + ":" + std::to_string(line)))
+              note(true, "focus on " + m_display(file) + ":" + std::to_string(line)))
     TREL_ADD2(IEventFileLineFocusWithErrorMark, registerFileLineFocusWithErrorMark,
-              note(true, "error mark at " + display_(file) + ":" + std::to_string(line)))
+              note(true, "error mark at " + m_display(file) + ":" + std::to_string(line)))
     TREL_ADD1(IEventBreakpointSet, BreakpointArg, registerBreakpointSet,
               noteBreakpoint(true, breakpointText("breakpoint set at", a)))
     TREL_ADD1(IEventBreakpointDisabled, BreakpointArg, registerBreakpointDisabled,
@@ -107,14 +107,14 @@ void CEventPrinter::registerAll()
                                         : breakpointText("breakpoint disabled at", a)))
     TREL_ADD1(IEventBreakpointErased, BreakpointArg, registerBreakpointErased,
               note(true, breakpointText("breakpoint removed at", a)))
-    TREL_ADD0(IEventSimulationStarted, registerSimulationStarted, (running_ = true, note(true, "simulation started")))
+    TREL_ADD0(IEventSimulationStarted, registerSimulationStarted, (m_running = true, note(true, "simulation started")))
     // The plug-in ends "nothing" too (closing a simulator that only
     // compiled, closing after finish): only the end of a simulation that
     // ran is news.
     TREL_ADD0(IEventSimulationStopped, registerSimulationStopped,
-              (hasLastPlace_ = false, running_ ? (ended_ = true, note(true, "simulation ended"))
-                                               : (quietEnd_ = true, void(++received_)),
-               running_ = false))
+              (m_hasLastPlace = false, m_running ? (m_ended = true, note(true, "simulation ended"))
+                                               : (m_quietEnd = true, void(++m_received)),
+               m_running = false))
     TREL_ADD1(IEventSimulationTimeChanged, TimeArg, registerSimulationTimeChanged, time(a ? a->toString() : std::string()))
     TREL_ADD1(IHdlItemsCollectorContentsChanged, CollectorArg, registerHdlItemsCollectorContentsChanged,
               note(false, "IHdlItemsCollectorContentsChanged"))
@@ -146,64 +146,64 @@ void CEventPrinter::registerAll()
 
 bool CEventPrinter::lastPlace(std::string& file, int& line) const
 {
-    if (!hasLastPlace_)
+    if (!m_hasLastPlace)
         return false;
-    file = lastFile_;
-    line = lastLine_;
+    file = m_lastFile;
+    line = m_lastLine;
     return true;
 }
 
 void CEventPrinter::flush()
 {
     const std::string mark = "  \xc2\xbb ";
-    if (mode_ == Brief && quietEnd_ && !ended_ && !breakpointNotes_.empty()) {
+    if (m_mode == Brief && m_quietEnd && !m_ended && !m_breakpointNotes.empty()) {
         // The breakpoints handed back by an end of nothing.
         std::vector<std::string> kept;
-        for (std::size_t i = 0; i < notes_.size(); ++i) {
-            if (std::find(breakpointNotes_.begin(), breakpointNotes_.end(), i) == breakpointNotes_.end())
-                kept.push_back(notes_[i]);
+        for (std::size_t i = 0; i < m_notes.size(); ++i) {
+            if (std::find(m_breakpointNotes.begin(), m_breakpointNotes.end(), i) == m_breakpointNotes.end())
+                kept.push_back(m_notes[i]);
         }
-        notes_.swap(kept);
-        breakpointNotes_.clear();
+        m_notes.swap(kept);
+        m_breakpointNotes.clear();
     }
-    if (mode_ == Brief && ended_ && !breakpointNotes_.empty()) {
+    if (m_mode == Brief && m_ended && !m_breakpointNotes.empty()) {
         // The end hands every breakpoint back (still set, or disabled): say
         // so once instead of once for each.
         std::vector<std::string> kept;
-        const int total = breakpointsEnabled_ + breakpointsDisabled_;
+        const int total = m_breakpointsEnabled + m_breakpointsDisabled;
         std::string line = "breakpoints kept for the next start: " + std::to_string(total);
-        if (breakpointsDisabled_ > 0)
-            line += " (" + std::to_string(breakpointsDisabled_) + " disabled)";
+        if (m_breakpointsDisabled > 0)
+            line += " (" + std::to_string(m_breakpointsDisabled) + " disabled)";
         kept.push_back(line);
-        for (std::size_t i = 0; i < notes_.size(); ++i) {
-            if (std::find(breakpointNotes_.begin(), breakpointNotes_.end(), i) == breakpointNotes_.end())
-                kept.push_back(notes_[i]);
+        for (std::size_t i = 0; i < m_notes.size(); ++i) {
+            if (std::find(m_breakpointNotes.begin(), m_breakpointNotes.end(), i) == m_breakpointNotes.end())
+                kept.push_back(m_notes[i]);
         }
-        notes_.swap(kept);
+        m_notes.swap(kept);
     }
-    if (mode_ != Off) {
-        for (const std::string& n : notes_)
-            say_(mark + n);
-        if (hasPlace_) {
-            const std::string scope = scopeAtStop_ ? scopeAtStop_() : std::string();
-            say_(mark + "stopped at " + display_(placeFile_) + ":" + std::to_string(placeLine_)
+    if (m_mode != Off) {
+        for (const std::string& n : m_notes)
+            m_say(mark + n);
+        if (m_hasPlace) {
+            const std::string scope = m_scopeAtStop ? m_scopeAtStop() : std::string();
+            m_say(mark + "stopped at " + m_display(m_placeFile) + ":" + std::to_string(m_placeLine)
                  + (scope.empty() ? std::string() : " in " + scope)
-                 + (hasTime_ && !time_.empty() ? ", time " + time_ : std::string()));
-            showPlace_(placeFile_, placeLine_);
-        } else if (hasTime_) {
-            say_(mark + (lineHidden_ ? "stopped (no source line), time " : "time ")
-                 + (time_.empty() ? std::string("unknown") : time_));
+                 + (m_hasTime && !m_time.empty() ? ", time " + m_time : std::string()));
+            m_showPlace(m_placeFile, m_placeLine);
+        } else if (m_hasTime) {
+            m_say(mark + (m_lineHidden ? "stopped (no source line), time " : "time ")
+                 + (m_time.empty() ? std::string("unknown") : m_time));
         }
     }
-    notes_.clear();
-    breakpointNotes_.clear();
-    breakpointsEnabled_ = 0;
-    breakpointsDisabled_ = 0;
-    ended_ = false;
-    quietEnd_ = false;
-    hasPlace_ = false;
-    hasTime_ = false;
-    lineHidden_ = false;
+    m_notes.clear();
+    m_breakpointNotes.clear();
+    m_breakpointsEnabled = 0;
+    m_breakpointsDisabled = 0;
+    m_ended = false;
+    m_quietEnd = false;
+    m_hasPlace = false;
+    m_hasTime = false;
+    m_lineHidden = false;
 }
 
 } // namespace NHdl

@@ -32,14 +32,14 @@ public:
     // Shows what arrived since the last call and forgets it.
     void flush();
 
-    void setMode(EMode mode) { mode_ = mode; }
+    void setMode(EMode mode) { m_mode = mode; }
     // Names the scope the simulation stopped in, for the stop line; empty
     // when the simulator does not tell.
-    void setScopeAtStop(std::function<std::string()> scope) { scopeAtStop_ = scope; }
-    EMode mode() const { return mode_; }
+    void setScopeAtStop(std::function<std::string()> scope) { m_scopeAtStop = scope; }
+    EMode mode() const { return m_mode; }
 
     // How many events of any kind arrived so far (for the status of a run).
-    int received() const { return received_; }
+    int received() const { return m_received; }
 
     // The source line the simulation last stopped at (after a run or a
     // step); false once the line was hidden or the simulation ended.
@@ -52,35 +52,35 @@ private:
     void time(const std::string& text);
     void registerAll();
 
-    boost::shared_ptr<IEventsManager> events_;
-    Say say_;
-    ShowPlace showPlace_;
-    Display display_;
-    std::function<std::string()> scopeAtStop_;
-    EMode mode_ = Brief;
-    int received_ = 0;
+    boost::shared_ptr<IEventsManager> m_events;
+    Say m_say;
+    ShowPlace m_showPlace;
+    Display m_display;
+    std::function<std::string()> m_scopeAtStop;
+    EMode m_mode = Brief;
+    int m_received = 0;
 
-    std::vector<std::string> notes_;
+    std::vector<std::string> m_notes;
     // The breakpoint notes among them, and whether the simulation ended:
     // at its end the plug-in announces every breakpoint once more, which
     // is one line's worth of news.
-    std::vector<std::size_t> breakpointNotes_;
-    int breakpointsEnabled_ = 0;
-    int breakpointsDisabled_ = 0;
-    bool ended_ = false;
-    bool running_ = false;   // a simulation started and did not end yet
-    bool quietEnd_ = false;  // an end without a simulation
-    bool hasPlace_ = false;
-    std::string placeFile_;
-    int placeLine_ = 0;
-    bool hasTime_ = false;
-    std::string time_;
-    bool lineHidden_ = false;
-    bool hasLastPlace_ = false;
-    std::string lastFile_;
-    int lastLine_ = 0;
+    std::vector<std::size_t> m_breakpointNotes;
+    int m_breakpointsEnabled = 0;
+    int m_breakpointsDisabled = 0;
+    bool m_ended = false;
+    bool m_running = false;   // a simulation started and did not end yet
+    bool m_quietEnd = false;  // an end without a simulation
+    bool m_hasPlace = false;
+    std::string m_placeFile;
+    int m_placeLine = 0;
+    bool m_hasTime = false;
+    std::string m_time;
+    bool m_lineHidden = false;
+    bool m_hasLastPlace = false;
+    std::string m_lastFile;
+    int m_lastLine = 0;
 
-    CEventSubscriptions subscriptions_;
+    CEventSubscriptions m_subscriptions;
 };
 
 } // namespace NHdl

@@ -129,10 +129,10 @@ std::vector<std::string> CHostApp::commandNames()
 }
 
 CHostApp::CHostApp(const SHostOptions& options)
-    : options_(options),
-      terminal_(colourFor(options.colour), CMarkupRenderer::colourWanted(1) && options.interactive),
-      renderer_(colourFor(options.colour)),
-      session_(options.buildDir)
+    : m_options(options),
+      m_terminal(colourFor(options.colour), CMarkupRenderer::colourWanted(1) && options.interactive),
+      m_renderer(colourFor(options.colour)),
+      m_session(options.buildDir)
 {
 }
 
@@ -143,86 +143,86 @@ bool CHostApp::startUp(std::string& error)
     kvr::Logging::setSink(
         [this](const std::string& facility, const std::string& message) { onMessage(facility, message); });
 
-    if (!options_.project.empty() && !session_.load(options_.project, error))
+    if (!m_options.project.empty() && !m_session.load(m_options.project, error))
         return false;
 
-    trel_ = CPluginRoot::open(plugin_,
-                              CPluginRoot::candidates(options_.plugin, options_.programDir, options_.buildDir,
+    m_trel = CPluginRoot::open(m_plugin,
+                              CPluginRoot::candidates(m_options.plugin, m_options.programDir, m_options.buildDir,
                                                       CPluginLibrary::fileName()),
-                              factory_, error);
-    if (!trel_)
+                              m_factory, error);
+    if (!m_trel)
         return false;
-    processes_ = trel_->getSimulatorProcessManager();
-    simulation_ = trel_->getSimulationManager();
-    watches_ = trel_->getWatchManager();
-    stack_ = trel_->getCallStackManager();
-    breakpoints_ = trel_->getBreakpointsManager();
-    events_ = trel_->getEventsManager();
-    compilation_ = trel_->getCompilationManager();
-    libraries_ = trel_->getLibrariesManager();
-    waveforms_ = trel_->getWaveformsManager();
-    kick_ = trel_->getKickEventManager();
+    m_processes = m_trel->getSimulatorProcessManager();
+    m_simulation = m_trel->getSimulationManager();
+    m_watches = m_trel->getWatchManager();
+    m_stack = m_trel->getCallStackManager();
+    m_breakpoints = m_trel->getBreakpointsManager();
+    m_events = m_trel->getEventsManager();
+    m_compilation = m_trel->getCompilationManager();
+    m_libraries = m_trel->getLibrariesManager();
+    m_waveforms = m_trel->getWaveformsManager();
+    m_kick = m_trel->getKickEventManager();
     std::string missing;
     const std::pair<bool, const char*> present[] = {
-        {bool(processes_), "simulator process"}, {bool(simulation_), "simulation"}, {bool(watches_), "watch"},
-        {bool(stack_), "call stack"},           {bool(breakpoints_), "breakpoints"}, {bool(events_), "events"},
-        {bool(compilation_), "compilation"},    {bool(libraries_), "libraries"},     {bool(waveforms_), "waveforms"},
-        {bool(kick_), "kick-event"}};
+        {bool(m_processes), "simulator process"}, {bool(m_simulation), "simulation"}, {bool(m_watches), "watch"},
+        {bool(m_stack), "call stack"},           {bool(m_breakpoints), "breakpoints"}, {bool(m_events), "events"},
+        {bool(m_compilation), "compilation"},    {bool(m_libraries), "libraries"},     {bool(m_waveforms), "waveforms"},
+        {bool(m_kick), "kick-event"}};
     for (const auto& p : present) {
         if (!p.first)
             missing += (missing.empty() ? "" : ", ") + std::string(p.second);
     }
     if (!missing.empty()) {
-        error = "the plug-in " + plugin_.path() + " offers no " + missing + " manager";
+        error = "the plug-in " + m_plugin.path() + " offers no " + missing + " manager";
         return false;
     }
 
-    printer_.reset(new CEventPrinter(
-        events_, [this](const std::string& line) { terminal_.out(line); },
+    m_printer.reset(new CEventPrinter(
+        m_events, [this](const std::string& line) { m_terminal.out(line); },
         [this](const std::string& file, int line) { showSource(file, line, 2, 2); },
         [this](const std::string& path) { return where(path); }));
-    printer_->setMode(options_.events);
+    m_printer->setMode(m_options.events);
     // The shell simulator's call stack names the instance (top:u1:p_count);
     // back end A's names only the process, which says no more than the line.
-    printer_->setScopeAtStop([this]() {
-        const std::list<boost::shared_ptr<ICallStackItem> > frames = stack_->getCallStack();
+    m_printer->setScopeAtStop([this]() {
+        const std::list<boost::shared_ptr<ICallStackItem> > frames = m_stack->getCallStack();
         const std::string scope = frames.empty() || !frames.front() ? std::string() : frames.front()->getScope();
         return scope.find_first_of(":/") == std::string::npos ? std::string() : scope;
     });
 
     kvr::MessageLoop::setIdleHook([this]() { onIdle(); });
     CInterrupt::install();
-    handledPresses_ = CInterrupt::count();
+    m_handledPresses = CInterrupt::count();
 
     // The managers read breakpoints, watches and traced signals from the
     // project's stores when told that the project changed.
-    kick_->projectChanged();
+    m_kick->projectChanged();
     afterCommand();
     return true;
 }
 
 void CHostApp::shutDown()
 {
-    if (trel_ && simulation_) {
+    if (m_trel && m_simulation) {
         // Ends the simulator program cleanly before the plug-in goes.
-        simulation_->close();
+        m_simulation->close();
         afterCommand();
     }
-    printer_.reset();
+    m_printer.reset();
     kvr::MessageLoop::setIdleHook(kvr::MessageLoop::WorkItem());
     kvr::MessageLoop::clear();
-    processes_.reset();
-    simulation_.reset();
-    watches_.reset();
-    stack_.reset();
-    breakpoints_.reset();
-    events_.reset();
-    compilation_.reset();
-    libraries_.reset();
-    waveforms_.reset();
-    kick_.reset();
-    trel_ = nullptr;
-    factory_.reset();
+    m_processes.reset();
+    m_simulation.reset();
+    m_watches.reset();
+    m_stack.reset();
+    m_breakpoints.reset();
+    m_events.reset();
+    m_compilation.reset();
+    m_libraries.reset();
+    m_waveforms.reset();
+    m_kick.reset();
+    m_trel = nullptr;
+    m_factory.reset();
     kvr::Logging::setSink(kvr::Logging::Sink());
 }
 
@@ -230,103 +230,103 @@ int CHostApp::run()
 {
     std::string error;
     if (!startUp(error)) {
-        terminal_.error(error);
+        m_terminal.error(error);
         shutDown();
         return 2;
     }
 
     bool ok = true;
-    source_ = "command line";
-    lineNumber_ = 0;
-    for (const std::string& command : options_.commands) {
-        ++lineNumber_;
-        if (!execute(command) && options_.stopOnError) {
+    m_source = "command line";
+    m_lineNumber = 0;
+    for (const std::string& command : m_options.commands) {
+        ++m_lineNumber;
+        if (!execute(command) && m_options.stopOnError) {
             ok = false;
             break;
         }
-        if (quit_ || interrupted_ || CInterrupt::endRequested() || forcedExitCode_)
+        if (m_quit || m_interrupted || CInterrupt::endRequested() || m_forcedExitCode)
             break;
     }
 
-    if (ok && !quit_ && !interrupted_ && !CInterrupt::endRequested() && !forcedExitCode_) {
-        if (!options_.script.empty() && options_.script != "-") {
-            std::ifstream script(options_.script.c_str());
+    if (ok && !m_quit && !m_interrupted && !CInterrupt::endRequested() && !m_forcedExitCode) {
+        if (!m_options.script.empty() && m_options.script != "-") {
+            std::ifstream script(m_options.script.c_str());
             if (!script) {
-                terminal_.error("cannot read the script '" + options_.script + "'");
+                m_terminal.error("cannot read the script '" + m_options.script + "'");
                 shutDown();
                 return 2;
             }
-            runLines(script, options_.script, false);
-        } else if (!options_.script.empty() || options_.commands.empty() || options_.interactive) {
-            runLines(std::cin, options_.script.empty() && options_.interactive ? "" : "<stdin>",
-                     options_.interactive);
+            runLines(script, m_options.script, false);
+        } else if (!m_options.script.empty() || m_options.commands.empty() || m_options.interactive) {
+            runLines(std::cin, m_options.script.empty() && m_options.interactive ? "" : "<stdin>",
+                     m_options.interactive);
         }
     }
 
     if (CInterrupt::endRequested())
-        terminal_.note("ended by signal " + std::to_string(CInterrupt::endRequested())
+        m_terminal.note("ended by signal " + std::to_string(CInterrupt::endRequested())
                        + ": closing the simulator");
-    if (trel_ && simulation_) {
+    if (m_trel && m_simulation) {
         // The simulator ends first, so that its last words come before
         // the note about the project.
-        simulation_->close();
+        m_simulation->close();
         afterCommand();
     }
     saveOnLeaving();
     shutDown();
-    if (forcedExitCode_)
-        return forcedExitCode_;
+    if (m_forcedExitCode)
+        return m_forcedExitCode;
     if (CInterrupt::endRequested())
         return 128 + CInterrupt::endRequested();
-    if (interrupted_)
+    if (m_interrupted)
         return 130;
-    return failures_ ? 1 : 0;
+    return m_failures ? 1 : 0;
 }
 
 bool CHostApp::runLines(std::istream& in, const std::string& source, bool interactive)
 {
-    source_ = source;
-    lineNumber_ = 0;
-    CLineReader reader(in, interactive, interactive ? options_.historyFile : std::string(),
+    m_source = source;
+    m_lineNumber = 0;
+    CLineReader reader(in, interactive, interactive ? m_options.historyFile : std::string(),
                        [this](const std::vector<std::string>& before, const std::string& word) {
                            return complete(before, word);
                        });
     if (interactive) {
-        terminal_.out("trelhost: type 'help' for the commands, Ctrl+D or 'quit' to leave.");
+        m_terminal.out("trelhost: type 'help' for the commands, Ctrl+D or 'quit' to leave.");
     }
-    typeAhead_ = reader.editing();
+    m_typeAhead = reader.editing();
     std::string line;
-    while (!quit_ && !CInterrupt::endRequested() && !forcedExitCode_) {
+    while (!m_quit && !CInterrupt::endRequested() && !m_forcedExitCode) {
         const int presses = CInterrupt::count();
-        if (!typedAhead_.empty()) {
+        if (!m_typedAhead.empty()) {
             // Typed while the last command ran: shown as if typed now.
-            line = typedAhead_.front();
-            typedAhead_.pop_front();
-            terminal_.out(terminal_.bold(kPrompt) + line);
+            line = m_typedAhead.front();
+            m_typedAhead.pop_front();
+            m_terminal.out(m_terminal.bold(kPrompt) + line);
             reader.remember(line);
         } else {
-            reader.setPendingText(typedPartial_);
-            typedPartial_.clear();
+            reader.setPendingText(m_typedPartial);
+            m_typedPartial.clear();
             if (!reader.read(kPrompt, line))
                 break;
         }
         if (CInterrupt::endRequested())
             break;
-        ++lineNumber_;
+        ++m_lineNumber;
         if (!interactive && CInterrupt::count() != presses) {
-            interrupted_ = true;
-            terminal_.note("interrupted: the script stops here");
+            m_interrupted = true;
+            m_terminal.note("interrupted: the script stops here");
             return false;
         }
         const bool ok = execute(line);
         reader.forgetInterrupts();
-        if (CInterrupt::endRequested() || forcedExitCode_)
+        if (CInterrupt::endRequested() || m_forcedExitCode)
             break;
-        if (!interactive && interrupted_) {
-            terminal_.note("interrupted: the script stops here");
+        if (!interactive && m_interrupted) {
+            m_terminal.note("interrupted: the script stops here");
             return false;
         }
-        if (!ok && options_.stopOnError && !interactive)
+        if (!ok && m_options.stopOnError && !interactive)
             return false;
     }
     return true;
@@ -343,17 +343,17 @@ bool CHostApp::execute(const std::string& rawLine)
         failureExpected = true;
         line = CHostText::trimmed(line.substr(1));
     }
-    failureExpected_ = failureExpected;
+    m_failureExpected = failureExpected;
     // A script's echo is its own heading; repeating the command adds nothing.
-    if (!options_.interactive && options_.echo && line.compare(0, 5, "echo ") != 0 && line != "echo")
-        terminal_.out(terminal_.bold(kPrompt + line));
+    if (!m_options.interactive && m_options.echo && line.compare(0, 5, "echo ") != 0 && line != "echo")
+        m_terminal.out(m_terminal.bold(kPrompt + line));
 
     std::vector<std::string> words;
     std::string error;
     if (!CCommandLine::split(line, words, error)) {
         fail(error);
         if (!failureExpected)
-            ++failures_;
+            ++m_failures;
         return failureExpected;
     }
     if (words.empty())
@@ -362,16 +362,16 @@ bool CHostApp::execute(const std::string& rawLine)
     if (!command) {
         fail("unknown command '" + words[0] + "' (type 'help' for the list)");
         if (!failureExpected)
-            ++failures_;
+            ++m_failures;
         return failureExpected;
     }
     const Args args(words.begin() + 1, words.end());
-    handledPresses_ = CInterrupt::count();
-    pressesThisCommand_ = 0;
-    pluginErrors_ = 0;
-    outputLines_ = 0;
-    forceWarned_ = false;
-    compileStopAsked_ = false;
+    m_handledPresses = CInterrupt::count();
+    m_pressesThisCommand = 0;
+    m_pluginErrors = 0;
+    m_outputLines = 0;
+    m_forceWarned = false;
+    m_compileStopAsked = false;
     bool ok = false;
     try {
         ok = (this->*(command->handler))(args);
@@ -383,22 +383,22 @@ bool CHostApp::execute(const std::string& rawLine)
     // The plug-in's empty answers look like success; what it or the
     // simulator reported as an error says otherwise, and so does a
     // simulator it cannot start.
-    if (ok && pluginErrors_ > 0)
+    if (ok && m_pluginErrors > 0)
         ok = false;
-    if (needsSimulator(command->name) && session_.kind() == 0 && !processes_->isStartPermitted()) {
+    if (needsSimulator(command->name) && m_session.kind() == 0 && !m_processes->isStartPermitted()) {
         ok = false;
         hintAtStartFailure();
     }
     afterCommand();
-    if (watchesAfter_) {
-        watchesAfter_ = false;
+    if (m_watchesAfter) {
+        m_watchesAfter = false;
         showWatchesAtStop();
     }
     // In a script, Ctrl+C breaks the running call and then ends the script.
-    if (!options_.interactive && (CInterrupt::count() != handledPresses_ || pressesThisCommand_ > 0))
-        interrupted_ = true;
+    if (!m_options.interactive && (CInterrupt::count() != m_handledPresses || m_pressesThisCommand > 0))
+        m_interrupted = true;
     if (!ok && !failureExpected)
-        ++failures_;
+        ++m_failures;
     return ok || failureExpected;
 }
 
@@ -406,21 +406,21 @@ bool CHostApp::execute(const std::string& rawLine)
 // host's settings would change it; trelhost says where it is set here.
 void CHostApp::hintAtStartFailure()
 {
-    if (pluginErrors_ == 0)
-        fail("the Corvane simulator could not be started (" + session_.executable()
+    if (m_pluginErrors == 0)
+        fail("the Corvane simulator could not be started (" + m_session.executable()
              + "); set its program with 'simulator exe PATH'");
-    else if (!startHintShown_)
-        terminal_.note("here the simulator's program is set with 'simulator exe PATH' (now: '"
-                       + session_.executable() + "')");
-    startHintShown_ = true;
+    else if (!m_startHintShown)
+        m_terminal.note("here the simulator's program is set with 'simulator exe PATH' (now: '"
+                       + m_session.executable() + "')");
+    m_startHintShown = true;
 }
 
 void CHostApp::afterCommand()
 {
-    if (events_)
-        events_->processEvents();
-    if (printer_)
-        printer_->flush();
+    if (m_events)
+        m_events->processEvents();
+    if (m_printer)
+        m_printer->flush();
     // Everything shown is on the terminal already; the stand-in logging
     // would otherwise keep every line of a long session.
     kvr::Logging::resetAll();
@@ -449,7 +449,7 @@ std::vector<std::string> CHostApp::complete(const std::vector<std::string>& befo
                 offer(c.name);
         }
         if (std::string(command->name) == "start") {
-            for (const boost::shared_ptr<CHostDesign>& d : session_.designs())
+            for (const boost::shared_ptr<CHostDesign>& d : m_session.designs())
                 offer(d->getName());
         }
     }
@@ -457,7 +457,7 @@ std::vector<std::string> CHostApp::complete(const std::vector<std::string>& befo
     const bool objectName = name == "watch" || name == "print" || name == "trace";
     if (objectName || name == "objects" || name == "tree") {
         if (objectName) {
-            for (const boost::shared_ptr<IWatchItem>& w : watches_->getWatches())
+            for (const boost::shared_ptr<IWatchItem>& w : m_watches->getWatches())
                 offer(w->getName());
         }
         // The design's own names below the scope typed so far ("/top/u"
@@ -475,7 +475,7 @@ std::vector<std::string> CHostApp::complete(const std::vector<std::string>& befo
         }
     }
     if (name == "compile" || name == "break") {
-        for (const boost::shared_ptr<CHostFile>& f : session_.files()) {
+        for (const boost::shared_ptr<CHostFile>& f : m_session.files()) {
             const std::string path = f->getPath().string();
             offer(path.substr(path.find_last_of('/') + 1));
         }
@@ -486,46 +486,46 @@ std::vector<std::string> CHostApp::complete(const std::vector<std::string>& befo
 void CHostApp::onMessage(const std::string& facility, const std::string& message)
 {
     if (facility != kFacility) {
-        terminal_.out("[" + facility + "] " + CSimulatorLines::escapeControls(message));
+        m_terminal.out("[" + facility + "] " + CSimulatorLines::escapeControls(message));
         return;
     }
     for (const std::string& part : CSimulatorLines::split(message)) {
-        SOutputLine line = CMarkupRenderer::parse(part);
+        SDisplayLine line = CMarkupRenderer::parse(part);
         CSimulatorLines::classify(line, breakable());
         line.text = CSimulatorLines::escapeControls(line.text);
-        if (line.style == SOutputLine::Error)
-            ++pluginErrors_;
-        ++outputLines_;
-        terminal_.out(renderer_.render(line));
+        if (line.style == SDisplayLine::Error)
+            ++m_pluginErrors;
+        ++m_outputLines;
+        m_terminal.out(m_renderer.render(line));
     }
 }
 
 void CHostApp::beginBusy(EBusy kind, const std::string& what)
 {
-    busy_ = true;
-    busyKind_ = kind;
-    busyWhat_ = what;
-    busySince_ = std::chrono::steady_clock::now();
-    lastStatus_ = busySince_;
+    m_busy = true;
+    m_busyKind = kind;
+    m_busyWhat = what;
+    m_busySince = std::chrono::steady_clock::now();
+    m_lastStatus = m_busySince;
 }
 
 void CHostApp::endBusy()
 {
-    busy_ = false;
-    terminal_.clearStatus();
+    m_busy = false;
+    m_terminal.clearStatus();
 }
 
 void CHostApp::showStatus(std::chrono::steady_clock::time_point now)
 {
-    const double seconds = std::chrono::duration<double>(now - busySince_).count();
-    if (seconds < 0.5 || now - lastStatus_ < std::chrono::milliseconds(100))
+    const double seconds = std::chrono::duration<double>(now - m_busySince).count();
+    if (seconds < 0.5 || now - m_lastStatus < std::chrono::milliseconds(100))
         return;
-    lastStatus_ = now;
+    m_lastStatus = now;
     // Ctrl+C is offered only where it does something: a run or a step can
     // be broken, a compile of several files stops after the current one;
     // a load or a single file cannot be cut short.
     const char* offer = "";
-    switch (busyKind_) {
+    switch (m_busyKind) {
     case busyRunning:
         offer = "  (Ctrl+C breaks the run)";
         break;
@@ -533,16 +533,16 @@ void CHostApp::showStatus(std::chrono::steady_clock::time_point now)
         offer = "  (Ctrl+C breaks the step)";
         break;
     case busyCompiling:
-        offer = compileStopAsked_ ? "  (stopping after this file)" : "  (Ctrl+C stops after this file)";
+        offer = m_compileStopAsked ? "  (stopping after this file)" : "  (Ctrl+C stops after this file)";
         break;
     case busyLoading:
     case busyCompilingOne:
         break;
     }
     char text[200];
-    std::snprintf(text, sizeof text, "%s, %.1f s%s%s", busyWhat_.c_str(), seconds, offer,
-                  typedAhead_.empty() ? "" : "  [typed lines wait]");
-    terminal_.status(terminal_.dim(text));
+    std::snprintf(text, sizeof text, "%s, %.1f s%s%s", m_busyWhat.c_str(), seconds, offer,
+                  m_typedAhead.empty() ? "" : "  [typed lines wait]");
+    m_terminal.status(m_terminal.dim(text));
 }
 
 // A line typed while a call runs would be lost to the Ctrl+C that breaks
@@ -552,19 +552,19 @@ void CHostApp::readTypedAhead()
 {
     // Only beside the line editor, which keeps no input of its own between
     // lines (a stream would, and the order would be lost).
-    if (!typeAhead_)
+    if (!m_typeAhead)
         return;
-    while (CLineReader::takeTypedAhead(typedPartial_)) {
+    while (CLineReader::takeTypedAhead(m_typedPartial)) {
         std::size_t newline;
-        while ((newline = typedPartial_.find('\n')) != std::string::npos) {
-            std::string line = typedPartial_.substr(0, newline);
-            typedPartial_.erase(0, newline + 1);
+        while ((newline = m_typedPartial.find('\n')) != std::string::npos) {
+            std::string line = m_typedPartial.substr(0, newline);
+            m_typedPartial.erase(0, newline + 1);
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             if (CHostText::trimmed(line).empty())
                 continue;
-            typedAhead_.push_back(line);
-            terminal_.note("'" + CSimulatorLines::escapeControls(line) + "' runs when this command is done");
+            m_typedAhead.push_back(line);
+            m_terminal.note("'" + CSimulatorLines::escapeControls(line) + "' runs when this command is done");
         }
     }
 }
@@ -572,97 +572,97 @@ void CHostApp::readTypedAhead()
 void CHostApp::onIdle()
 {
     const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
-    CHostBreakOperationRegistry& registry = *session_.project().breakOperationRegistry();
+    CHostBreakOperationRegistry& registry = *m_session.project().breakOperationRegistry();
     if (CInterrupt::endRequested()) {
-        if (!endHandled_) {
+        if (!m_endHandled) {
             // A running simulation is broken like by Ctrl+C; the command
             // loop then stops and the simulator is closed.
-            endHandled_ = true;
-            if (!breakPosted_ && registry.current() && breakable()) {
-                breakPosted_ = true;
+            m_endHandled = true;
+            if (!m_breakPosted && registry.current() && breakable()) {
+                m_breakPosted = true;
                 kvr::MessageLoop::post([this]() { breakNow(); });
             }
-            forceDeadline_ = now + std::chrono::seconds(3);
-        } else if (forcedExitCode_ == 0 && now >= forceDeadline_) {
+            m_forceDeadline = now + std::chrono::seconds(3);
+        } else if (m_forcedExitCode == 0 && now >= m_forceDeadline) {
             forceEnd(128 + CInterrupt::endRequested(), now);
         }
     }
-    if (forcedExitCode_ != 0)
-        forceEnd(forcedExitCode_, now);
+    if (m_forcedExitCode != 0)
+        forceEnd(m_forcedExitCode, now);
 
     const int presses = CInterrupt::count();
-    if (presses != handledPresses_) {
-        pressesThisCommand_ += presses - handledPresses_;
-        handledPresses_ = presses;
+    if (presses != m_handledPresses) {
+        m_pressesThisCommand += presses - m_handledPresses;
+        m_handledPresses = presses;
         if (breakable()) {
             // Like a window message of the host's break command: handled
             // on the next round of the message loop, not inside the idle
             // call.
-            if (!breakPosted_) {
-                breakPosted_ = true;
+            if (!m_breakPosted) {
+                m_breakPosted = true;
                 kvr::MessageLoop::post([this]() { breakNow(); });
             }
-        } else if (busy_ && busyKind_ == busyCompiling) {
-            if (!compileStopAsked_)
-                terminal_.note("the compile stops after the file being compiled");
-            compileStopAsked_ = true;
-        } else if (busy_ && pressesThisCommand_ == 1) {
-            terminal_.note(busyWhat_ + " cannot be cut short; it ends when the simulator is done");
+        } else if (m_busy && m_busyKind == busyCompiling) {
+            if (!m_compileStopAsked)
+                m_terminal.note("the compile stops after the file being compiled");
+            m_compileStopAsked = true;
+        } else if (m_busy && m_pressesThisCommand == 1) {
+            m_terminal.note(m_busyWhat + " cannot be cut short; it ends when the simulator is done");
         }
-        if (pressesThisCommand_ >= 4 && forcedExitCode_ == 0) {
-            terminal_.note("ending the simulator and trelhost");
+        if (m_pressesThisCommand >= 4 && m_forcedExitCode == 0) {
+            m_terminal.note("ending the simulator and trelhost");
             forceEnd(130, now);
-        } else if (pressesThisCommand_ == 3 && !forceWarned_) {
-            forceWarned_ = true;
-            terminal_.error("the simulator does not stop; press Ctrl+C once more to end it and trelhost");
+        } else if (m_pressesThisCommand == 3 && !m_forceWarned) {
+            m_forceWarned = true;
+            m_terminal.error("the simulator does not stop; press Ctrl+C once more to end it and trelhost");
         }
     }
-    if (busy_) {
+    if (m_busy) {
         readTypedAhead();
-        if (terminal_.statusLine())
+        if (m_terminal.statusLine())
             showStatus(now);
     }
 }
 
 void CHostApp::forceEnd(int exitCode, std::chrono::steady_clock::time_point now)
 {
-    if (forcedExitCode_ == 0) {
-        forcedExitCode_ = exitCode;
-        forceDeadline_ = now;
+    if (m_forcedExitCode == 0) {
+        m_forcedExitCode = exitCode;
+        m_forceDeadline = now;
     }
-    if (now < forceDeadline_)
+    if (now < m_forceDeadline)
         return;
-    if (!childrenEnded_) {
+    if (!m_childrenEnded) {
         // Ending the program makes the waiting read return: the call comes
         // back, and trelhost closes and saves as usual.
-        childrenEnded_ = true;
-        terminal_.note("the simulator does not answer; ending it");
+        m_childrenEnded = true;
+        m_terminal.note("the simulator does not answer; ending it");
         CChildPrograms::endAll(1000);
-        forceDeadline_ = now + std::chrono::seconds(2);
+        m_forceDeadline = now + std::chrono::seconds(2);
         return;
     }
     // The call did not come back even so.
     CChildPrograms::endAll(200);
     saveOnLeaving();
-    leaveNow(forcedExitCode_);
+    leaveNow(m_forcedExitCode);
 }
 
 void CHostApp::saveOnLeaving()
 {
-    if (!session_.modified())
+    if (!m_session.modified())
         return;
     std::string saveError;
-    if (session_.save(saveError))
-        terminal_.note("project saved to " + where(session_.path()));
+    if (m_session.save(saveError))
+        m_terminal.note("project saved to " + where(m_session.path()));
     else {
-        terminal_.error(saveError);
-        ++failures_;
+        m_terminal.error(saveError);
+        ++m_failures;
     }
 }
 
 void CHostApp::leaveNow(int exitCode)
 {
-    terminal_.clearStatus();
+    m_terminal.clearStatus();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(exitCode);
@@ -670,30 +670,30 @@ void CHostApp::leaveNow(int exitCode)
 
 void CHostApp::breakNow()
 {
-    breakPosted_ = false;
-    CHostBreakOperationRegistry& registry = *session_.project().breakOperationRegistry();
+    m_breakPosted = false;
+    CHostBreakOperationRegistry& registry = *m_session.project().breakOperationRegistry();
     if (!breakable() || !registry.current())
         return;
-    terminal_.note("break: asking the simulator to stop");
+    m_terminal.note("break: asking the simulator to stop");
     if (!registry.pressBreak())
-        terminal_.note("the simulator cannot be broken right now");
+        m_terminal.note("the simulator cannot be broken right now");
 }
 
 bool CHostApp::fail(const std::string& text)
 {
     // The plug-in or the simulator has said what went wrong already; a
     // second complaint about the same thing would only bury it.
-    if (pluginErrors_ > 0)
+    if (m_pluginErrors > 0)
         return false;
-    if (failureExpected_) {
+    if (m_failureExpected) {
         // The script said this may fail: no alarm, only the reason.
-        terminal_.note(text + " (as expected)");
+        m_terminal.note(text + " (as expected)");
         return false;
     }
-    if (!options_.interactive && !source_.empty() && lineNumber_ > 0)
-        terminal_.error(source_ + ":" + std::to_string(lineNumber_) + ": " + text);
+    if (!m_options.interactive && !m_source.empty() && m_lineNumber > 0)
+        m_terminal.error(m_source + ":" + std::to_string(m_lineNumber) + ": " + text);
     else
-        terminal_.error(text);
+        m_terminal.error(text);
     return false;
 }
 
@@ -705,15 +705,15 @@ bool CHostApp::usage(const std::string& command)
 
 void CHostApp::showSource(const std::string& file, int line, int before, int after)
 {
-    std::string path = session_.sourcePath(file);
+    std::string path = m_session.sourcePath(file);
     if (path.empty())
         path = file;
     std::ifstream in(path.c_str());
     if (!in || line <= 0)
         return;
     std::set<int> marked;
-    for (const boost::shared_ptr<IBreakpoint>& b : breakpoints_->getBreakpoints()) {
-        if (b && b->isEnabled() && session_.sourcePath(b->getFile()) == path)
+    for (const boost::shared_ptr<IBreakpoint>& b : m_breakpoints->getBreakpoints()) {
+        if (b && b->isEnabled() && m_session.sourcePath(b->getFile()) == path)
             marked.insert(b->getLine());
     }
     std::string text;
@@ -730,13 +730,13 @@ void CHostApp::showSource(const std::string& file, int line, int before, int aft
         std::snprintf(head, sizeof head, "%s%c%5d | ", number == line ? "  -> " : "     ",
                       marked.count(number) ? '*' : ' ', number);
         std::string shown = std::string(head) + text;
-        terminal_.out(number == line ? terminal_.bold(shown) : shown);
+        m_terminal.out(number == line ? m_terminal.bold(shown) : shown);
     }
 }
 
 bool CHostApp::ensureSimulation(const char* what)
 {
-    if (simulation_->isInitialized())
+    if (m_simulation->isInitialized())
         return true;
     return fail(std::string(what) + ": no design is loaded; use 'start' first");
 }
@@ -749,28 +749,28 @@ bool CHostApp::cmdHelp(const Args& args)
         const SCommand* c = findCommand(args[0]);
         if (!c)
             return fail("unknown command '" + args[0] + "' (type 'help' for the list)");
-        terminal_.out(std::string("usage: ") + c->usage);
+        m_terminal.out(std::string("usage: ") + c->usage);
         std::string help = std::string("  ") + c->help;
         for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 3))
             help.insert(at + 1, "  ");
-        terminal_.out(help);
+        m_terminal.out(help);
         return true;
     }
-    terminal_.out("Commands (a line starting with '#' is a comment; in a script, a leading '-' lets a");
-    terminal_.out("command fail without failing the script):");
+    m_terminal.out("Commands (a line starting with '#' is a comment; in a script, a leading '-' lets a");
+    m_terminal.out("command fail without failing the script):");
     for (const SCommand& c : table()) {
         std::string name = c.name;
         name.resize(10, ' ');
         std::string help = c.help;
         std::size_t newline = help.find('\n');
-        terminal_.out("  " + terminal_.bold(name) + " " + help.substr(0, newline));
+        m_terminal.out("  " + m_terminal.bold(name) + " " + help.substr(0, newline));
         while (newline != std::string::npos) {
             const std::size_t next = help.find('\n', newline + 1);
-            terminal_.out("  " + std::string(10, ' ') + help.substr(newline + 1, next - newline - 1));
+            m_terminal.out("  " + std::string(10, ' ') + help.substr(newline + 1, next - newline - 1));
             newline = next;
         }
     }
-    terminal_.out("Ctrl+C breaks a running simulation; 'help COMMAND' shows how to call a command.");
+    m_terminal.out("Ctrl+C breaks a running simulation; 'help COMMAND' shows how to call a command.");
     return true;
 }
 
@@ -778,31 +778,31 @@ bool CHostApp::cmdQuit(const Args& args)
 {
     if (!args.empty())
         return usage("quit");
-    quit_ = true;
+    m_quit = true;
     return true;
 }
 
 bool CHostApp::cmdEcho(const Args& args)
 {
-    terminal_.out(terminal_.heading(CCommandLine::join(args, 0)));
+    m_terminal.out(m_terminal.heading(CCommandLine::join(args, 0)));
     return true;
 }
 
 bool CHostApp::cmdEvents(const Args& args)
 {
     if (args.empty()) {
-        const CEventPrinter::EMode mode = printer_->mode();
-        terminal_.out(std::string("events: ") + (mode == CEventPrinter::Off ? "off" : mode == CEventPrinter::All ? "all" : "brief"));
+        const CEventPrinter::EMode mode = m_printer->mode();
+        m_terminal.out(std::string("events: ") + (mode == CEventPrinter::Off ? "off" : mode == CEventPrinter::All ? "all" : "brief"));
         return true;
     }
     if (args.size() != 1)
         return usage("events");
     if (args[0] == "off")
-        printer_->setMode(CEventPrinter::Off);
+        m_printer->setMode(CEventPrinter::Off);
     else if (args[0] == "brief")
-        printer_->setMode(CEventPrinter::Brief);
+        m_printer->setMode(CEventPrinter::Brief);
     else if (args[0] == "all")
-        printer_->setMode(CEventPrinter::All);
+        m_printer->setMode(CEventPrinter::All);
     else
         return usage("events");
     return true;
@@ -812,28 +812,28 @@ bool CHostApp::cmdProject(const Args& args)
 {
     if (!args.empty())
         return usage("project");
-    if (!session_.loaded()) {
-        terminal_.out("no project file (start trelhost with --project FILE)");
+    if (!m_session.loaded()) {
+        m_terminal.out("no project file (start trelhost with --project FILE)");
         return true;
     }
-    terminal_.out(terminal_.bold("project ") + where(session_.path()) + (session_.modified() ? "  (changed, not saved)" : ""));
-    const SSimulatorSettings s = session_.settings();
-    terminal_.out("  simulator kind " + std::to_string(s.kind) + (s.kind == 0 ? " (Corvane)" : " (shell)"));
+    m_terminal.out(m_terminal.bold("project ") + where(m_session.path()) + (m_session.modified() ? "  (changed, not saved)" : ""));
+    const SSimulatorSettings s = m_session.settings();
+    m_terminal.out("  simulator kind " + std::to_string(s.kind) + (s.kind == 0 ? " (Corvane)" : " (shell)"));
     if (s.kind == 0)
-        terminal_.out("  executable     " + s.executablePath);
-    terminal_.out("  workdir        " + s.workingDirectory);
-    terminal_.out("  files:");
+        m_terminal.out("  executable     " + s.executablePath);
+    m_terminal.out("  workdir        " + s.workingDirectory);
+    m_terminal.out("  files:");
     int n = 0;
-    for (const boost::shared_ptr<CHostFile>& f : session_.files()) {
+    for (const boost::shared_ptr<CHostFile>& f : m_session.files()) {
         char number[16];
         std::snprintf(number, sizeof number, "%4d  ", ++n);
-        terminal_.out(number + where(f->getPath().string()) + "  (" + f->getProperty("HDL File Language") + ", library "
+        m_terminal.out(number + where(f->getPath().string()) + "  (" + f->getProperty("HDL File Language") + ", library "
                       + f->getLibraryName() + ")");
     }
-    terminal_.out("  designs:");
-    for (const boost::shared_ptr<CHostDesign>& d : session_.designs()) {
+    m_terminal.out("  designs:");
+    for (const boost::shared_ptr<CHostDesign>& d : m_session.designs()) {
         boost::shared_ptr<IHdlDesignUnit> top = d->getTopLevelUnit();
-        terminal_.out("        " + d->getName() + "  (top " + (top ? top->getLibraryName() + "." + top->getName() : "?")
+        m_terminal.out("        " + d->getName() + "  (top " + (top ? top->getLibraryName() + "." + top->getName() : "?")
                       + ")");
     }
     return true;
@@ -844,9 +844,9 @@ bool CHostApp::cmdSave(const Args& args)
     if (!args.empty())
         return usage("save");
     std::string error;
-    if (!session_.save(error))
+    if (!m_session.save(error))
         return fail(error);
-    terminal_.note("project saved to " + where(session_.path()));
+    m_terminal.note("project saved to " + where(m_session.path()));
     return true;
 }
 
@@ -862,28 +862,28 @@ bool CHostApp::cmdSimulator(const Args& args)
         if (key == "kind") {
             if (value != "0" && value != "1")
                 return fail("simulator kind is 0 (Corvane stand-in) or 1 (shell stand-in), not '" + value + "'");
-            ok = session_.setKind(std::atoi(value.c_str()), error);
+            ok = m_session.setKind(std::atoi(value.c_str()), error);
         } else if (key == "exe") {
-            ok = session_.setExecutable(value, error);
+            ok = m_session.setExecutable(value, error);
         } else if (key == "workdir") {
-            ok = session_.setWorkdir(value, error);
+            ok = m_session.setWorkdir(value, error);
         } else {
             return usage("simulator");
         }
         if (!ok)
             return fail(error);
     }
-    const SSimulatorSettings s = session_.settings();
+    const SSimulatorSettings s = m_session.settings();
     if (!args.empty()) {
-        waveFiles_.clear();
+        m_waveFiles.clear();
         forgetDesignNames();
-        startHintShown_ = false;
-        processes_->applySettings(s);
+        m_startHintShown = false;
+        m_processes->applySettings(s);
     }
-    terminal_.out("simulator kind " + std::to_string(s.kind)
+    m_terminal.out("simulator kind " + std::to_string(s.kind)
                   + (s.kind == 0 ? " (Corvane stand-in): " + s.executablePath
                                  : std::string(" (shell stand-in): $QTA_HOME/jw/$QTA_PLATFORM/bin/zebshell.exe")));
-    terminal_.out("working directory " + s.workingDirectory);
+    m_terminal.out("working directory " + s.workingDirectory);
     return true;
 }
 

@@ -98,7 +98,7 @@ private:
     void beginBusy(EBusy kind, const std::string& what);
     void endBusy();
     // A run or a step waits: Ctrl+C breaks it.
-    bool breakable() const { return busy_ && (busyKind_ == busyRunning || busyKind_ == busyStepping); }
+    bool breakable() const { return m_busy && (m_busyKind == busyRunning || m_busyKind == busyStepping); }
     void showStatus(std::chrono::steady_clock::time_point now);
     void readTypedAhead();
     // Asked to end (a signal, or Ctrl+C pressed again and again) while a
@@ -123,7 +123,7 @@ private:
     void hintAtStartFailure();
     bool usage(const std::string& command);
     void showSource(const std::string& file, int line, int before, int after);
-    std::string where(const std::string& path) const { return session_.display(path); }
+    std::string where(const std::string& path) const { return m_session.display(path); }
     bool parsePlace(const std::string& given, const std::string& lineText, SFileLine& place);
     bool ensureSimulation(const char* what);
 
@@ -159,56 +159,56 @@ private:
     void warnUnknown(const std::string& name);
     void printTree(const std::string& scope, int depth, int maxDepth, std::set<std::string>& seen);
 
-    SHostOptions options_;
-    CTerminal terminal_;
-    CMarkupRenderer renderer_;
-    CHostSession session_;
-    CPluginLibrary plugin_;
-    boost::shared_ptr<ITrelFactory> factory_;
-    ITrel* trel_ = nullptr;
-    boost::shared_ptr<ISimulatorProcessManager> processes_;
-    boost::shared_ptr<ISimulationManager> simulation_;
-    boost::shared_ptr<IWatchManager> watches_;
-    boost::shared_ptr<ICallStackManager> stack_;
-    boost::shared_ptr<IBreakpointsManager> breakpoints_;
-    boost::shared_ptr<IEventsManager> events_;
-    boost::shared_ptr<ICompilationManager> compilation_;
-    boost::shared_ptr<ILibrariesManager> libraries_;
-    boost::shared_ptr<IWaveformsManager> waveforms_;
-    boost::shared_ptr<IKickEventManager> kick_;
-    std::unique_ptr<CEventPrinter> printer_;
+    SHostOptions m_options;
+    CTerminal m_terminal;
+    CMarkupRenderer m_renderer;
+    CHostSession m_session;
+    CPluginLibrary m_plugin;
+    boost::shared_ptr<ITrelFactory> m_factory;
+    ITrel* m_trel = nullptr;
+    boost::shared_ptr<ISimulatorProcessManager> m_processes;
+    boost::shared_ptr<ISimulationManager> m_simulation;
+    boost::shared_ptr<IWatchManager> m_watches;
+    boost::shared_ptr<ICallStackManager> m_stack;
+    boost::shared_ptr<IBreakpointsManager> m_breakpoints;
+    boost::shared_ptr<IEventsManager> m_events;
+    boost::shared_ptr<ICompilationManager> m_compilation;
+    boost::shared_ptr<ILibrariesManager> m_libraries;
+    boost::shared_ptr<IWaveformsManager> m_waveforms;
+    boost::shared_ptr<IKickEventManager> m_kick;
+    std::unique_ptr<CEventPrinter> m_printer;
 
-    std::string source_;        // where the current command came from
-    int lineNumber_ = 0;
-    int failures_ = 0;
-    int pluginErrors_ = 0;      // error lines of the plug-in during the command
-    bool endHandled_ = false;       // SIGTERM or SIGHUP seen during a call
-    int forcedExitCode_ = 0;        // ending a simulator that does not answer
-    bool childrenEnded_ = false;
-    std::chrono::steady_clock::time_point forceDeadline_;
-    int outputLines_ = 0;           // lines of the plug-in during the command
-    bool startHintShown_ = false;
-    bool watchesAfter_ = false;     // a run or step: the watches follow its stop
-    bool failureExpected_ = false;  // the script's "-command"
-    bool quit_ = false;
-    bool interrupted_ = false;  // Ctrl+C stopped a script
+    std::string m_source;        // where the current command came from
+    int m_lineNumber = 0;
+    int m_failures = 0;
+    int m_pluginErrors = 0;      // error lines of the plug-in during the command
+    bool m_endHandled = false;       // SIGTERM or SIGHUP seen during a call
+    int m_forcedExitCode = 0;        // ending a simulator that does not answer
+    bool m_childrenEnded = false;
+    std::chrono::steady_clock::time_point m_forceDeadline;
+    int m_outputLines = 0;           // lines of the plug-in during the command
+    bool m_startHintShown = false;
+    bool m_watchesAfter = false;     // a run or step: the watches follow its stop
+    bool m_failureExpected = false;  // the script's "-command"
+    bool m_quit = false;
+    bool m_interrupted = false;  // Ctrl+C stopped a script
 
-    bool busy_ = false;
-    EBusy busyKind_ = busyLoading;
-    std::string busyWhat_;
-    bool compileStopAsked_ = false;
-    bool typeAhead_ = false;              // lines typed during a call are taken
-    std::deque<std::string> typedAhead_;  // lines typed while a call ran
-    std::string typedPartial_;
-    std::chrono::steady_clock::time_point busySince_;
-    std::chrono::steady_clock::time_point lastStatus_;
-    int handledPresses_ = 0;
-    int pressesThisCommand_ = 0;
-    bool forceWarned_ = false;
-    bool breakPosted_ = false;
+    bool m_busy = false;
+    EBusy m_busyKind = busyLoading;
+    std::string m_busyWhat;
+    bool m_compileStopAsked = false;
+    bool m_typeAhead = false;              // lines typed during a call are taken
+    std::deque<std::string> m_typedAhead;  // lines typed while a call ran
+    std::string m_typedPartial;
+    std::chrono::steady_clock::time_point m_busySince;
+    std::chrono::steady_clock::time_point m_lastStatus;
+    int m_handledPresses = 0;
+    int m_pressesThisCommand = 0;
+    bool m_forceWarned = false;
+    bool m_breakPosted = false;
 
-    std::set<std::string> waveFiles_;  // the files of the last trace
-    std::map<std::string, std::vector<std::string> > designNames_;
+    std::set<std::string> m_waveFiles;  // the files of the last trace
+    std::map<std::string, std::vector<std::string> > m_designNames;
 };
 
 } // namespace NHdl

@@ -120,12 +120,12 @@ bool CHostApp::cmdWatch(const Args& args)
     if (args.empty() || (args.size() == 1 && args[0] == "list"))
         return listWatches();
     const std::string& what = args[0];
-    const int count = static_cast<int>(watches_->getWatches().size());
+    const int count = static_cast<int>(m_watches->getWatches().size());
     int position = 0;
     if (what == "add" && (args.size() == 2 || args.size() == 3)) {
         if (args.size() == 3 && !parsePosition(args[2], position))
             return fail("a watch position counts from 1: '" + args[2] + "'");
-        watches_->insertWatch(args.size() == 3 ? position - 1 : count, args[1]);
+        m_watches->insertWatch(args.size() == 3 ? position - 1 : count, args[1]);
         const bool listed = listWatches();
         warnUnknown(args[1]);
         return listed;
@@ -133,7 +133,7 @@ bool CHostApp::cmdWatch(const Args& args)
     if (what == "replace" && args.size() == 3) {
         if (!parsePosition(args[1], position) || position > count)
             return fail("there is no watch number '" + args[1] + "' (the list has " + std::to_string(count) + ")");
-        watches_->replaceWatch(position - 1, args[2]);
+        m_watches->replaceWatch(position - 1, args[2]);
         const bool listed = listWatches();
         warnUnknown(args[2]);
         return listed;
@@ -141,7 +141,7 @@ bool CHostApp::cmdWatch(const Args& args)
     if (what == "remove" && args.size() == 2) {
         if (!parsePosition(args[1], position) || position > count)
             return fail("there is no watch number '" + args[1] + "' (the list has " + std::to_string(count) + ")");
-        watches_->removeWatch(position - 1);
+        m_watches->removeWatch(position - 1);
         return listWatches();
     }
     return usage("watch");
@@ -152,21 +152,21 @@ bool CHostApp::cmdWatch(const Args& args)
 // that will never show a value.
 void CHostApp::warnUnknown(const std::string& name)
 {
-    if (!simulation_->isInitialized())
+    if (!m_simulation->isInitialized())
         return;
-    const std::string full = watches_->resolveObjectName(name);
-    if (watches_->getObjectValue(full).empty() && watches_->getObjectType(full).empty())
-        terminal_.note("the simulator knows no object '" + name + "' here; the watch shows a value once it does");
+    const std::string full = m_watches->resolveObjectName(name);
+    if (m_watches->getObjectValue(full).empty() && m_watches->getObjectType(full).empty())
+        m_terminal.note("the simulator knows no object '" + name + "' here; the watch shows a value once it does");
 }
 
 bool CHostApp::listWatches()
 {
-    const std::vector<boost::shared_ptr<IWatchItem> > list = watches_->getWatches();
+    const std::vector<boost::shared_ptr<IWatchItem> > list = m_watches->getWatches();
     if (list.empty()) {
-        terminal_.out("no watches (add one with 'watch add NAME')");
+        m_terminal.out("no watches (add one with 'watch add NAME')");
         return true;
     }
-    const bool loaded = simulation_->isInitialized();
+    const bool loaded = m_simulation->isInitialized();
     std::size_t width = 4;
     for (const boost::shared_ptr<IWatchItem>& w : list)
         width = std::max(width, w->getName().size());
@@ -179,14 +179,14 @@ bool CHostApp::listWatches()
         if (loaded) {
             // A short name means the object seen from where the simulation
             // stands, inside a subprogram too.
-            const std::string full = watches_->resolveObjectName(name);
-            const std::string value = watches_->getObjectValue(full);
-            const std::string type = CHostText::trimmedEnd(watches_->getObjectType(full));
+            const std::string full = m_watches->resolveObjectName(name);
+            const std::string value = m_watches->getObjectValue(full);
+            const std::string type = CHostText::trimmedEnd(m_watches->getObjectType(full));
             line += " = " + (value.empty() ? std::string("(no value)") : value);
             if (!type.empty())
                 line += "  : " + type;
         }
-        terminal_.out(line);
+        m_terminal.out(line);
     }
     return true;
 }
@@ -200,18 +200,18 @@ bool CHostApp::cmdPrint(const Args& args)
     const std::string& name = args[0];
     // Resolved first: the shell simulator answers values and types only
     // for full names, and a short one names what is visible from the stop.
-    std::string full = watches_->resolveObjectName(name);
+    std::string full = m_watches->resolveObjectName(name);
     if (full.empty())
         full = name;
-    const std::string value = watches_->getObjectValue(full);
-    const std::string type = CHostText::trimmedEnd(watches_->getObjectType(full));
+    const std::string value = m_watches->getObjectValue(full);
+    const std::string type = CHostText::trimmedEnd(m_watches->getObjectType(full));
     if (value.empty() && type.empty())
         return fail("the simulator knows no object '" + name + "' here");
-    terminal_.out(full + " = " + (value.empty() ? std::string("(no value)") : value)
+    m_terminal.out(full + " = " + (value.empty() ? std::string("(no value)") : value)
                   + (type.empty() ? std::string() : "  : " + type));
-    const SLibraryUnitInfo declaration = watches_->getObjectDeclaration(full);
+    const SLibraryUnitInfo declaration = m_watches->getObjectDeclaration(full);
     if (declaration.valid && !declaration.file.empty())
-        terminal_.out("  declared at " + where(declaration.file) + ":" + std::to_string(declaration.line)
+        m_terminal.out("  declared at " + where(declaration.file) + ":" + std::to_string(declaration.line)
                       + (declaration.detail.empty() ? std::string() : "  " + declaration.detail));
     return true;
 }
@@ -220,11 +220,11 @@ bool CHostApp::scopeExists(const std::string& scope)
 {
     // Instances are found directly; generate blocks and processes only
     // among the children of their parent.
-    const bool instance = simulation_->instanceExists(scope);
-    processes_->setMessagePumpSuspended(false);
+    const bool instance = m_simulation->instanceExists(scope);
+    m_processes->setMessagePumpSuspended(false);
     if (instance)
         return true;
-    for (const boost::shared_ptr<IStructureNode>& node : watches_->getStructureNodes(parentScope(scope))) {
+    for (const boost::shared_ptr<IStructureNode>& node : m_watches->getStructureNodes(parentScope(scope))) {
         if (node && sameScope(node->getName(), scope))
             return true;
     }
@@ -240,19 +240,19 @@ bool CHostApp::cmdObjects(const Args& args)
     std::string scope;
     if (args.empty()) {
         // Named after the innermost frame of the stop, when there is one.
-        const std::list<boost::shared_ptr<ICallStackItem> > frames = stack_->getCallStack();
+        const std::list<boost::shared_ptr<ICallStackItem> > frames = m_stack->getCallStack();
         if (!frames.empty() && frames.front())
             scope = frames.front()->getScope();
     } else if (!scopeExists(args[0])) {
         return fail("the simulator knows no scope '" + args[0] + "'");
     }
-    const std::vector<SObject> objects = args.empty() ? watches_->getLocalObjects() : watches_->getScopeObjects(args[0]);
-    if (pluginErrors_ > 0)
+    const std::vector<SObject> objects = args.empty() ? m_watches->getLocalObjects() : m_watches->getScopeObjects(args[0]);
+    if (m_pluginErrors > 0)
         return false;
-    terminal_.out(args.empty() ? "objects of the current scope" + (scope.empty() ? std::string() : " (" + scope + ")") + ":"
+    m_terminal.out(args.empty() ? "objects of the current scope" + (scope.empty() ? std::string() : " (" + scope + ")") + ":"
                                : "objects of " + args[0] + ":");
     if (objects.empty()) {
-        terminal_.out("  (none)");
+        m_terminal.out("  (none)");
         return true;
     }
     std::size_t width = 4;
@@ -261,24 +261,24 @@ bool CHostApp::cmdObjects(const Args& args)
     std::vector<std::string> values;
     std::size_t valueWidth = 0;
     for (const SObject& o : objects) {
-        const std::string value = hasValue(o.kind) ? watches_->getObjectValue(o.name) : std::string();
+        const std::string value = hasValue(o.kind) ? m_watches->getObjectValue(o.name) : std::string();
         values.push_back(value.empty() ? value : " = " + value);
         valueWidth = std::max(valueWidth, values.back().size());
     }
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const SObject& o = objects[i];
-        const std::string type = hasValue(o.kind) ? CHostText::trimmedEnd(watches_->getObjectType(o.name)) : std::string();
+        const std::string type = hasValue(o.kind) ? CHostText::trimmedEnd(m_watches->getObjectType(o.name)) : std::string();
         std::string line = "  " + pad(kindName(o.kind), 10) + pad(o.name, width) + pad(values[i], valueWidth);
         if (!type.empty())
             line += "  : " + type;
-        terminal_.out(CHostText::trimmedEnd(line));
+        m_terminal.out(CHostText::trimmedEnd(line));
     }
     return true;
 }
 
 void CHostApp::printTree(const std::string& scope, int depth, int maxDepth, std::set<std::string>& seen)
 {
-    std::vector<boost::shared_ptr<IStructureNode> > nodes = watches_->getStructureNodes(scope);
+    std::vector<boost::shared_ptr<IStructureNode> > nodes = m_watches->getStructureNodes(scope);
     std::stable_sort(nodes.begin(), nodes.end(),
                      [](const boost::shared_ptr<IStructureNode>& a, const boost::shared_ptr<IStructureNode>& b) {
                          return naturalLess(a->getName(), b->getName());
@@ -286,7 +286,7 @@ void CHostApp::printTree(const std::string& scope, int depth, int maxDepth, std:
     for (const boost::shared_ptr<IStructureNode>& node : nodes) {
         const std::string name = node->getName();
         const std::string type = node->getDeclaredType();
-        terminal_.out(std::string(2 + 2 * static_cast<std::size_t>(depth), ' ') + name
+        m_terminal.out(std::string(2 + 2 * static_cast<std::size_t>(depth), ' ') + name
                       + (type.empty() || type == name ? std::string() : "  (" + type + ")"));
         // A simulator that lists a scope below itself must not send us
         // round in circles.
@@ -323,46 +323,46 @@ bool CHostApp::cmdTree(const Args& args)
     if (!scope.empty() && !scopeExists(scope))
         return fail("the simulator knows no scope '" + scope + "'");
     std::set<std::string> seen;
-    terminal_.out(scope.empty() ? std::string("design hierarchy:") : "hierarchy below " + scope + ":");
+    m_terminal.out(scope.empty() ? std::string("design hierarchy:") : "hierarchy below " + scope + ":");
     const std::size_t before = seen.size();
     printTree(scope, 0, maxDepth, seen);
-    if (pluginErrors_ > 0)
+    if (m_pluginErrors > 0)
         return false;
-    if (watches_->getStructureNodes(scope).empty() && seen.size() == before)
-        terminal_.out("  (empty)");
+    if (m_watches->getStructureNodes(scope).empty() && seen.size() == before)
+        m_terminal.out("  (empty)");
     return true;
 }
 
 bool CHostApp::cmdTrace(const Args& args)
 {
     std::vector<std::string> names;
-    std::string file = session_.waveformFile();
+    std::string file = m_session.waveformFile();
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "-file") {
             if (i + 1 == args.size())
                 return usage("trace");
             std::error_code ec;
             const std::filesystem::path p(args[++i]);
-            file = p.is_absolute() ? p.string() : (std::filesystem::path(session_.workdir()) / p).string();
+            file = p.is_absolute() ? p.string() : (std::filesystem::path(m_session.workdir()) / p).string();
         } else {
             names.push_back(args[i]);
         }
     }
     const bool fromProject = names.empty();
     if (fromProject)
-        names = session_.project().waveformStore()->stored();
+        names = m_session.project().waveformStore()->stored();
     if (names.empty())
         return fail("name the signals to trace, for example 'trace /top/clk /top/count'");
-    if (!waveforms_->isSimulationLoaded())
+    if (!m_waveforms->isSimulationLoaded())
         return fail("trace: no design is loaded; use 'start' first");
     // The simulator's refusal of one signal would come back as nothing;
     // what it does not know is named before anything is traced.
     // Asked in the simulator's spelling, as the plug-in traces it.
-    const std::string separator = simulation_->getPathSeparator();
+    const std::string separator = m_simulation->getPathSeparator();
     auto known = [this](const std::string& name) {
-        const std::string full = watches_->resolveObjectName(name);
+        const std::string full = m_watches->resolveObjectName(name);
         const std::string asked = full.empty() ? name : full;
-        return !watches_->getObjectType(asked).empty() || !watches_->getObjectValue(asked).empty();
+        return !m_watches->getObjectType(asked).empty() || !m_watches->getObjectValue(asked).empty();
     };
     std::vector<std::string> unknown;
     for (const std::string& n : names) {
@@ -378,22 +378,22 @@ bool CHostApp::cmdTrace(const Args& args)
             list += (list.empty() ? "'" : ", '") + n + "'";
         return fail("the simulator knows no signal " + list + "; nothing was traced");
     }
-    waveFiles_ = waveforms_->traceSignals(names, file);
-    if (pluginErrors_ > 0)
+    m_waveFiles = m_waveforms->traceSignals(names, file);
+    if (m_pluginErrors > 0)
         return false;
     if (!fromProject) {
         std::vector<std::string> canonical;
         for (const std::string& n : names)
             canonical.push_back(canonicalName(n));
-        session_.addWaveforms(canonical);
+        m_session.addWaveforms(canonical);
     }
     std::string list;
     for (const std::string& n : names)
         list += (list.empty() ? "" : ", ") + n;
     std::string files;
-    for (const std::string& f : waveFiles_)
+    for (const std::string& f : m_waveFiles)
         files += (files.empty() ? "" : ", ") + where(f);
-    terminal_.out("tracing " + list + (files.empty() ? std::string() : " into " + files));
+    m_terminal.out("tracing " + list + (files.empty() ? std::string() : " into " + files));
     return true;
 }
 
@@ -448,21 +448,21 @@ bool CHostApp::cmdWave(const Args& args)
         } else if (!a.empty() && a[0] == '-') {
             return usage("wave");
         } else if (a.size() > 4 && a.compare(a.size() - 4, 4, ".vcd") == 0) {
-            std::string path = session_.sourcePath(a);
+            std::string path = m_session.sourcePath(a);
             files.push_back(path.empty() ? a : path);
         } else {
             names.push_back(a);
         }
     }
     if (files.empty())
-        files.assign(waveFiles_.begin(), waveFiles_.end());
+        files.assign(m_waveFiles.begin(), m_waveFiles.end());
     if (files.empty()) {
         // The shell simulator names no file of its own: the newest dump
         // in the working directory is the one it just wrote.
         std::error_code ec;
         std::filesystem::file_time_type newest;
         std::string found;
-        for (std::filesystem::directory_iterator it(session_.workdir(), ec), end; !ec && it != end; it.increment(ec)) {
+        for (std::filesystem::directory_iterator it(m_session.workdir(), ec), end; !ec && it != end; it.increment(ec)) {
             if (it->path().extension() != ".vcd")
                 continue;
             const std::filesystem::file_time_type when = std::filesystem::last_write_time(it->path(), ec);
@@ -471,7 +471,7 @@ bool CHostApp::cmdWave(const Args& args)
                 found = it->path().string();
             }
         }
-        files.push_back(found.empty() ? session_.waveformFile() : found);
+        files.push_back(found.empty() ? m_session.waveformFile() : found);
     }
 
     bool ok = true;
@@ -479,7 +479,7 @@ bool CHostApp::cmdWave(const Args& args)
         SVcdDump dump;
         std::string error;
         if (!CVcdReader::readFile(file, dump, error)) {
-            ok = fail(error + (waveFiles_.empty() ? " (trace signals and run first)" : ""));
+            ok = fail(error + (m_waveFiles.empty() ? " (trace signals and run first)" : ""));
             continue;
         }
         // Times with a unit in the file's steps: the start rounded down, the
@@ -510,7 +510,7 @@ bool CHostApp::cmdWave(const Args& args)
         }
         if (signals.empty()) {
             if (names.empty())
-                terminal_.out(where(file) + ": no signals recorded yet");
+                m_terminal.out(where(file) + ": no signals recorded yet");
             continue;
         }
         if (!widthGiven && columns > 0) {
@@ -519,51 +519,51 @@ bool CHostApp::cmdWave(const Args& args)
                 nameWidth = std::max(nameWidth, v->fullName().size());
             options.width = std::max(20, columns - static_cast<int>(nameWidth) - 3);
         }
-        terminal_.out(terminal_.bold(where(file)) + "  (one column = "
+        m_terminal.out(m_terminal.bold(where(file)) + "  (one column = "
                       + std::to_string(CWaveformDrawing::stepFor(dump, options) * dump.timescaleNumber)
                       + dump.timescaleUnit + ")");
         for (const std::string& row : CWaveformDrawing::draw(dump, signals, options))
-            terminal_.out(row);
+            m_terminal.out(row);
     }
     return ok;
 }
 
 void CHostApp::showWatchesAtStop()
 {
-    if (!simulation_->isInitialized())
+    if (!m_simulation->isInitialized())
         return;
-    for (const boost::shared_ptr<IWatchItem>& w : watches_->getWatches()) {
+    for (const boost::shared_ptr<IWatchItem>& w : m_watches->getWatches()) {
         const std::string name = w->getName();
-        const std::string value = watches_->getObjectValue(watches_->resolveObjectName(name));
-        terminal_.out("  \xc2\xbb watch " + name + " = " + (value.empty() ? std::string("(no value)") : value));
+        const std::string value = m_watches->getObjectValue(m_watches->resolveObjectName(name));
+        m_terminal.out("  \xc2\xbb watch " + name + " = " + (value.empty() ? std::string("(no value)") : value));
     }
 }
 
 const std::vector<std::string>& CHostApp::designNames(const std::string& scope)
 {
-    std::map<std::string, std::vector<std::string> >::iterator found = designNames_.find(scope);
-    if (found != designNames_.end())
+    std::map<std::string, std::vector<std::string> >::iterator found = m_designNames.find(scope);
+    if (found != m_designNames.end())
         return found->second;
     std::vector<std::string> names;
-    if (!simulation_->isInitialized())
-        return designNames_[scope] = names;
+    if (!m_simulation->isInitialized())
+        return m_designNames[scope] = names;
     // Only scopes the parent lists are asked for: a half-typed one would
     // have the simulator refuse it in the middle of the line being edited.
     if (!scope.empty()) {
         const std::vector<std::string> above = designNames(parentScope(scope));
         if (std::none_of(above.begin(), above.end(), [&](const std::string& n) { return sameScope(n, scope); }))
-            return designNames_[scope] = names;
+            return m_designNames[scope] = names;
     }
-    const std::vector<SObject> objects = scope.empty() ? watches_->getLocalObjects() : watches_->getScopeObjects(scope);
+    const std::vector<SObject> objects = scope.empty() ? m_watches->getLocalObjects() : m_watches->getScopeObjects(scope);
     for (const SObject& o : objects)
         names.push_back(o.name);
-    for (const boost::shared_ptr<IStructureNode>& node : watches_->getStructureNodes(scope)) {
+    for (const boost::shared_ptr<IStructureNode>& node : m_watches->getStructureNodes(scope)) {
         if (node)
             names.push_back(node->getName());
     }
-    return designNames_[scope] = names;
+    return m_designNames[scope] = names;
 }
 
-void CHostApp::forgetDesignNames() { designNames_.clear(); }
+void CHostApp::forgetDesignNames() { m_designNames.clear(); }
 
 } // namespace NHdl

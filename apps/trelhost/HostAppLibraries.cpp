@@ -58,30 +58,30 @@ bool CHostApp::cmdLib(const Args& args)
     const std::size_t n = args.size();
 
     auto changed = [this](bool ok, const std::string& failure) {
-        kick_->kickLibrariesChanged();
+        m_kick->kickLibrariesChanged();
         return ok ? true : fail(failure);
     };
 
     if (what == "create" && n == 2)
-        return changed(libraries_->createLibrary(args[1]), "the library '" + args[1] + "' was not created");
+        return changed(m_libraries->createLibrary(args[1]), "the library '" + args[1] + "' was not created");
     if (what == "delete" && n == 2)
-        return changed(libraries_->deleteLibrary(args[1]), "the library '" + args[1] + "' was not deleted");
+        return changed(m_libraries->deleteLibrary(args[1]), "the library '" + args[1] + "' was not deleted");
     if (what == "remove" && n == 2)
-        return changed(libraries_->removeLibrary(args[1]), "the library '" + args[1] + "' was not removed");
+        return changed(m_libraries->removeLibrary(args[1]), "the library '" + args[1] + "' was not removed");
     if (what == "map" && n == 3)
-        return changed(libraries_->mapLibrary(args[1], args[2]),
+        return changed(m_libraries->mapLibrary(args[1], args[2]),
                        "the library '" + args[1] + "' was not mapped to '" + args[2] + "'");
     if (what == "exists" && n == 2) {
-        const bool exists = libraries_->libraryExists(args[1]);
-        terminal_.out("library " + args[1] + (exists ? " exists" : " does not exist"));
+        const bool exists = m_libraries->libraryExists(args[1]);
+        m_terminal.out("library " + args[1] + (exists ? " exists" : " does not exist"));
         return exists;
     }
     if (what == "list" && n == 1) {
-        boost::shared_ptr<std::vector<SMapping> > mappings = libraries_->getLibraryMappings();
+        boost::shared_ptr<std::vector<SMapping> > mappings = m_libraries->getLibraryMappings();
         if (!mappings)
             return fail("the simulator gave no library mappings");
         if (mappings->empty())
-            terminal_.out("no libraries are mapped");
+            m_terminal.out("no libraries are mapped");
         for (const SMapping& m : *mappings) {
             std::string name = m.name;
             if (name.size() < 12)
@@ -91,19 +91,19 @@ bool CHostApp::cmdLib(const Args& args)
                 flags += "  (work)";
             if (m.isStandard)
                 flags += "  (standard)";
-            terminal_.out("  " + name + " -> " + m.path + flags);
+            m_terminal.out("  " + name + " -> " + m.path + flags);
         }
         return true;
     }
     if (what == "units" && n <= 2) {
-        const std::string library = n == 2 ? args[1] : libraries_->getCurrentLibrary();
+        const std::string library = n == 2 ? args[1] : m_libraries->getCurrentLibrary();
         // An unknown library lists no units, like an empty one.
-        if (n == 2 && !libraries_->libraryExists(library))
+        if (n == 2 && !m_libraries->libraryExists(library))
             return fail("there is no library '" + library + "' (see 'lib list')");
-        const std::vector<boost::shared_ptr<ILibraryUnit> > units = libraries_->getLibraryUnits(library);
-        terminal_.out("units of library " + library + ":");
+        const std::vector<boost::shared_ptr<ILibraryUnit> > units = m_libraries->getLibraryUnits(library);
+        m_terminal.out("units of library " + library + ":");
         if (units.empty())
-            terminal_.out("  (none)");
+            m_terminal.out("  (none)");
         for (const boost::shared_ptr<ILibraryUnit>& u : units) {
             std::string line = std::string("  ") + unitKindName(u->getKind()) + " " + u->getName();
             const std::vector<std::string> secondary = u->getSecondaryUnits();
@@ -113,39 +113,39 @@ bool CHostApp::cmdLib(const Args& args)
                     line += (i ? ", " : "") + secondary[i];
                 line += ")";
             }
-            terminal_.out(line);
+            m_terminal.out(line);
         }
         return true;
     }
     if (what == "names" && n == 1) {
-        const std::vector<std::string> names = libraries_->getCurrentLibraryUnitNames();
-        terminal_.out("top-level candidates in " + libraries_->getCurrentLibrary() + ":");
+        const std::vector<std::string> names = m_libraries->getCurrentLibraryUnitNames();
+        m_terminal.out("top-level candidates in " + m_libraries->getCurrentLibrary() + ":");
         if (names.empty())
-            terminal_.out("  (none)");
+            m_terminal.out("  (none)");
         for (const std::string& name : names)
-            terminal_.out("  " + name);
+            m_terminal.out("  " + name);
         return true;
     }
     if (what == "info" && n >= 2 && n <= 4) {
         const std::string secondary = n >= 3 ? args[2] : std::string();
-        const std::string library = n == 4 ? args[3] : libraries_->getCurrentLibrary();
-        const SLibraryUnitInfo info = libraries_->getLibraryUnitInfo(args[1], secondary, library);
+        const std::string library = n == 4 ? args[3] : m_libraries->getCurrentLibrary();
+        const SLibraryUnitInfo info = m_libraries->getLibraryUnitInfo(args[1], secondary, library);
         if (!info.valid)
             return fail("no information on unit '" + args[1] + "' in library " + library);
-        terminal_.out(std::string(objectKindName(info.kind)) + " " + library + "." + info.unit
+        m_terminal.out(std::string(objectKindName(info.kind)) + " " + library + "." + info.unit
                       + (info.secondaryUnit.empty() ? std::string() : "(" + info.secondaryUnit + ")"));
-        terminal_.out("  declared at " + where(info.file) + ":" + std::to_string(info.line));
+        m_terminal.out("  declared at " + where(info.file) + ":" + std::to_string(info.line));
         if (!info.detail.empty())
-            terminal_.out("  " + info.detail);
+            m_terminal.out("  " + info.detail);
         return true;
     }
     if (what == "current" && n <= 2) {
-        if (n == 2 && !libraries_->libraryExists(args[1]))
+        if (n == 2 && !m_libraries->libraryExists(args[1]))
             return fail("there is no library '" + args[1] + "' (see 'lib list'; 'lib create " + args[1]
                         + "' makes one)");
-        if (n == 2 && !libraries_->setCurrentLibrary(args[1]))
+        if (n == 2 && !m_libraries->setCurrentLibrary(args[1]))
             return fail("the current library was not changed");
-        terminal_.out("current library: " + libraries_->getCurrentLibrary());
+        m_terminal.out("current library: " + m_libraries->getCurrentLibrary());
         return true;
     }
     return usage("lib");
@@ -155,25 +155,25 @@ bool CHostApp::cmdCompile(const Args& args)
 {
     std::vector<boost::shared_ptr<IHdlFile> > files;
     if (args.empty() || (args.size() == 1 && args[0] == "all")) {
-        for (const boost::shared_ptr<CHostFile>& f : session_.files())
+        for (const boost::shared_ptr<CHostFile>& f : m_session.files())
             files.push_back(f);
         if (files.empty())
             return fail("the project has no files to compile");
     } else {
         for (const std::string& given : args) {
-            if (boost::shared_ptr<CHostFile> f = session_.findFile(given)) {
+            if (boost::shared_ptr<CHostFile> f = m_session.findFile(given)) {
                 files.push_back(f);
                 continue;
             }
             // A file outside the project: compiled into the current
             // library with what its name says about its language.
-            const std::string path = session_.sourcePath(given);
+            const std::string path = m_session.sourcePath(given);
             const std::string language = CProjectFile::languageFromExtension(path);
             if (path.empty())
                 return fail("no such file in the project or on disk: '" + given + "'");
             if (language.empty())
                 return fail("'" + given + "' is neither a VHDL nor a Verilog file");
-            boost::shared_ptr<CHostFile> f(new CHostFile(path, libraries_->getCurrentLibrary()));
+            boost::shared_ptr<CHostFile> f(new CHostFile(path, m_libraries->getCurrentLibrary()));
             f->setProperty("HDL File Language", language);
             files.push_back(f);
         }
@@ -186,7 +186,7 @@ bool CHostApp::cmdCompile(const Args& args)
     for (const boost::shared_ptr<IHdlFile>& f : files) {
         // Ctrl+C during a compile of several files: the file under way
         // ends, the rest waits.
-        if (compileStopAsked_)
+        if (m_compileStopAsked)
             break;
         const std::string shown = where(f->getPath().string());
         const std::string name = shown.substr(shown.find_last_of('/') + 1);
@@ -196,25 +196,25 @@ bool CHostApp::cmdCompile(const Args& args)
         else
             beginBusy(busyCompilingOne, "compiling " + name);
         ++done;
-        kick_->kickBeforeFileCompilation(f);
-        const int result = compilation_->compileFile(f);
-        kick_->kickFileCompiled(f);
+        m_kick->kickBeforeFileCompilation(f);
+        const int result = m_compilation->compileFile(f);
+        m_kick->kickFileCompiled(f);
         if (result == 1) {
             ++good;
-            terminal_.out(terminal_.bold("compiled ") + shown + ": ok");
+            m_terminal.out(m_terminal.bold("compiled ") + shown + ": ok");
         } else if (result == 3) {
             ++bad;
-            terminal_.out(terminal_.bold("compiled ") + shown + ": errors");
+            m_terminal.out(m_terminal.bold("compiled ") + shown + ": errors");
         } else {
             ++notCompiled;
-            terminal_.out(terminal_.bold("not compiled ") + shown);
+            m_terminal.out(m_terminal.bold("not compiled ") + shown);
         }
     }
     endBusy();
-    kick_->kickLibrariesChanged();
+    m_kick->kickLibrariesChanged();
     const std::size_t left = files.size() - done;
     if (files.size() > 1) {
-        terminal_.out(std::to_string(files.size()) + " files: " + std::to_string(good) + " ok, " + std::to_string(bad)
+        m_terminal.out(std::to_string(files.size()) + " files: " + std::to_string(good) + " ok, " + std::to_string(bad)
                       + " with errors" + (notCompiled ? ", " + std::to_string(notCompiled) + " not compiled" : "")
                       + (left ? ", " + std::to_string(left) + " left out" : ""));
     }
@@ -224,7 +224,7 @@ bool CHostApp::cmdCompile(const Args& args)
     }
     if (notCompiled)
         return fail("the simulator did not compile " + std::string(notCompiled == 1 ? "a file" : "some files")
-                    + (outputLines_ > 0 ? " (see its messages above)" : std::string()));
+                    + (m_outputLines > 0 ? " (see its messages above)" : std::string()));
     if (bad)
         return fail(std::string(bad == 1 ? "a file has" : "some files have") + " errors");
     return true;

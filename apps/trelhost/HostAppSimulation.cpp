@@ -39,34 +39,34 @@ bool CHostApp::cmdStart(const Args& args)
     if (args.size() > 1)
         return usage("start");
     const std::string name = args.empty() ? std::string() : args[0];
-    boost::shared_ptr<CHostDesign> design = session_.findDesign(name);
+    boost::shared_ptr<CHostDesign> design = m_session.findDesign(name);
     if (!design) {
-        if (session_.designs().empty())
+        if (m_session.designs().empty())
             return fail("the project has no design to start");
         std::string known;
-        for (const boost::shared_ptr<CHostDesign>& d : session_.designs())
+        for (const boost::shared_ptr<CHostDesign>& d : m_session.designs())
             known += (known.empty() ? "" : ", ") + d->getName();
         return fail("no design '" + name + "' in the project (designs: " + known + ")");
     }
     const boost::shared_ptr<IHdlDesign> chosen = design;
-    if (!simulation_->canInitialize(chosen))
+    if (!m_simulation->canInitialize(chosen))
         return fail("the design '" + design->getName() + "' cannot be started");
     forgetDesignNames();
     beginBusy(busyLoading, "loading " + design->getName());
-    const bool ok = simulation_->initialize(chosen);
+    const bool ok = m_simulation->initialize(chosen);
     endBusy();
-    waveFiles_.clear();
+    m_waveFiles.clear();
     if (!ok)
         return fail("the design '" + design->getName() + "' did not start"
-                    + (outputLines_ > 0 ? " (see the simulator's messages above)" : std::string()));
+                    + (m_outputLines > 0 ? " (see the simulator's messages above)" : std::string()));
     // A load the simulator answered without a complaint may still have
     // loaded nothing: the design's top must be there.
     const boost::shared_ptr<IHdlDesignUnit> top = design->getTopLevelUnit();
-    if (!simulation_->isInitialized() || (top && session_.kind() == 0 && simulation_->getTopInstanceName().empty()))
+    if (!m_simulation->isInitialized() || (top && m_session.kind() == 0 && m_simulation->getTopInstanceName().empty()))
         return fail("the simulator did not load the design '" + design->getName() + "'");
     // Loaded: a breakpoint the simulator would not set (its reason is
     // shown) stays in the list for the next start and fails nothing.
-    pluginErrors_ = 0;
+    m_pluginErrors = 0;
     return true;
 }
 
@@ -78,7 +78,7 @@ bool CHostApp::simulatorTime(const std::string& text, std::string& out)
         return fail(error);
     // Back end A loads every design at 1 ns; the shell simulator counts in
     // femtoseconds and takes any whole number of a unit.
-    const std::uint64_t resolution = session_.kind() == 0 ? CTimeText::unitFactor("ns") : 1;
+    const std::uint64_t resolution = m_session.kind() == 0 ? CTimeText::unitFactor("ns") : 1;
     if (!CTimeText::forSimulator(femtoseconds, resolution, out, error))
         return fail(error);
     if (femtoseconds == 0)
@@ -96,11 +96,11 @@ bool CHostApp::cmdRun(const Args& args)
         return false;
     forgetDesignNames();
     // Pumping may have been left off by a query; a run must see Ctrl+C.
-    processes_->setMessagePumpSuspended(false);
+    m_processes->setMessagePumpSuspended(false);
     beginBusy(busyRunning, time.empty() ? "running" : "running for " + time);
-    const bool ok = time.empty() ? simulation_->run() : simulation_->runFor(time);
+    const bool ok = time.empty() ? m_simulation->run() : m_simulation->runFor(time);
     endBusy();
-    watchesAfter_ = true;
+    m_watchesAfter = true;
     if (!ok)
         return fail(time.empty() ? "the run did not complete" : "the run for " + time + " did not complete");
     return true;
@@ -116,12 +116,12 @@ bool CHostApp::cmdStep(const Args& args)
     if (!ensureSimulation("step"))
         return false;
     forgetDesignNames();
-    processes_->setMessagePumpSuspended(false);
+    m_processes->setMessagePumpSuspended(false);
     beginBusy(busyStepping, "stepping " + how);
-    const bool ok = how == "into" ? simulation_->stepInto() : how == "over" ? simulation_->stepOver()
-                                                                               : simulation_->stepOut();
+    const bool ok = how == "into" ? m_simulation->stepInto() : how == "over" ? m_simulation->stepOver()
+                                                                               : m_simulation->stepOut();
     endBusy();
-    watchesAfter_ = true;
+    m_watchesAfter = true;
     if (!ok)
         return fail("the step " + how + " did not reach a source line");
     return true;
@@ -140,9 +140,9 @@ bool CHostApp::cmdFinish(const Args& args)
         return usage("finish");
     // The plug-in ends "nothing" as success and announces an end; the user
     // asked to end a simulation that is not there.
-    if (!simulation_->isInitialized() || !simulation_->finish())
+    if (!m_simulation->isInitialized() || !m_simulation->finish())
         return fail("there is no simulation to end");
-    waveFiles_.clear();
+    m_waveFiles.clear();
     forgetDesignNames();
     return true;
 }
@@ -151,12 +151,12 @@ bool CHostApp::cmdClose(const Args& args)
 {
     if (!args.empty())
         return usage("close");
-    const bool ok = simulation_->close();
-    waveFiles_.clear();
+    const bool ok = m_simulation->close();
+    m_waveFiles.clear();
     forgetDesignNames();
     if (!ok)
         return fail("the simulator was not running");
-    terminal_.out("simulator closed");
+    m_terminal.out("simulator closed");
     return true;
 }
 
@@ -174,7 +174,7 @@ bool CHostApp::parsePlace(const std::string& given, const std::string& lineText,
     if (number.empty() || number.size() > 7 || number.find_first_not_of("0123456789") != std::string::npos
         || std::atoi(number.c_str()) <= 0)
         return fail("'" + number + "' is no line number");
-    const std::string path = session_.sourcePath(file);
+    const std::string path = m_session.sourcePath(file);
     if (path.empty())
         return fail("no such source file: '" + file + "'");
     place.file = path;
@@ -199,15 +199,15 @@ bool CHostApp::cmdBreak(const Args& args)
     if (!parsePlace(args[first], args.size() - first == 2 ? args[first + 1] : std::string(), place))
         return false;
 
-    const CBreakpointState before = stateOf(breakpoints_->getBreakpoints());
+    const CBreakpointState before = stateOf(m_breakpoints->getBreakpoints());
     if (mode.empty()) {
-        breakpoints_->toggleBreakpoint(place);
+        m_breakpoints->toggleBreakpoint(place);
     } else {
         // The plug-in toggles; the host asks only when the state differs.
         bool anyEnabled = false;
         bool any = false;
-        for (const boost::shared_ptr<IBreakpoint>& b : breakpoints_->getBreakpoints()) {
-            if (b->getLine() == place.line && session_.sourcePath(b->getFile()) == place.file) {
+        for (const boost::shared_ptr<IBreakpoint>& b : m_breakpoints->getBreakpoints()) {
+            if (b->getLine() == place.line && m_session.sourcePath(b->getFile()) == place.file) {
                 any = true;
                 anyEnabled = anyEnabled || b->isEnabled();
             }
@@ -217,31 +217,31 @@ bool CHostApp::cmdBreak(const Args& args)
             return fail("no breakpoint at " + where(place.file) + ":" + std::to_string(place.line)
                         + " (use 'break FILE:LINE' to set one)");
         if (any && anyEnabled == wantEnabled) {
-            terminal_.out("the breakpoint at " + where(place.file) + ":" + std::to_string(place.line) + " is already "
+            m_terminal.out("the breakpoint at " + where(place.file) + ":" + std::to_string(place.line) + " is already "
                           + (wantEnabled ? "enabled" : "disabled"));
             return true;
         }
-        breakpoints_->toggleBreakpointEnabled(place);
+        m_breakpoints->toggleBreakpointEnabled(place);
     }
-    if (stateOf(breakpoints_->getBreakpoints()) == before)
+    if (stateOf(m_breakpoints->getBreakpoints()) == before)
         return fail("no breakpoint was set at " + where(place.file) + ":" + std::to_string(place.line)
-                    + (simulation_->isInitialized() ? " (the simulator refused it, or its answer was not understood)"
+                    + (m_simulation->isInitialized() ? " (the simulator refused it, or its answer was not understood)"
                                                     : std::string()));
     return true;
 }
 
 bool CHostApp::listBreakpoints()
 {
-    const std::list<boost::shared_ptr<IBreakpoint> > list = breakpoints_->getBreakpoints();
+    const std::list<boost::shared_ptr<IBreakpoint> > list = m_breakpoints->getBreakpoints();
     if (list.empty()) {
-        terminal_.out("no breakpoints");
+        m_terminal.out("no breakpoints");
         return true;
     }
     int n = 0;
     for (const boost::shared_ptr<IBreakpoint>& b : list) {
         char number[16];
         std::snprintf(number, sizeof number, "%3d  ", ++n);
-        terminal_.out(number + where(b->getFile()) + ":" + std::to_string(b->getLine())
+        m_terminal.out(number + where(b->getFile()) + ":" + std::to_string(b->getLine())
                       + (b->isEnabled() ? "" : "  (disabled)"));
     }
     return true;
@@ -253,9 +253,9 @@ bool CHostApp::cmdStack(const Args& args)
         return usage("stack");
     if (!ensureSimulation("stack"))
         return false;
-    const std::list<boost::shared_ptr<ICallStackItem> > frames = stack_->getCallStack();
+    const std::list<boost::shared_ptr<ICallStackItem> > frames = m_stack->getCallStack();
     if (frames.empty()) {
-        terminal_.out("the call stack is empty");
+        m_terminal.out("the call stack is empty");
         return true;
     }
     int n = 0;
@@ -263,7 +263,7 @@ bool CHostApp::cmdStack(const Args& args)
         char number[16];
         std::snprintf(number, sizeof number, "#%-3d ", n++);
         std::string scope = f->getScope();
-        terminal_.out(number + scope + "  at " + where(f->getFile()) + ":" + std::to_string(f->getLine()));
+        m_terminal.out(number + scope + "  at " + where(f->getFile()) + ":" + std::to_string(f->getLine()));
     }
     return true;
 }
@@ -276,14 +276,14 @@ bool CHostApp::cmdWhere(const Args& args)
         return false;
     std::string file;
     int line = 0;
-    const std::string time = simulation_->getTime()->toString();
+    const std::string time = m_simulation->getTime()->toString();
     // The place of the last stop, run or step; the call stack manager's
     // current location is only renewed by steps.
-    if (!printer_->lastPlace(file, line) && !stack_->getCurrentLocation(file, line)) {
-        terminal_.out("the simulation stands at no source line" + (time.empty() ? "" : ", time " + time));
+    if (!m_printer->lastPlace(file, line) && !m_stack->getCurrentLocation(file, line)) {
+        m_terminal.out("the simulation stands at no source line" + (time.empty() ? "" : ", time " + time));
         return true;
     }
-    terminal_.out("at " + where(file) + ":" + std::to_string(line) + (time.empty() ? "" : ", time " + time));
+    m_terminal.out("at " + where(file) + ":" + std::to_string(line) + (time.empty() ? "" : ", time " + time));
     showSource(file, line, 3, 3);
     return true;
 }
@@ -292,13 +292,13 @@ bool CHostApp::cmdTime(const Args& args)
 {
     if (!args.empty())
         return usage("time");
-    const boost::shared_ptr<ISimulationTime> time = simulation_->getTime();
+    const boost::shared_ptr<ISimulationTime> time = m_simulation->getTime();
     const std::string text = time ? time->toString() : std::string();
     if (text.empty()) {
-        terminal_.out("no simulation time yet");
+        m_terminal.out("no simulation time yet");
         return true;
     }
-    terminal_.out("time " + text + "  (" + std::to_string(waveforms_->getCurrentTimeInNanoseconds()) + " ns)");
+    m_terminal.out("time " + text + "  (" + std::to_string(m_waveforms->getCurrentTimeInNanoseconds()) + " ns)");
     return true;
 }
 

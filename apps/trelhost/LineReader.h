@@ -32,12 +32,12 @@ public:
 
     // Text the next prompt starts with, as if typed there (the start of a
     // line typed while a command ran).
-    void setPendingText(const std::string& text) { pending_ = text; }
+    void setPendingText(const std::string& text) { m_pending = text; }
     // A line that was run without being read here goes into the history.
     void remember(const std::string& line);
 
     // Whether line editing is in use.
-    bool editing() const { return editing_; }
+    bool editing() const { return m_editing; }
     static bool readlineBuilt();
 
     // While a command runs beside the line editor (editing()): appends to
@@ -50,13 +50,13 @@ private:
     bool readPlain(const std::string& prompt, std::string& line);
     bool readEdited(const std::string& prompt, std::string& line);
 
-    std::istream& in_;
-    bool interactive_;
-    bool editing_;
-    std::string historyFile_;
-    std::string lastHistory_;
-    std::string pending_;
-    int handledPresses_;
+    std::istream& m_in;
+    bool m_interactive;
+    bool m_editing;
+    std::string m_historyFile;
+    std::string m_lastHistory;
+    std::string m_pending;
+    int m_handledPresses;
 };
 
 } // namespace NHdl

@@ -103,13 +103,13 @@ bool CLineReader::readlineBuilt()
 }
 
 CLineReader::CLineReader(std::istream& in, bool interactive, const std::string& historyFile, Completer completer)
-    : in_(in), interactive_(interactive), editing_(false), historyFile_(historyFile),
-      handledPresses_(CInterrupt::count())
+    : m_in(in), m_interactive(interactive), m_editing(false), m_historyFile(historyFile),
+      m_handledPresses(CInterrupt::count())
 {
     g_completer = completer;
 #ifdef TREL_HOSTAPP_READLINE
-    editing_ = interactive_ && &in_ == &std::cin && isatty(STDIN_FILENO);
-    if (editing_) {
+    m_editing = m_interactive && &m_in == &std::cin && isatty(STDIN_FILENO);
+    if (m_editing) {
         rl_readline_name = "trelhost";
         // The host counts Ctrl+C itself; readline must leave SIGINT alone.
         rl_catch_signals = 0;
@@ -117,8 +117,8 @@ CLineReader::CLineReader(std::istream& in, bool interactive, const std::string& 
         rl_attempted_completion_function = complete;
         rl_startup_hook = insertStartText;
         using_history();
-        if (!historyFile_.empty())
-            read_history(historyFile_.c_str());
+        if (!m_historyFile.empty())
+            read_history(m_historyFile.c_str());
     }
 #endif
 }
@@ -126,9 +126,9 @@ CLineReader::CLineReader(std::istream& in, bool interactive, const std::string& 
 CLineReader::~CLineReader()
 {
 #ifdef TREL_HOSTAPP_READLINE
-    if (editing_ && !historyFile_.empty()) {
-        write_history(historyFile_.c_str());
-        history_truncate_file(historyFile_.c_str(), 1000);
+    if (m_editing && !m_historyFile.empty()) {
+        write_history(m_historyFile.c_str());
+        history_truncate_file(m_historyFile.c_str(), 1000);
     }
 #endif
     g_completer = Completer();
@@ -137,9 +137,9 @@ CLineReader::~CLineReader()
 void CLineReader::remember(const std::string& line)
 {
 #ifdef TREL_HOSTAPP_READLINE
-    if (editing_ && line.find_first_not_of(" \t") != std::string::npos && line != lastHistory_) {
+    if (m_editing && line.find_first_not_of(" \t") != std::string::npos && line != m_lastHistory) {
         add_history(line.c_str());
-        lastHistory_ = line;
+        m_lastHistory = line;
     }
 #else
     (void)line;
@@ -152,14 +152,14 @@ bool CLineReader::readEdited(const std::string& prompt, std::string& line)
     g_lineDone = false;
     g_lineEof = false;
     g_line.clear();
-    g_startText = pending_;
-    pending_.clear();
+    g_startText = m_pending;
+    m_pending.clear();
     rl_callback_handler_install(prompt.c_str(), onLine);
     // A Ctrl+C pressed since the last command ended counts as pressed at
     // this prompt, even when it came before the prompt was shown. SIGINT
     // stays blocked but for the wait itself, so a press can never fall
     // between the test below and the wait and be left unanswered.
-    int seen = handledPresses_;
+    int seen = m_handledPresses;
     sigset_t interruptOnly;
     sigset_t outside;
     sigemptyset(&interruptOnly);
@@ -199,15 +199,15 @@ bool CLineReader::readEdited(const std::string& prompt, std::string& line)
             rl_callback_read_char();
     }
     sigprocmask(SIG_SETMASK, &outside, nullptr);
-    handledPresses_ = seen;
+    m_handledPresses = seen;
     if (g_lineEof) {
         std::fputs("\n", stdout);
         return false;
     }
     line = g_line;
-    if (!line.empty() && line.find_first_not_of(" \t") != std::string::npos && line != lastHistory_) {
+    if (!line.empty() && line.find_first_not_of(" \t") != std::string::npos && line != m_lastHistory) {
         add_history(line.c_str());
-        lastHistory_ = line;
+        m_lastHistory = line;
     }
     return true;
 #else

@@ -11,8 +11,8 @@ namespace NHdl {
 bool CLineReader::readlineBuilt() { return false; }
 
 CLineReader::CLineReader(std::istream& in, bool interactive, const std::string& historyFile, Completer)
-    : in_(in), interactive_(interactive), editing_(false), historyFile_(historyFile),
-      handledPresses_(CInterrupt::count())
+    : m_in(in), m_interactive(interactive), m_editing(false), m_historyFile(historyFile),
+      m_handledPresses(CInterrupt::count())
 {
 }
 

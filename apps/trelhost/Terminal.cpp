@@ -4,7 +4,7 @@
 
 namespace NHdl {
 
-CTerminal::CTerminal(bool colour, bool statusLine) : colour_(colour), statusLine_(statusLine) {}
+CTerminal::CTerminal(bool colour, bool statusLine) : m_colour(colour), m_statusLine(statusLine) {}
 
 void CTerminal::out(const std::string& line)
 {
@@ -20,7 +20,7 @@ void CTerminal::error(const std::string& text)
     // Standard output first, so that a reader of both streams sees the
     // complaint after what led to it.
     std::fflush(stdout);
-    const std::string line = colour_ ? "\033[31;1merror:\033[0m " + text : "error: " + text;
+    const std::string line = m_colour ? "\033[31;1merror:\033[0m " + text : "error: " + text;
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
 }
@@ -29,35 +29,35 @@ void CTerminal::note(const std::string& text) { out(dim("note: ") + text); }
 
 void CTerminal::status(const std::string& text)
 {
-    if (!statusLine_)
+    if (!m_statusLine)
         return;
     std::fprintf(stdout, "\r%s\033[K", text.c_str());
     std::fflush(stdout);
-    statusShown_ = true;
+    m_statusShown = true;
 }
 
 void CTerminal::clearStatus()
 {
-    if (!statusShown_)
+    if (!m_statusShown)
         return;
     std::fputs("\r\033[K", stdout);
     std::fflush(stdout);
-    statusShown_ = false;
+    m_statusShown = false;
 }
 
 std::string CTerminal::bold(const std::string& text) const
 {
-    return colour_ ? "\033[1m" + text + "\033[0m" : text;
+    return m_colour ? "\033[1m" + text + "\033[0m" : text;
 }
 
 std::string CTerminal::dim(const std::string& text) const
 {
-    return colour_ ? "\033[2m" + text + "\033[0m" : text;
+    return m_colour ? "\033[2m" + text + "\033[0m" : text;
 }
 
 std::string CTerminal::heading(const std::string& text) const
 {
-    return colour_ ? "\033[1;4m" + text + "\033[0m" : text;
+    return m_colour ? "\033[1;4m" + text + "\033[0m" : text;
 }
 
 } // namespace NHdl

@@ -21,17 +21,17 @@ public:
     void status(const std::string& text);
     void clearStatus();
 
-    bool colour() const { return colour_; }
-    bool statusLine() const { return statusLine_; }
+    bool colour() const { return m_colour; }
+    bool statusLine() const { return m_statusLine; }
     // Wrappers that add escape codes only when colour is on.
     std::string bold(const std::string& text) const;
     std::string dim(const std::string& text) const;
     std::string heading(const std::string& text) const;
 
 private:
-    bool colour_;
-    bool statusLine_;
-    bool statusShown_ = false;
+    bool m_colour;
+    bool m_statusLine;
+    bool m_statusShown = false;
 };
 
 } // namespace NHdl

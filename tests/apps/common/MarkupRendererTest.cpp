@@ -68,9 +68,9 @@ TEST(MarkupRenderer, RendersEachMarkupFormPlainAndInColour)
 
 TEST(MarkupRenderer, ParsesTheCompilerErrorPlace)
 {
-    const SOutputLine line = CMarkupRenderer::parse(
+    const SDisplayLine line = CMarkupRenderer::parse(
         "# ** Error: b.vhd(42): oops<!#!><filepath>C:/x/b.vhd</filepath><fileline>42</fileline><severity>3</severity>");
-    EXPECT_EQ(SOutputLine::Error, line.style);
+    EXPECT_EQ(SDisplayLine::Error, line.style);
     EXPECT_EQ("C:/x/b.vhd", line.file);
     EXPECT_EQ(42, line.line);
     EXPECT_EQ("# ** Error: b.vhd(42): oops", line.text);

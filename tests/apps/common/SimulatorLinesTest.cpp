@@ -9,59 +9,59 @@ TEST(SimulatorLines, TellsRefusalsFromReportsInBothDialects)
 {
     struct SLineCase {
         const char* text;
-        SOutputLine::EStyle style;
+        SDisplayLine::EStyle style;
         const char* shown;  // rendered without colour
     };
     const SLineCase cases[] = {
         // Back end A refuses a command with its name in parentheses.
-        {"# ** Error: (run) Bad time \"abc\".", SOutputLine::Error, "error: (run) Bad time \"abc\"."},
-        {"# ** Error: invalid command name \"frob\"", SOutputLine::Error, "error: invalid command name \"frob\""},
-        {"# ** Error: can't read \"x\": no such variable", SOutputLine::Error,
+        {"# ** Error: (run) Bad time \"abc\".", SDisplayLine::Error, "error: (run) Bad time \"abc\"."},
+        {"# ** Error: invalid command name \"frob\"", SDisplayLine::Error, "error: invalid command name \"frob\""},
+        {"# ** Error: can't read \"x\": no such variable", SDisplayLine::Error,
          "error: can't read \"x\": no such variable"},
         // A design's assertion is red, but refuses nothing.
-        {"# ** Error: counter overflow", SOutputLine::Report, "# ** Error: counter overflow"},
-        {"# ** Failure: stop here", SOutputLine::Report, "# ** Failure: stop here"},
-        {"# ** Warning: slow", SOutputLine::Plain, "# ** Warning: slow"},
+        {"# ** Error: counter overflow", SDisplayLine::Report, "# ** Error: counter overflow"},
+        {"# ** Failure: stop here", SDisplayLine::Report, "# ** Failure: stop here"},
+        {"# ** Warning: slow", SDisplayLine::Plain, "# ** Warning: slow"},
         // Back end B.
-        {"Error: '1.5 ns' is no time", SOutputLine::Error, "error: '1.5 ns' is no time"},
-        {"Error: Library \"nosuch\" not found.", SOutputLine::Error, "error: Library \"nosuch\" not found."},
-        {"Error: counter overflow (at 10 ns in top:u1)", SOutputLine::Report,
+        {"Error: '1.5 ns' is no time", SDisplayLine::Error, "error: '1.5 ns' is no time"},
+        {"Error: Library \"nosuch\" not found.", SDisplayLine::Error, "error: Library \"nosuch\" not found."},
+        {"Error: counter overflow (at 10 ns in top:u1)", SDisplayLine::Report,
          "Error: counter overflow (at 10 ns in top:u1)"},
-        {"dbg ERROR : no signal top:nope", SOutputLine::Error, "error: no signal top:nope"},
+        {"dbg ERROR : no signal top:nope", SDisplayLine::Error, "error: no signal top:nope"},
         // Compiler summaries and failed loads of either.
-        {"mirv failed: 1 error in \"/p/a.v\".", SOutputLine::Error, "error: mirv failed: 1 error in \"/p/a.v\"."},
-        {"# Cannot start simulation.", SOutputLine::Error, "error: Cannot start simulation."},
-        {"Cannot start simulation.", SOutputLine::Error, "error: Cannot start simulation."},
+        {"mirv failed: 1 error in \"/p/a.v\".", SDisplayLine::Error, "error: mirv failed: 1 error in \"/p/a.v\"."},
+        {"# Cannot start simulation.", SDisplayLine::Error, "error: Cannot start simulation."},
+        {"Cannot start simulation.", SDisplayLine::Error, "error: Cannot start simulation."},
         // Everything else stays as it is.
-        {"# Loading work.top(sim)", SOutputLine::Plain, "# Loading work.top(sim)"},
-        {"Errors: 0", SOutputLine::Plain, "Errors: 0"},
+        {"# Loading work.top(sim)", SDisplayLine::Plain, "# Loading work.top(sim)"},
+        {"Errors: 0", SDisplayLine::Plain, "Errors: 0"},
     };
     const CMarkupRenderer plain(false);
     for (const SLineCase& c : cases) {
-        SOutputLine line = CMarkupRenderer::parse(c.text);
+        SDisplayLine line = CMarkupRenderer::parse(c.text);
         CSimulatorLines::classify(line);
         EXPECT_EQ(c.style, line.style) << c.text;
         EXPECT_EQ(c.shown, plain.render(line)) << c.text;
     }
     // During a run the shell's bare error lines are the design's own.
-    SOutputLine displayed = CMarkupRenderer::parse("Error: checksum mismatch");
+    SDisplayLine displayed = CMarkupRenderer::parse("Error: checksum mismatch");
     CSimulatorLines::classify(displayed, true);
-    EXPECT_EQ(SOutputLine::Report, displayed.style);
+    EXPECT_EQ(SDisplayLine::Report, displayed.style);
     EXPECT_EQ("Error: checksum mismatch", plain.render(displayed));
-    SOutputLine refusedRun = CMarkupRenderer::parse("# ** Error: (run) Too many arguments.");
+    SDisplayLine refusedRun = CMarkupRenderer::parse("# ** Error: (run) Too many arguments.");
     CSimulatorLines::classify(refusedRun, true);
-    EXPECT_EQ(SOutputLine::Error, refusedRun.style);
+    EXPECT_EQ(SDisplayLine::Error, refusedRun.style);
     // Refusals and reports are red in either dialect; a marked error line
     // of the plug-in is left as the plug-in marked it.
     const CMarkupRenderer coloured(true);
-    SOutputLine report = CMarkupRenderer::parse("Error: x (at 1 ns in top)");
+    SDisplayLine report = CMarkupRenderer::parse("Error: x (at 1 ns in top)");
     CSimulatorLines::classify(report);
     EXPECT_EQ("\033[31mError: x (at 1 ns in top)\033[0m", coloured.render(report));
-    SOutputLine marked = CMarkupRenderer::parse("Cannot start Corvane<!#!><severity>3</severity>");
+    SDisplayLine marked = CMarkupRenderer::parse("Cannot start Corvane<!#!><severity>3</severity>");
     CSimulatorLines::classify(marked);
     EXPECT_EQ("error: Cannot start Corvane", plain.render(marked));
     // A refusal the plug-in passes on as an error says "error:" once.
-    SOutputLine passed = CMarkupRenderer::parse("# ** Error: (bp) No statement at line 3.<!#!><severity>3</severity>");
+    SDisplayLine passed = CMarkupRenderer::parse("# ** Error: (bp) No statement at line 3.<!#!><severity>3</severity>");
     CSimulatorLines::classify(passed);
     EXPECT_EQ("error: (bp) No statement at line 3.", plain.render(passed));
 }
