@@ -2,7 +2,9 @@
 // What a host makes of the simulators' own lines in the output: both
 // back ends echo replies as plain text, so a refusal ("# ** Error: (run)
 // Bad time", "Error: unknown command") would pass for an ordinary line,
-// and a reply may bring control bytes and the shell's prompt along.
+// and a reply may bring control bytes and the shell's prompt along. What
+// each simulator's words mean is said beside its back end's grammars
+// (backends/corvane/CorvaneWording.h, backends/shell/ShellWording.h).
 
 #include "apps/common/MarkupRenderer.h"
 
