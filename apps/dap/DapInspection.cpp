@@ -37,19 +37,17 @@ std::string CDapAdapter::shortName(const std::string& name) const
 
 void CDapAdapter::onStackTrace(const Json& request)
 {
-    if (!needStopped(request))
-        return;
-    if (!knownThread(request, true))
+    if (!admit(request, EDapRequest::StackTrace) || !knownThread(request, true))
         return;
     const Json args = request.value("arguments", Json::object());
     m_frames.clear();
-    for (const boost::shared_ptr<ICallStackItem>& f : m_stack->getCallStack()) {
+    for (const boost::shared_ptr<ICallStackItem>& f : plugin().stack->getCallStack()) {
         if (f)
             m_frames.push_back({f->getScope(), f->getFile(), f->getLine()});
     }
     // A stop the simulator names no frame for still has its place.
-    if (m_frames.empty() && m_placeKnown)
-        m_frames.push_back({std::string(), m_placeFile, m_placeLine});
+    if (m_frames.empty() && m_news.placeKnown)
+        m_frames.push_back({std::string(), m_news.placeFile, m_news.placeLine});
     const std::size_t start = args.value("startFrame", 0);
     const std::size_t levels = args.value("levels", 0);
     Json out = Json::array();
@@ -58,7 +56,7 @@ void CDapAdapter::onStackTrace(const Json& request)
         Json frame = {{"id", static_cast<int>(i) + 1},
                       {"name", f.scope.empty() ? std::string("(simulation)") : f.scope},
                       {"line", f.line > 0 ? clientLine(f.line) : 0},
-                      {"column", m_columnBase}};
+                      {"column", m_client.columnBase}};
         if (!f.file.empty()) {
             const std::string path = clientPath(f.file);
             frame["source"] = {{"name", std::filesystem::path(path).filename().string()}, {"path", path}};
@@ -75,7 +73,7 @@ void CDapAdapter::onScopes(const Json& request)
         fail(request, "scopes needs arguments.frameId");
         return;
     }
-    if (!needStopped(request))
+    if (!admit(request, EDapRequest::Scopes))
         return;
     const int frame = args["frameId"].get<int>();
     if (!knownFrame(request, frame))
@@ -105,15 +103,15 @@ nlohmann::json CDapAdapter::objectVariables(const std::vector<std::pair<std::str
     Json out = Json::array();
     for (const auto& object : objects) {
         const std::string& name = object.first;
-        const std::string value = m_watches->getObjectValue(name);
+        const std::string value = plugin().watches->getObjectValue(name);
         Json v = {{"name", shortName(name)},
                   {"value", value.empty() ? std::string("(no value)") : value},
                   {"evaluateName", name},
                   {"variablesReference", 0}};
         if (!object.second.empty())
             v["presentationHint"] = {{"kind", object.second}};
-        if (m_clientTypes)
-            v["type"] = m_watches->getObjectType(name);
+        if (m_client.types)
+            v["type"] = plugin().watches->getObjectType(name);
         out.push_back(v);
     }
     return out;
@@ -126,7 +124,7 @@ void CDapAdapter::onVariables(const Json& request)
         fail(request, "variables needs arguments.variablesReference");
         return;
     }
-    if (!needStopped(request))
+    if (!admit(request, EDapRequest::Variables))
         return;
     const int id = args["variablesReference"].get<int>();
     if (id < 1 || static_cast<std::size_t>(id) > m_references.size()) {
@@ -138,7 +136,7 @@ void CDapAdapter::onVariables(const Json& request)
     std::vector<std::pair<std::string, std::string> > objects;
     Json out = Json::array();
     auto addObjects = [&](const std::vector<SObject>& list, const std::string& scope) {
-        const std::string separator = scope.empty() ? std::string() : m_simulation->getPathSeparator();
+        const std::string separator = scope.empty() ? std::string() : plugin().simulation->getPathSeparator();
         for (const SObject& o : list) {
             // A short name is made whole, so that it means the same thing
             // wherever the simulation stands later.
@@ -150,40 +148,18 @@ void CDapAdapter::onVariables(const Json& request)
     switch (r.kind) {
     case SReference::Locals:
         if (r.frame == 0)
-            addObjects(m_watches->getLocalObjects(), std::string());
+            addObjects(plugin().watches->getLocalObjects(), std::string());
         else if (!r.scope.empty())
-            addObjects(m_watches->getScopeObjects(r.scope), r.scope);
+            addObjects(plugin().watches->getScopeObjects(r.scope), r.scope);
         break;
     case SReference::DesignScope:
-        for (const boost::shared_ptr<IStructureNode>& node : m_watches->getStructureNodes(r.scope)) {
-            if (!node)
-                continue;
-            SReference below;
-            below.kind = SReference::DesignScope;
-            below.scope = node->getName();
-            const std::string type = node->getDeclaredType();
-            out.push_back({{"name", shortName(node->getName())},
-                           {"value", type == node->getName() ? std::string("scope") : type},
-                           {"evaluateName", node->getName()},
-                           {"presentationHint", {{"kind", "class"}, {"lazy", false}}},
-                           {"variablesReference", reference(below)}});
-        }
+        out = designScopes(r.scope);
         if (!r.scope.empty())
-            addObjects(m_watches->getScopeObjects(r.scope), r.scope);
+            addObjects(plugin().watches->getScopeObjects(r.scope), r.scope);
         break;
-    case SReference::Simulation: {
-        const boost::shared_ptr<ISimulationTime> time = m_simulation->getTime();
-        out.push_back({{"name", "time"}, {"value", time->toString()}, {"variablesReference", 0}});
-        out.push_back({{"name", "delta"}, {"value", time->getDelta()}, {"variablesReference", 0}});
-        out.push_back({{"name", "design"}, {"value", m_designName.empty() ? m_session->designs().front()->getName()
-                                                                         : m_designName},
-                       {"variablesReference", 0}});
-        out.push_back({{"name", "top"}, {"value", m_simulation->getTopInstanceName()}, {"variablesReference", 0}});
-        out.push_back({{"name", "simulator"},
-                       {"value", m_session->kind() == 0 ? "Corvane" : "shell"},
-                       {"variablesReference", 0}});
+    case SReference::Simulation:
+        out = simulationVariables();
         break;
-    }
     }
     // Paging for large scopes: only the asked part is read from the
     // simulator.
@@ -199,6 +175,39 @@ void CDapAdapter::onVariables(const Json& request)
     respond(request, {{"variables", out}});
 }
 
+// The scopes below a design scope, each with a reference of its own.
+nlohmann::json CDapAdapter::designScopes(const std::string& scope)
+{
+    Json out = Json::array();
+    for (const boost::shared_ptr<IStructureNode>& node : plugin().watches->getStructureNodes(scope)) {
+        if (!node)
+            continue;
+        SReference below;
+        below.kind = SReference::DesignScope;
+        below.scope = node->getName();
+        const std::string type = node->getDeclaredType();
+        out.push_back({{"name", shortName(node->getName())},
+                       {"value", type == node->getName() ? std::string("scope") : type},
+                       {"evaluateName", node->getName()},
+                       {"presentationHint", {{"kind", "class"}, {"lazy", false}}},
+                       {"variablesReference", reference(below)}});
+    }
+    return out;
+}
+
+nlohmann::json CDapAdapter::simulationVariables()
+{
+    const boost::shared_ptr<ISimulationTime> time = plugin().simulation->getTime();
+    const std::string design = m_launch.design.empty() ? m_session->designs().front()->getName() : m_launch.design;
+    return Json::array({{{"name", "time"}, {"value", time->toString()}, {"variablesReference", 0}},
+                        {{"name", "delta"}, {"value", time->getDelta()}, {"variablesReference", 0}},
+                        {{"name", "design"}, {"value", design}, {"variablesReference", 0}},
+                        {{"name", "top"}, {"value", plugin().simulation->getTopInstanceName()}, {"variablesReference", 0}},
+                        {{"name", "simulator"},
+                         {"value", m_session->kind() == 0 ? "Corvane" : "shell"},
+                         {"variablesReference", 0}}});
+}
+
 void CDapAdapter::onEvaluate(const Json& request)
 {
     const Json args = request.value("arguments", Json::object());
@@ -209,75 +218,28 @@ void CDapAdapter::onEvaluate(const Json& request)
     const std::string expression = CHostText::trimmed(args["expression"].get<std::string>());
     const std::string context = args.value("context", std::string("repl"));
     if (context == "repl" && !expression.empty() && expression[0] == ':') {
-        std::istringstream in(expression.substr(1));
-        std::string word;
-        in >> word;
-        std::string rest;
-        std::getline(in, rest);
-        rest = CHostText::trimmed(rest);
-        if (word == "run" || word == "continue" || word == "step" || word == "next" || word == "finish") {
-            if (!needStopped(request))
-                return;
-            if (word == "finish") {
-                respond(request, {{"result", "ending the simulation"}, {"variablesReference", 0}});
-                endSession(false);
-                return;
-            }
-            if (word == "run" && !rest.empty()) {
-                std::string time;
-                std::string shown;
-                std::string error;
-                if (!simulatorTime(rest, time, shown, error)) {
-                    fail(request, error);
-                    return;
-                }
-                respond(request, {{"result", "running for " + shown}, {"variablesReference", 0}});
-                move(mRunFor, time, shown);
-                return;
-            }
-            EMotion motion = mContinue;
-            if (word == "next" || (word == "step" && rest == "over"))
-                motion = mStepOver;
-            else if (word == "step" && rest == "out")
-                motion = mStepOut;
-            else if (word == "step" && (rest.empty() || rest == "into"))
-                motion = mStepInto;
-            else if (word == "step" || (word != "run" && word != "continue") || !rest.empty()) {
-                fail(request, "usage: :" + dapQuoted(word) + (word == "step" ? " [into|over|out]" : std::string()));
-                return;
-            }
-            respond(request, {{"result", motion == mContinue ? "running" : "stepping"}, {"variablesReference", 0}});
-            move(motion);
-            return;
-        }
-        bool handled = false;
-        const std::string text = replCommand(expression, handled);
-        if (!handled) {
-            fail(request, "unknown command ':" + dapQuoted(word) + "' (':help' lists them)");
-            return;
-        }
-        respond(request, {{"result", text}, {"variablesReference", 0}});
+        consoleCommand(request, expression);
         return;
     }
     if (expression.empty()) {
         fail(request, "nothing to evaluate");
         return;
     }
-    if (!needStopped(request))
+    if (!admit(request, EDapRequest::Evaluate))
         return;
     if (args.contains("frameId") && !knownFrame(request, args["frameId"].get<int>()))
         return;
     // An object's name, as the user wrote it or short, seen from where the
     // simulation stands.
-    const std::string name = m_watches->resolveObjectName(expression);
-    const std::string value = m_watches->getObjectValue(name);
+    const std::string name = plugin().watches->resolveObjectName(expression);
+    const std::string value = plugin().watches->getObjectValue(name);
     if (value.empty()) {
         fail(request, "no object '" + dapQuoted(expression) + "' here (or the simulator cannot tell its value)");
         return;
     }
     Json body = {{"result", value}, {"variablesReference", 0}};
-    if (m_clientTypes)
-        body["type"] = m_watches->getObjectType(name);
+    if (m_client.types)
+        body["type"] = plugin().watches->getObjectType(name);
     respond(request, body);
 }
 

@@ -29,11 +29,18 @@ bool femtosecondsOf(ISimulationTime& time, std::uint64_t& out)
     return CTimeText::parse(value + " " + time.getUnit(), "ns", out, error);
 }
 
+const char kConsoleHelp[] = ":run [TIME]  run until a stop, or for a time (':run 20 ns')\n"
+                            ":step [into|over|out]  one step (into by default)\n"
+                            ":next  step over\n"
+                            ":finish  end the simulation\n"
+                            ":time  the simulation time\n"
+                            "Anything else is an object's name; its value is shown.";
+
 } // namespace
 
 void CDapAdapter::onContinue(const Json& request)
 {
-    if (!needStopped(request) || !knownThread(request, false))
+    if (!admit(request, EDapRequest::Continue) || !knownThread(request, false))
         return;
     respond(request, {{"allThreadsContinued", true}});
     move(mContinue);
@@ -41,7 +48,7 @@ void CDapAdapter::onContinue(const Json& request)
 
 void CDapAdapter::onNext(const Json& request)
 {
-    if (!needStopped(request) || !knownThread(request, false))
+    if (!admit(request, EDapRequest::Step) || !knownThread(request, false))
         return;
     respond(request);
     move(mStepOver);
@@ -49,7 +56,7 @@ void CDapAdapter::onNext(const Json& request)
 
 void CDapAdapter::onStepIn(const Json& request)
 {
-    if (!needStopped(request) || !knownThread(request, false))
+    if (!admit(request, EDapRequest::Step) || !knownThread(request, false))
         return;
     respond(request);
     move(mStepInto);
@@ -57,7 +64,7 @@ void CDapAdapter::onStepIn(const Json& request)
 
 void CDapAdapter::onStepOut(const Json& request)
 {
-    if (!needStopped(request) || !knownThread(request, false))
+    if (!admit(request, EDapRequest::Step) || !knownThread(request, false))
         return;
     respond(request);
     move(mStepOut);
@@ -67,7 +74,7 @@ void CDapAdapter::onPause(const Json& request)
 {
     // Nothing runs now (a pause during a run is taken by the idle hook):
     // the simulation stands already.
-    if (!needLaunch(request) || !knownThread(request, false))
+    if (!admit(request, EDapRequest::Pause) || !knownThread(request, false))
         return;
     respond(request);
 }
@@ -79,7 +86,7 @@ void CDapAdapter::onRunFor(const Json& request)
         fail(request, "runFor needs arguments.time, such as \"20 ns\"");
         return;
     }
-    if (!needStopped(request))
+    if (!admit(request, EDapRequest::Continue))
         return;
     std::string time;
     std::string shown;
@@ -114,63 +121,49 @@ void CDapAdapter::move(EMotion motion, const std::string& time, const std::strin
 {
     // The end was asked for during a load or a compile: it is carried out
     // next, and nothing runs before.
-    if (m_endAsked) {
-        m_stopped = true;
+    if (m_asked.end) {
+        reached(EDapOutcome::Stopped);
         return;
     }
     forgetStop();
-    m_stopped = false;
+    enter(EDapState::Running);
     std::uint64_t before = 0;
-    const bool beforeKnown = femtosecondsOf(*m_simulation->getTime(), before);
+    const bool beforeKnown = femtosecondsOf(*plugin().simulation->getTime(), before);
     // A query may have left pumping off; a run must see the break.
-    m_processes->setMessagePumpSuspended(false);
+    plugin().processes->setMessagePumpSuspended(false);
     const bool run = motion == mContinue || motion == mRunFor;
-    beginBusy(run ? bRunning : bStepping, run ? (time.empty() ? "Running" : "Running for " + timeShown) : "Stepping");
-    m_errorsDuringCall.clear();
+    beginWait(run ? CSessionCore::wRunning : CSessionCore::wStepping,
+              run ? (time.empty() ? "Running" : "Running for " + timeShown) : "Stepping");
+    m_core->beginCall();
     bool sent = false;
     switch (motion) {
     case mContinue:
-        sent = m_simulation->run();
+        sent = plugin().simulation->run();
         break;
     case mRunFor:
-        sent = m_simulation->runFor(time);
+        sent = plugin().simulation->runFor(time);
         break;
     case mStepOver:
-        sent = m_simulation->stepOver();
+        sent = plugin().simulation->stepOver();
         break;
     case mStepInto:
-        sent = m_simulation->stepInto();
+        sent = plugin().simulation->stepInto();
         break;
     case mStepOut:
-        sent = m_simulation->stepOut();
+        sent = plugin().simulation->stepOut();
         break;
     }
-    endBusy();
-    const bool paused = m_pauseAsked;
-    m_pauseAsked = false;
+    endWait();
+    const bool paused = m_asked.pause;
+    m_asked.pause = false;
     processEvents();
-    if (m_endAsked) {
+    if (m_asked.end) {
         // terminate or disconnect broke the call; they are answered next.
-        m_stopped = true;
+        reached(EDapOutcome::Stopped);
         return;
     }
-    // The end of the design: the run came back at no line, neither broken
-    // nor at the end of the time it was given.
-    std::uint64_t after = 0;
-    const bool afterKnown = femtosecondsOf(*m_simulation->getTime(), after);
-    bool ended = m_simulationEnded || !m_simulation->isInitialized();
-    if (!ended && run && !paused && !m_placeKnown && sent) {
-        if (motion == mContinue)
-            ended = true;
-        else {
-            std::uint64_t length = 0;
-            std::string error;
-            CTimeText::parse(timeShown, "ns", length, error);
-            ended = beforeKnown && afterKnown && after < before + length;
-        }
-    }
-    if (ended) {
-        const std::string now = m_simulation->getTime()->toString();
+    if (endedByItself(motion, timeShown, sent, paused, beforeKnown, before)) {
+        const std::string now = plugin().simulation->getTime()->toString();
         output("console", "The simulation ended" + (now.empty() ? std::string() : " at " + now) + ".");
         endSession(true);
         return;
@@ -178,25 +171,46 @@ void CDapAdapter::move(EMotion motion, const std::string& time, const std::strin
     reportStop(motion, timeShown, sent, paused);
 }
 
+// The end of the design: the run came back at no line, neither broken nor
+// at the end of the time it was given.
+bool CDapAdapter::endedByItself(EMotion motion, const std::string& timeShown, bool sent, bool paused,
+                                bool beforeKnown, std::uint64_t before)
+{
+    if (m_news.simulationEnded || !plugin().simulation->isInitialized())
+        return true;
+    const bool run = motion == mContinue || motion == mRunFor;
+    if (!run || paused || m_news.placeKnown || !sent)
+        return false;
+    if (motion == mContinue)
+        return true;
+    std::uint64_t after = 0;
+    const bool afterKnown = femtosecondsOf(*plugin().simulation->getTime(), after);
+    std::uint64_t length = 0;
+    std::string error;
+    CTimeText::parse(timeShown, "ns", length, error);
+    return beforeKnown && afterKnown && after < before + length;
+}
+
 void CDapAdapter::reportStop(EMotion motion, const std::string& timeShown, bool sent, bool paused)
 {
-    m_stopped = true;
-    const std::string now = m_simulation->getTime()->toString();
-    const std::string path = m_placeKnown ? clientPath(m_placeFile) : std::string();
-    const std::string place = m_placeKnown ? path.substr(path.find_last_of("/\\") + 1) + ":" + std::to_string(m_placeLine) + ", "
-                                          : std::string();
+    reached(EDapOutcome::Stopped);
+    const std::string now = plugin().simulation->getTime()->toString();
+    const std::string path = m_news.placeKnown ? clientPath(m_news.placeFile) : std::string();
+    const std::string place = m_news.placeKnown
+                                  ? path.substr(path.find_last_of("/\\") + 1) + ":" + std::to_string(m_news.placeLine) + ", "
+                                  : std::string();
     Json body = {{"threadId", kThread}, {"allThreadsStopped", true}};
     if (paused) {
         body["reason"] = "pause";
         body["description"] = "Paused at " + place + now;
     } else if (motion != mContinue && motion != mRunFor) {
         body["reason"] = "step";
-        body["description"] = sent && m_placeKnown ? "Stepped to " + place + now
-                                                  : "The step reached no source line; now " + now;
-    } else if (m_placeKnown) {
+        body["description"] = sent && m_news.placeKnown ? "Stepped to " + place + now
+                                                        : "The step reached no source line; now " + now;
+    } else if (m_news.placeKnown) {
         body["reason"] = "breakpoint";
         body["description"] = "Breakpoint at " + place + "now " + now;
-        const auto id = m_breakpointIds.find(std::make_pair(path, m_placeLine));
+        const auto id = m_breakpointIds.find(std::make_pair(path, m_news.placeLine));
         if (id != m_breakpointIds.end())
             body["hitBreakpointIds"] = Json::array({id->second});
     } else if (motion == mRunFor) {
@@ -210,30 +224,62 @@ void CDapAdapter::reportStop(EMotion motion, const std::string& timeShown, bool 
 }
 
 // A line of the debug console that starts with ':'.
-std::string CDapAdapter::replCommand(const std::string& line, bool& handled)
+void CDapAdapter::consoleCommand(const Json& request, const std::string& line)
 {
-    handled = false;
     std::istringstream in(line.substr(1));
     std::string word;
     in >> word;
     std::string rest;
     std::getline(in, rest);
     rest = CHostText::trimmed(rest);
+    const bool motion = word == "run" || word == "continue" || word == "step" || word == "next";
+    if (word == "finish" || motion) {
+        if (!admit(request, word == "finish" ? EDapRequest::ConsoleFinish
+                                             : word == "step" || word == "next" ? EDapRequest::Step
+                                                                                 : EDapRequest::Continue))
+            return;
+    }
+    if (word == "finish") {
+        respond(request, {{"result", "ending the simulation"}, {"variablesReference", 0}});
+        endSession(false);
+        return;
+    }
+    if (word == "run" && !rest.empty()) {
+        std::string time;
+        std::string shown;
+        std::string error;
+        if (!simulatorTime(rest, time, shown, error)) {
+            fail(request, error);
+            return;
+        }
+        respond(request, {{"result", "running for " + shown}, {"variablesReference", 0}});
+        move(mRunFor, time, shown);
+        return;
+    }
+    if (motion) {
+        EMotion kind = mContinue;
+        if (word == "next" || (word == "step" && rest == "over"))
+            kind = mStepOver;
+        else if (word == "step" && rest == "out")
+            kind = mStepOut;
+        else if (word == "step" && (rest.empty() || rest == "into"))
+            kind = mStepInto;
+        else if (word == "step" || !rest.empty()) {
+            fail(request, "usage: :" + dapQuoted(word) + (word == "step" ? " [into|over|out]" : std::string()));
+            return;
+        }
+        respond(request, {{"result", kind == mContinue ? "running" : "stepping"}, {"variablesReference", 0}});
+        move(kind);
+        return;
+    }
     if (word == "help" || word.empty()) {
-        handled = true;
-        return ":run [TIME]  run until a stop, or for a time (':run 20 ns')\n"
-               ":step [into|over|out]  one step (into by default)\n"
-               ":next  step over\n"
-               ":finish  end the simulation\n"
-               ":time  the simulation time\n"
-               "Anything else is an object's name; its value is shown.";
+        respond(request, {{"result", kConsoleHelp}, {"variablesReference", 0}});
+    } else if (word == "time") {
+        const std::string now = m_core && m_core->isOpen() ? plugin().simulation->getTime()->toString() : std::string();
+        respond(request, {{"result", now.empty() ? std::string("no simulation time yet") : now}, {"variablesReference", 0}});
+    } else {
+        fail(request, "unknown command ':" + dapQuoted(word) + "' (':help' lists them)");
     }
-    if (word == "time") {
-        handled = true;
-        const std::string now = m_simulation ? m_simulation->getTime()->toString() : std::string();
-        return now.empty() ? std::string("no simulation time yet") : now;
-    }
-    return std::string();
 }
 
 } // namespace NHdl

@@ -1,6 +1,6 @@
 #include "apps/trelhost/HostApp.h"
 
-#include "apps/trelhost/ChildPrograms.h"
+#include "apps/common/ChildPrograms.h"
 #include "apps/trelhost/CommandLine.h"
 #include "apps/trelhost/Interrupt.h"
 #include "apps/trelhost/LineReader.h"

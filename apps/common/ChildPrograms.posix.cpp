@@ -1,4 +1,4 @@
-#include "apps/trelhost/ChildPrograms.h"
+#include "apps/common/ChildPrograms.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,7 +1,7 @@
 #pragma once
-// The programs trelhost itself started (the simulator runs as its child,
-// started by the plug-in). When the simulator no longer answers and
-// trelhost must end, they are ended first: none is left running on its
+// The programs a host program itself started (the simulator runs as its
+// child, started by the plug-in). When the simulator no longer answers and
+// the host must end, they are ended first: none is left running on its
 // own.
 
 namespace NHdl {
