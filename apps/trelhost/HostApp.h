@@ -5,10 +5,11 @@
 // from a script. After every command it delivers the plug-in's events.
 
 #include "apps/trelhost/EventPrinter.h"
+#include "apps/trelhost/HostRunState.h"
+#include "apps/trelhost/Terminal.h"
 #include "apps/common/HostSession.h"
 #include "apps/common/MarkupRenderer.h"
-#include "apps/common/PluginLibrary.h"
-#include "apps/trelhost/Terminal.h"
+#include "apps/common/SessionCore.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -22,19 +23,6 @@
 #include <vector>
 
 namespace NHdl {
-
-class ITrel;
-class ITrelFactory;
-class ISimulatorProcessManager;
-class ISimulationManager;
-class IWatchManager;
-class ICallStackManager;
-class IBreakpointsManager;
-class IEventsManager;
-class ICompilationManager;
-class ILibrariesManager;
-class IWaveformsManager;
-class IKickEventManager;
 
 struct SHostOptions {
     std::string project;
@@ -82,6 +70,10 @@ private:
     static bool needsSimulator(const std::string& name);
 
     bool startUp(std::string& error);
+    // Whether commands are read on; a signal that came ends the session.
+    bool goesOn();
+    void reach(EHostRunEvent event) { m_run = CHostRunState::after(m_run, event); }
+    bool forcing() const { return m_run == EHostRun::Forcing || m_run == EHostRun::Leaving; }
     void shutDown();
     bool runLines(std::istream& in, const std::string& source, bool interactive);
     // One command line; false when it failed (and its failure counts).
@@ -89,16 +81,12 @@ private:
     void afterCommand();
     std::vector<std::string> complete(const std::vector<std::string>& before, const std::string& word);
 
-    // Output of the plug-in and of the host.
-    void onMessage(const std::string& facility, const std::string& message);
-    void onIdle();
-    void breakNow();
     // What runs while a call waits, and what Ctrl+C does to it.
-    enum EBusy { busyLoading, busyRunning, busyStepping, busyCompiling, busyCompilingOne };
-    void beginBusy(EBusy kind, const std::string& what);
+    void onIdle();
+    void postBreak();
+    void beginBusy(CSessionCore::EWait kind, const std::string& what);
     void endBusy();
-    // A run or a step waits: Ctrl+C breaks it.
-    bool breakable() const { return m_busy && (m_busyKind == busyRunning || m_busyKind == busyStepping); }
+    const SPluginManagers& plugin() const { return m_core.managers(); }
     void showStatus(std::chrono::steady_clock::time_point now);
     void readTypedAhead();
     // Asked to end (a signal, or Ctrl+C pressed again and again) while a
@@ -163,38 +151,21 @@ private:
     CTerminal m_terminal;
     CMarkupRenderer m_renderer;
     CHostSession m_session;
-    CPluginLibrary m_plugin;
-    boost::shared_ptr<ITrelFactory> m_factory;
-    ITrel* m_trel = nullptr;
-    boost::shared_ptr<ISimulatorProcessManager> m_processes;
-    boost::shared_ptr<ISimulationManager> m_simulation;
-    boost::shared_ptr<IWatchManager> m_watches;
-    boost::shared_ptr<ICallStackManager> m_stack;
-    boost::shared_ptr<IBreakpointsManager> m_breakpoints;
-    boost::shared_ptr<IEventsManager> m_events;
-    boost::shared_ptr<ICompilationManager> m_compilation;
-    boost::shared_ptr<ILibrariesManager> m_libraries;
-    boost::shared_ptr<IWaveformsManager> m_waveforms;
-    boost::shared_ptr<IKickEventManager> m_kick;
+    // After the project: the core gives the break command its operation.
+    CSessionCore m_core;
     std::unique_ptr<CEventPrinter> m_printer;
 
     std::string m_source;        // where the current command came from
     int m_lineNumber = 0;
     int m_failures = 0;
-    int m_pluginErrors = 0;      // error lines of the plug-in during the command
     bool m_endHandled = false;       // SIGTERM or SIGHUP seen during a call
-    int m_forcedExitCode = 0;        // ending a simulator that does not answer
-    bool m_childrenEnded = false;
+    EHostRun m_run = EHostRun::Reading;
+    int m_forcedCode = 0;            // the exit code of a forced end
     std::chrono::steady_clock::time_point m_forceDeadline;
-    int m_outputLines = 0;           // lines of the plug-in during the command
     bool m_startHintShown = false;
     bool m_watchesAfter = false;     // a run or step: the watches follow its stop
     bool m_failureExpected = false;  // the script's "-command"
-    bool m_quit = false;
-    bool m_interrupted = false;  // Ctrl+C stopped a script
 
-    bool m_busy = false;
-    EBusy m_busyKind = busyLoading;
     std::string m_busyWhat;
     bool m_compileStopAsked = false;
     bool m_typeAhead = false;              // lines typed during a call are taken
@@ -205,7 +176,6 @@ private:
     int m_handledPresses = 0;
     int m_pressesThisCommand = 0;
     bool m_forceWarned = false;
-    bool m_breakPosted = false;
 
     std::set<std::string> m_waveFiles;  // the files of the last trace
     std::map<std::string, std::vector<std::string> > m_designNames;

@@ -120,12 +120,12 @@ bool CHostApp::cmdWatch(const Args& args)
     if (args.empty() || (args.size() == 1 && args[0] == "list"))
         return listWatches();
     const std::string& what = args[0];
-    const int count = static_cast<int>(m_watches->getWatches().size());
+    const int count = static_cast<int>(plugin().watches->getWatches().size());
     int position = 0;
     if (what == "add" && (args.size() == 2 || args.size() == 3)) {
         if (args.size() == 3 && !parsePosition(args[2], position))
             return fail("a watch position counts from 1: '" + args[2] + "'");
-        m_watches->insertWatch(args.size() == 3 ? position - 1 : count, args[1]);
+        plugin().watches->insertWatch(args.size() == 3 ? position - 1 : count, args[1]);
         const bool listed = listWatches();
         warnUnknown(args[1]);
         return listed;
@@ -133,7 +133,7 @@ bool CHostApp::cmdWatch(const Args& args)
     if (what == "replace" && args.size() == 3) {
         if (!parsePosition(args[1], position) || position > count)
             return fail("there is no watch number '" + args[1] + "' (the list has " + std::to_string(count) + ")");
-        m_watches->replaceWatch(position - 1, args[2]);
+        plugin().watches->replaceWatch(position - 1, args[2]);
         const bool listed = listWatches();
         warnUnknown(args[2]);
         return listed;
@@ -141,7 +141,7 @@ bool CHostApp::cmdWatch(const Args& args)
     if (what == "remove" && args.size() == 2) {
         if (!parsePosition(args[1], position) || position > count)
             return fail("there is no watch number '" + args[1] + "' (the list has " + std::to_string(count) + ")");
-        m_watches->removeWatch(position - 1);
+        plugin().watches->removeWatch(position - 1);
         return listWatches();
     }
     return usage("watch");
@@ -152,21 +152,21 @@ bool CHostApp::cmdWatch(const Args& args)
 // that will never show a value.
 void CHostApp::warnUnknown(const std::string& name)
 {
-    if (!m_simulation->isInitialized())
+    if (!plugin().simulation->isInitialized())
         return;
-    const std::string full = m_watches->resolveObjectName(name);
-    if (m_watches->getObjectValue(full).empty() && m_watches->getObjectType(full).empty())
+    const std::string full = plugin().watches->resolveObjectName(name);
+    if (plugin().watches->getObjectValue(full).empty() && plugin().watches->getObjectType(full).empty())
         m_terminal.note("the simulator knows no object '" + name + "' here; the watch shows a value once it does");
 }
 
 bool CHostApp::listWatches()
 {
-    const std::vector<boost::shared_ptr<IWatchItem> > list = m_watches->getWatches();
+    const std::vector<boost::shared_ptr<IWatchItem> > list = plugin().watches->getWatches();
     if (list.empty()) {
         m_terminal.out("no watches (add one with 'watch add NAME')");
         return true;
     }
-    const bool loaded = m_simulation->isInitialized();
+    const bool loaded = plugin().simulation->isInitialized();
     std::size_t width = 4;
     for (const boost::shared_ptr<IWatchItem>& w : list)
         width = std::max(width, w->getName().size());
@@ -179,9 +179,9 @@ bool CHostApp::listWatches()
         if (loaded) {
             // A short name means the object seen from where the simulation
             // stands, inside a subprogram too.
-            const std::string full = m_watches->resolveObjectName(name);
-            const std::string value = m_watches->getObjectValue(full);
-            const std::string type = CHostText::trimmedEnd(m_watches->getObjectType(full));
+            const std::string full = plugin().watches->resolveObjectName(name);
+            const std::string value = plugin().watches->getObjectValue(full);
+            const std::string type = CHostText::trimmedEnd(plugin().watches->getObjectType(full));
             line += " = " + (value.empty() ? std::string("(no value)") : value);
             if (!type.empty())
                 line += "  : " + type;
@@ -200,16 +200,16 @@ bool CHostApp::cmdPrint(const Args& args)
     const std::string& name = args[0];
     // Resolved first: the shell simulator answers values and types only
     // for full names, and a short one names what is visible from the stop.
-    std::string full = m_watches->resolveObjectName(name);
+    std::string full = plugin().watches->resolveObjectName(name);
     if (full.empty())
         full = name;
-    const std::string value = m_watches->getObjectValue(full);
-    const std::string type = CHostText::trimmedEnd(m_watches->getObjectType(full));
+    const std::string value = plugin().watches->getObjectValue(full);
+    const std::string type = CHostText::trimmedEnd(plugin().watches->getObjectType(full));
     if (value.empty() && type.empty())
         return fail("the simulator knows no object '" + name + "' here");
     m_terminal.out(full + " = " + (value.empty() ? std::string("(no value)") : value)
                   + (type.empty() ? std::string() : "  : " + type));
-    const SLibraryUnitInfo declaration = m_watches->getObjectDeclaration(full);
+    const SLibraryUnitInfo declaration = plugin().watches->getObjectDeclaration(full);
     if (declaration.valid && !declaration.file.empty())
         m_terminal.out("  declared at " + where(declaration.file) + ":" + std::to_string(declaration.line)
                       + (declaration.detail.empty() ? std::string() : "  " + declaration.detail));
@@ -220,11 +220,11 @@ bool CHostApp::scopeExists(const std::string& scope)
 {
     // Instances are found directly; generate blocks and processes only
     // among the children of their parent.
-    const bool instance = m_simulation->instanceExists(scope);
-    m_processes->setMessagePumpSuspended(false);
+    const bool instance = plugin().simulation->instanceExists(scope);
+    plugin().processes->setMessagePumpSuspended(false);
     if (instance)
         return true;
-    for (const boost::shared_ptr<IStructureNode>& node : m_watches->getStructureNodes(parentScope(scope))) {
+    for (const boost::shared_ptr<IStructureNode>& node : plugin().watches->getStructureNodes(parentScope(scope))) {
         if (node && sameScope(node->getName(), scope))
             return true;
     }
@@ -240,14 +240,14 @@ bool CHostApp::cmdObjects(const Args& args)
     std::string scope;
     if (args.empty()) {
         // Named after the innermost frame of the stop, when there is one.
-        const std::list<boost::shared_ptr<ICallStackItem> > frames = m_stack->getCallStack();
+        const std::list<boost::shared_ptr<ICallStackItem> > frames = plugin().stack->getCallStack();
         if (!frames.empty() && frames.front())
             scope = frames.front()->getScope();
     } else if (!scopeExists(args[0])) {
         return fail("the simulator knows no scope '" + args[0] + "'");
     }
-    const std::vector<SObject> objects = args.empty() ? m_watches->getLocalObjects() : m_watches->getScopeObjects(args[0]);
-    if (m_pluginErrors > 0)
+    const std::vector<SObject> objects = args.empty() ? plugin().watches->getLocalObjects() : plugin().watches->getScopeObjects(args[0]);
+    if (m_core.outcome().failed())
         return false;
     m_terminal.out(args.empty() ? "objects of the current scope" + (scope.empty() ? std::string() : " (" + scope + ")") + ":"
                                : "objects of " + args[0] + ":");
@@ -261,13 +261,13 @@ bool CHostApp::cmdObjects(const Args& args)
     std::vector<std::string> values;
     std::size_t valueWidth = 0;
     for (const SObject& o : objects) {
-        const std::string value = hasValue(o.kind) ? m_watches->getObjectValue(o.name) : std::string();
+        const std::string value = hasValue(o.kind) ? plugin().watches->getObjectValue(o.name) : std::string();
         values.push_back(value.empty() ? value : " = " + value);
         valueWidth = std::max(valueWidth, values.back().size());
     }
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const SObject& o = objects[i];
-        const std::string type = hasValue(o.kind) ? CHostText::trimmedEnd(m_watches->getObjectType(o.name)) : std::string();
+        const std::string type = hasValue(o.kind) ? CHostText::trimmedEnd(plugin().watches->getObjectType(o.name)) : std::string();
         std::string line = "  " + pad(kindName(o.kind), 10) + pad(o.name, width) + pad(values[i], valueWidth);
         if (!type.empty())
             line += "  : " + type;
@@ -278,7 +278,7 @@ bool CHostApp::cmdObjects(const Args& args)
 
 void CHostApp::printTree(const std::string& scope, int depth, int maxDepth, std::set<std::string>& seen)
 {
-    std::vector<boost::shared_ptr<IStructureNode> > nodes = m_watches->getStructureNodes(scope);
+    std::vector<boost::shared_ptr<IStructureNode> > nodes = plugin().watches->getStructureNodes(scope);
     std::stable_sort(nodes.begin(), nodes.end(),
                      [](const boost::shared_ptr<IStructureNode>& a, const boost::shared_ptr<IStructureNode>& b) {
                          return naturalLess(a->getName(), b->getName());
@@ -326,9 +326,9 @@ bool CHostApp::cmdTree(const Args& args)
     m_terminal.out(scope.empty() ? std::string("design hierarchy:") : "hierarchy below " + scope + ":");
     const std::size_t before = seen.size();
     printTree(scope, 0, maxDepth, seen);
-    if (m_pluginErrors > 0)
+    if (m_core.outcome().failed())
         return false;
-    if (m_watches->getStructureNodes(scope).empty() && seen.size() == before)
+    if (plugin().watches->getStructureNodes(scope).empty() && seen.size() == before)
         m_terminal.out("  (empty)");
     return true;
 }
@@ -353,16 +353,16 @@ bool CHostApp::cmdTrace(const Args& args)
         names = m_session.project().waveformStore()->stored();
     if (names.empty())
         return fail("name the signals to trace, for example 'trace /top/clk /top/count'");
-    if (!m_waveforms->isSimulationLoaded())
+    if (!plugin().waveforms->isSimulationLoaded())
         return fail("trace: no design is loaded; use 'start' first");
     // The simulator's refusal of one signal would come back as nothing;
     // what it does not know is named before anything is traced.
     // Asked in the simulator's spelling, as the plug-in traces it.
-    const std::string separator = m_simulation->getPathSeparator();
+    const std::string separator = plugin().simulation->getPathSeparator();
     auto known = [this](const std::string& name) {
-        const std::string full = m_watches->resolveObjectName(name);
+        const std::string full = plugin().watches->resolveObjectName(name);
         const std::string asked = full.empty() ? name : full;
-        return !m_watches->getObjectType(asked).empty() || !m_watches->getObjectValue(asked).empty();
+        return !plugin().watches->getObjectType(asked).empty() || !plugin().watches->getObjectValue(asked).empty();
     };
     std::vector<std::string> unknown;
     for (const std::string& n : names) {
@@ -378,8 +378,8 @@ bool CHostApp::cmdTrace(const Args& args)
             list += (list.empty() ? "'" : ", '") + n + "'";
         return fail("the simulator knows no signal " + list + "; nothing was traced");
     }
-    m_waveFiles = m_waveforms->traceSignals(names, file);
-    if (m_pluginErrors > 0)
+    m_waveFiles = plugin().waveforms->traceSignals(names, file);
+    if (m_core.outcome().failed())
         return false;
     if (!fromProject) {
         std::vector<std::string> canonical;
@@ -530,11 +530,11 @@ bool CHostApp::cmdWave(const Args& args)
 
 void CHostApp::showWatchesAtStop()
 {
-    if (!m_simulation->isInitialized())
+    if (!plugin().simulation->isInitialized())
         return;
-    for (const boost::shared_ptr<IWatchItem>& w : m_watches->getWatches()) {
+    for (const boost::shared_ptr<IWatchItem>& w : plugin().watches->getWatches()) {
         const std::string name = w->getName();
-        const std::string value = m_watches->getObjectValue(m_watches->resolveObjectName(name));
+        const std::string value = plugin().watches->getObjectValue(plugin().watches->resolveObjectName(name));
         m_terminal.out("  \xc2\xbb watch " + name + " = " + (value.empty() ? std::string("(no value)") : value));
     }
 }
@@ -545,7 +545,7 @@ const std::vector<std::string>& CHostApp::designNames(const std::string& scope)
     if (found != m_designNames.end())
         return found->second;
     std::vector<std::string> names;
-    if (!m_simulation->isInitialized())
+    if (!plugin().simulation->isInitialized())
         return m_designNames[scope] = names;
     // Only scopes the parent lists are asked for: a half-typed one would
     // have the simulator refuse it in the middle of the line being edited.
@@ -554,10 +554,10 @@ const std::vector<std::string>& CHostApp::designNames(const std::string& scope)
         if (std::none_of(above.begin(), above.end(), [&](const std::string& n) { return sameScope(n, scope); }))
             return m_designNames[scope] = names;
     }
-    const std::vector<SObject> objects = scope.empty() ? m_watches->getLocalObjects() : m_watches->getScopeObjects(scope);
+    const std::vector<SObject> objects = scope.empty() ? plugin().watches->getLocalObjects() : plugin().watches->getScopeObjects(scope);
     for (const SObject& o : objects)
         names.push_back(o.name);
-    for (const boost::shared_ptr<IStructureNode>& node : m_watches->getStructureNodes(scope)) {
+    for (const boost::shared_ptr<IStructureNode>& node : plugin().watches->getStructureNodes(scope)) {
         if (node)
             names.push_back(node->getName());
     }

@@ -58,26 +58,26 @@ bool CHostApp::cmdLib(const Args& args)
     const std::size_t n = args.size();
 
     auto changed = [this](bool ok, const std::string& failure) {
-        m_kick->kickLibrariesChanged();
+        plugin().kick->kickLibrariesChanged();
         return ok ? true : fail(failure);
     };
 
     if (what == "create" && n == 2)
-        return changed(m_libraries->createLibrary(args[1]), "the library '" + args[1] + "' was not created");
+        return changed(plugin().libraries->createLibrary(args[1]), "the library '" + args[1] + "' was not created");
     if (what == "delete" && n == 2)
-        return changed(m_libraries->deleteLibrary(args[1]), "the library '" + args[1] + "' was not deleted");
+        return changed(plugin().libraries->deleteLibrary(args[1]), "the library '" + args[1] + "' was not deleted");
     if (what == "remove" && n == 2)
-        return changed(m_libraries->removeLibrary(args[1]), "the library '" + args[1] + "' was not removed");
+        return changed(plugin().libraries->removeLibrary(args[1]), "the library '" + args[1] + "' was not removed");
     if (what == "map" && n == 3)
-        return changed(m_libraries->mapLibrary(args[1], args[2]),
+        return changed(plugin().libraries->mapLibrary(args[1], args[2]),
                        "the library '" + args[1] + "' was not mapped to '" + args[2] + "'");
     if (what == "exists" && n == 2) {
-        const bool exists = m_libraries->libraryExists(args[1]);
+        const bool exists = plugin().libraries->libraryExists(args[1]);
         m_terminal.out("library " + args[1] + (exists ? " exists" : " does not exist"));
         return exists;
     }
     if (what == "list" && n == 1) {
-        boost::shared_ptr<std::vector<SMapping> > mappings = m_libraries->getLibraryMappings();
+        boost::shared_ptr<std::vector<SMapping> > mappings = plugin().libraries->getLibraryMappings();
         if (!mappings)
             return fail("the simulator gave no library mappings");
         if (mappings->empty())
@@ -96,11 +96,11 @@ bool CHostApp::cmdLib(const Args& args)
         return true;
     }
     if (what == "units" && n <= 2) {
-        const std::string library = n == 2 ? args[1] : m_libraries->getCurrentLibrary();
+        const std::string library = n == 2 ? args[1] : plugin().libraries->getCurrentLibrary();
         // An unknown library lists no units, like an empty one.
-        if (n == 2 && !m_libraries->libraryExists(library))
+        if (n == 2 && !plugin().libraries->libraryExists(library))
             return fail("there is no library '" + library + "' (see 'lib list')");
-        const std::vector<boost::shared_ptr<ILibraryUnit> > units = m_libraries->getLibraryUnits(library);
+        const std::vector<boost::shared_ptr<ILibraryUnit> > units = plugin().libraries->getLibraryUnits(library);
         m_terminal.out("units of library " + library + ":");
         if (units.empty())
             m_terminal.out("  (none)");
@@ -118,8 +118,8 @@ bool CHostApp::cmdLib(const Args& args)
         return true;
     }
     if (what == "names" && n == 1) {
-        const std::vector<std::string> names = m_libraries->getCurrentLibraryUnitNames();
-        m_terminal.out("top-level candidates in " + m_libraries->getCurrentLibrary() + ":");
+        const std::vector<std::string> names = plugin().libraries->getCurrentLibraryUnitNames();
+        m_terminal.out("top-level candidates in " + plugin().libraries->getCurrentLibrary() + ":");
         if (names.empty())
             m_terminal.out("  (none)");
         for (const std::string& name : names)
@@ -128,8 +128,8 @@ bool CHostApp::cmdLib(const Args& args)
     }
     if (what == "info" && n >= 2 && n <= 4) {
         const std::string secondary = n >= 3 ? args[2] : std::string();
-        const std::string library = n == 4 ? args[3] : m_libraries->getCurrentLibrary();
-        const SLibraryUnitInfo info = m_libraries->getLibraryUnitInfo(args[1], secondary, library);
+        const std::string library = n == 4 ? args[3] : plugin().libraries->getCurrentLibrary();
+        const SLibraryUnitInfo info = plugin().libraries->getLibraryUnitInfo(args[1], secondary, library);
         if (!info.valid)
             return fail("no information on unit '" + args[1] + "' in library " + library);
         m_terminal.out(std::string(objectKindName(info.kind)) + " " + library + "." + info.unit
@@ -140,12 +140,12 @@ bool CHostApp::cmdLib(const Args& args)
         return true;
     }
     if (what == "current" && n <= 2) {
-        if (n == 2 && !m_libraries->libraryExists(args[1]))
+        if (n == 2 && !plugin().libraries->libraryExists(args[1]))
             return fail("there is no library '" + args[1] + "' (see 'lib list'; 'lib create " + args[1]
                         + "' makes one)");
-        if (n == 2 && !m_libraries->setCurrentLibrary(args[1]))
+        if (n == 2 && !plugin().libraries->setCurrentLibrary(args[1]))
             return fail("the current library was not changed");
-        m_terminal.out("current library: " + m_libraries->getCurrentLibrary());
+        m_terminal.out("current library: " + plugin().libraries->getCurrentLibrary());
         return true;
     }
     return usage("lib");
@@ -173,7 +173,7 @@ bool CHostApp::cmdCompile(const Args& args)
                 return fail("no such file in the project or on disk: '" + given + "'");
             if (language.empty())
                 return fail("'" + given + "' is neither a VHDL nor a Verilog file");
-            boost::shared_ptr<CHostFile> f(new CHostFile(path, m_libraries->getCurrentLibrary()));
+            boost::shared_ptr<CHostFile> f(new CHostFile(path, plugin().libraries->getCurrentLibrary()));
             f->setProperty("HDL File Language", language);
             files.push_back(f);
         }
@@ -191,14 +191,14 @@ bool CHostApp::cmdCompile(const Args& args)
         const std::string shown = where(f->getPath().string());
         const std::string name = shown.substr(shown.find_last_of('/') + 1);
         if (files.size() > 1)
-            beginBusy(busyCompiling, "compiling " + name + " (" + std::to_string(done + 1) + " of "
+            beginBusy(CSessionCore::wCompiling, "compiling " + name + " (" + std::to_string(done + 1) + " of "
                                          + std::to_string(files.size()) + ")");
         else
-            beginBusy(busyCompilingOne, "compiling " + name);
+            beginBusy(CSessionCore::wCompilingOne, "compiling " + name);
         ++done;
-        m_kick->kickBeforeFileCompilation(f);
-        const int result = m_compilation->compileFile(f);
-        m_kick->kickFileCompiled(f);
+        plugin().kick->kickBeforeFileCompilation(f);
+        const int result = plugin().compilation->compileFile(f);
+        plugin().kick->kickFileCompiled(f);
         if (result == 1) {
             ++good;
             m_terminal.out(m_terminal.bold("compiled ") + shown + ": ok");
@@ -211,7 +211,7 @@ bool CHostApp::cmdCompile(const Args& args)
         }
     }
     endBusy();
-    m_kick->kickLibrariesChanged();
+    plugin().kick->kickLibrariesChanged();
     const std::size_t left = files.size() - done;
     if (files.size() > 1) {
         m_terminal.out(std::to_string(files.size()) + " files: " + std::to_string(good) + " ok, " + std::to_string(bad)
@@ -224,7 +224,7 @@ bool CHostApp::cmdCompile(const Args& args)
     }
     if (notCompiled)
         return fail("the simulator did not compile " + std::string(notCompiled == 1 ? "a file" : "some files")
-                    + (m_outputLines > 0 ? " (see its messages above)" : std::string()));
+                    + (m_core.outcome().lines > 0 ? " (see its messages above)" : std::string()));
     if (bad)
         return fail(std::string(bad == 1 ? "a file has" : "some files have") + " errors");
     return true;

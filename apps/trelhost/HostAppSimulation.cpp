@@ -49,24 +49,25 @@ bool CHostApp::cmdStart(const Args& args)
         return fail("no design '" + name + "' in the project (designs: " + known + ")");
     }
     const boost::shared_ptr<IHdlDesign> chosen = design;
-    if (!m_simulation->canInitialize(chosen))
+    if (!plugin().simulation->canInitialize(chosen))
         return fail("the design '" + design->getName() + "' cannot be started");
     forgetDesignNames();
-    beginBusy(busyLoading, "loading " + design->getName());
-    const bool ok = m_simulation->initialize(chosen);
+    beginBusy(CSessionCore::wLoading, "loading " + design->getName());
+    const bool ok = plugin().simulation->initialize(chosen);
     endBusy();
     m_waveFiles.clear();
     if (!ok)
         return fail("the design '" + design->getName() + "' did not start"
-                    + (m_outputLines > 0 ? " (see the simulator's messages above)" : std::string()));
+                    + (m_core.outcome().lines > 0 ? " (see the simulator's messages above)" : std::string()));
     // A load the simulator answered without a complaint may still have
     // loaded nothing: the design's top must be there.
     const boost::shared_ptr<IHdlDesignUnit> top = design->getTopLevelUnit();
-    if (!m_simulation->isInitialized() || (top && m_session.kind() == 0 && m_simulation->getTopInstanceName().empty()))
+    if (!plugin().simulation->isInitialized() || (top && m_session.kind() == 0 && plugin().simulation->getTopInstanceName().empty()))
         return fail("the simulator did not load the design '" + design->getName() + "'");
     // Loaded: a breakpoint the simulator would not set (its reason is
-    // shown) stays in the list for the next start and fails nothing.
-    m_pluginErrors = 0;
+    // shown) stays in the list for the next start and fails nothing; the
+    // rest of the command is a call of its own.
+    m_core.beginCall();
     return true;
 }
 
@@ -96,9 +97,9 @@ bool CHostApp::cmdRun(const Args& args)
         return false;
     forgetDesignNames();
     // Pumping may have been left off by a query; a run must see Ctrl+C.
-    m_processes->setMessagePumpSuspended(false);
-    beginBusy(busyRunning, time.empty() ? "running" : "running for " + time);
-    const bool ok = time.empty() ? m_simulation->run() : m_simulation->runFor(time);
+    plugin().processes->setMessagePumpSuspended(false);
+    beginBusy(CSessionCore::wRunning, time.empty() ? "running" : "running for " + time);
+    const bool ok = time.empty() ? plugin().simulation->run() : plugin().simulation->runFor(time);
     endBusy();
     m_watchesAfter = true;
     if (!ok)
@@ -116,10 +117,10 @@ bool CHostApp::cmdStep(const Args& args)
     if (!ensureSimulation("step"))
         return false;
     forgetDesignNames();
-    m_processes->setMessagePumpSuspended(false);
-    beginBusy(busyStepping, "stepping " + how);
-    const bool ok = how == "into" ? m_simulation->stepInto() : how == "over" ? m_simulation->stepOver()
-                                                                               : m_simulation->stepOut();
+    plugin().processes->setMessagePumpSuspended(false);
+    beginBusy(CSessionCore::wStepping, "stepping " + how);
+    const bool ok = how == "into" ? plugin().simulation->stepInto() : how == "over" ? plugin().simulation->stepOver()
+                                                                               : plugin().simulation->stepOut();
     endBusy();
     m_watchesAfter = true;
     if (!ok)
@@ -140,7 +141,7 @@ bool CHostApp::cmdFinish(const Args& args)
         return usage("finish");
     // The plug-in ends "nothing" as success and announces an end; the user
     // asked to end a simulation that is not there.
-    if (!m_simulation->isInitialized() || !m_simulation->finish())
+    if (!plugin().simulation->isInitialized() || !plugin().simulation->finish())
         return fail("there is no simulation to end");
     m_waveFiles.clear();
     forgetDesignNames();
@@ -151,7 +152,7 @@ bool CHostApp::cmdClose(const Args& args)
 {
     if (!args.empty())
         return usage("close");
-    const bool ok = m_simulation->close();
+    const bool ok = plugin().simulation->close();
     m_waveFiles.clear();
     forgetDesignNames();
     if (!ok)
@@ -199,14 +200,14 @@ bool CHostApp::cmdBreak(const Args& args)
     if (!parsePlace(args[first], args.size() - first == 2 ? args[first + 1] : std::string(), place))
         return false;
 
-    const CBreakpointState before = stateOf(m_breakpoints->getBreakpoints());
+    const CBreakpointState before = stateOf(plugin().breakpoints->getBreakpoints());
     if (mode.empty()) {
-        m_breakpoints->toggleBreakpoint(place);
+        plugin().breakpoints->toggleBreakpoint(place);
     } else {
         // The plug-in toggles; the host asks only when the state differs.
         bool anyEnabled = false;
         bool any = false;
-        for (const boost::shared_ptr<IBreakpoint>& b : m_breakpoints->getBreakpoints()) {
+        for (const boost::shared_ptr<IBreakpoint>& b : plugin().breakpoints->getBreakpoints()) {
             if (b->getLine() == place.line && m_session.sourcePath(b->getFile()) == place.file) {
                 any = true;
                 anyEnabled = anyEnabled || b->isEnabled();
@@ -221,18 +222,18 @@ bool CHostApp::cmdBreak(const Args& args)
                           + (wantEnabled ? "enabled" : "disabled"));
             return true;
         }
-        m_breakpoints->toggleBreakpointEnabled(place);
+        plugin().breakpoints->toggleBreakpointEnabled(place);
     }
-    if (stateOf(m_breakpoints->getBreakpoints()) == before)
+    if (stateOf(plugin().breakpoints->getBreakpoints()) == before)
         return fail("no breakpoint was set at " + where(place.file) + ":" + std::to_string(place.line)
-                    + (m_simulation->isInitialized() ? " (the simulator refused it, or its answer was not understood)"
+                    + (plugin().simulation->isInitialized() ? " (the simulator refused it, or its answer was not understood)"
                                                     : std::string()));
     return true;
 }
 
 bool CHostApp::listBreakpoints()
 {
-    const std::list<boost::shared_ptr<IBreakpoint> > list = m_breakpoints->getBreakpoints();
+    const std::list<boost::shared_ptr<IBreakpoint> > list = plugin().breakpoints->getBreakpoints();
     if (list.empty()) {
         m_terminal.out("no breakpoints");
         return true;
@@ -253,7 +254,7 @@ bool CHostApp::cmdStack(const Args& args)
         return usage("stack");
     if (!ensureSimulation("stack"))
         return false;
-    const std::list<boost::shared_ptr<ICallStackItem> > frames = m_stack->getCallStack();
+    const std::list<boost::shared_ptr<ICallStackItem> > frames = plugin().stack->getCallStack();
     if (frames.empty()) {
         m_terminal.out("the call stack is empty");
         return true;
@@ -276,10 +277,10 @@ bool CHostApp::cmdWhere(const Args& args)
         return false;
     std::string file;
     int line = 0;
-    const std::string time = m_simulation->getTime()->toString();
+    const std::string time = plugin().simulation->getTime()->toString();
     // The place of the last stop, run or step; the call stack manager's
     // current location is only renewed by steps.
-    if (!m_printer->lastPlace(file, line) && !m_stack->getCurrentLocation(file, line)) {
+    if (!m_printer->lastPlace(file, line) && !plugin().stack->getCurrentLocation(file, line)) {
         m_terminal.out("the simulation stands at no source line" + (time.empty() ? "" : ", time " + time));
         return true;
     }
@@ -292,13 +293,13 @@ bool CHostApp::cmdTime(const Args& args)
 {
     if (!args.empty())
         return usage("time");
-    const boost::shared_ptr<ISimulationTime> time = m_simulation->getTime();
+    const boost::shared_ptr<ISimulationTime> time = plugin().simulation->getTime();
     const std::string text = time ? time->toString() : std::string();
     if (text.empty()) {
         m_terminal.out("no simulation time yet");
         return true;
     }
-    m_terminal.out("time " + text + "  (" + std::to_string(m_waveforms->getCurrentTimeInNanoseconds()) + " ns)");
+    m_terminal.out("time " + text + "  (" + std::to_string(plugin().waveforms->getCurrentTimeInNanoseconds()) + " ns)");
     return true;
 }
 
