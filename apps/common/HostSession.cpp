@@ -75,102 +75,110 @@ bool CHostSession::load(const std::string& projectPath, std::string& error)
     std::string diskText;
     if (!CProjectFile::load(projectPath, data, error, &diskText))
         return false;
-
     const std::string path = absolute(projectPath);
-    const std::string folder = fs::path(path).parent_path().string();
     const std::string previousFolder = m_folder;
     // ${PROJECT_DIR} already means the new folder while resolving.
-    m_folder = folder;
-    auto fail = [&](const std::string& what) {
+    m_folder = fs::path(path).parent_path().string();
+    SResolved resolved;
+    std::string why;
+    if (!resolve(data, resolved, why)) {
         m_folder = previousFolder;
-        error = projectPath + ": " + what;
+        error = projectPath + ": " + why;
         return false;
-    };
-    CProjectFile::Lookup lookupFn = [this](const std::string& n, std::string& v) { return lookup(n, v); };
+    }
+    adopt(data, path, resolved);
+    m_diskText = diskText;
+    CProjectFile::removeStaleTemporaries(m_path);
+    return true;
+}
 
+// The project's names made into paths, files and designs; the working
+// folder made. Nothing of the session changes yet.
+bool CHostSession::resolve(const SProjectData& data, SResolved& out, std::string& error) const
+{
+    const std::string& folder = m_folder;
+    CProjectFile::Lookup lookupFn = [this](const std::string& n, std::string& v) { return lookup(n, v); };
     // A bare program name is left to the search path; anything with a
     // folder in it is taken from the project folder.
-    std::string executable;
-    if (!expand(data.executable, executable, error))
-        return fail(error);
-    if (executable.find('/') != std::string::npos && fs::path(executable).is_relative())
-        executable = (fs::path(folder) / executable).lexically_normal().string();
-
-    std::string workdir;
-    if (!CProjectFile::resolve(data.workdir.empty() ? std::string(".") : data.workdir, folder, lookupFn, workdir,
+    if (!expand(data.executable, out.executable, error))
+        return false;
+    if (out.executable.find('/') != std::string::npos && fs::path(out.executable).is_relative())
+        out.executable = (fs::path(folder) / out.executable).lexically_normal().string();
+    if (!CProjectFile::resolve(data.workdir.empty() ? std::string(".") : data.workdir, folder, lookupFn, out.workdir,
                                error))
-        return fail(error);
-
-    std::vector<boost::shared_ptr<CHostFile> > files;
+        return false;
     for (const SProjectHdlFile& f : data.files) {
-        std::string resolved;
-        if (!CProjectFile::resolve(f.path, folder, lookupFn, resolved, error))
-            return fail(error);
-        boost::shared_ptr<CHostFile> file(new CHostFile(resolved, f.library));
-        file->setProperty(kLanguage, f.language);
-        if (f.language == "VHDL" && !f.dialect.empty())
-            file->setProperty(kDialect, f.dialect);
-        if (f.language == "Verilog" && !f.searchPath.empty()) {
-            std::string search;
-            if (!CProjectFile::resolve(f.searchPath, folder, lookupFn, search, error))
-                return fail(error);
-            file->setProperty(kSearchPath, search);
-        }
-        files.push_back(file);
+        boost::shared_ptr<CHostFile> file;
+        if (!resolveFile(f, lookupFn, file, error))
+            return false;
+        out.files.push_back(file);
     }
-
-    std::vector<boost::shared_ptr<CHostDesign> > designs;
     for (const SProjectDesign& d : data.designs)
-        designs.push_back(boost::shared_ptr<CHostDesign>(new CHostDesign(d.name, d.library, d.unit)));
-
-    std::list<SFileLine> breakpoints;
+        out.designs.push_back(boost::shared_ptr<CHostDesign>(new CHostDesign(d.name, d.library, d.unit)));
     for (SFileLine place : data.breakpoints) {
         if (!CProjectFile::resolve(place.file, folder, lookupFn, place.file, error))
-            return fail(error);
-        breakpoints.push_back(place);
+            return false;
+        out.breakpoints.push_back(place);
     }
-
-    std::string waveformFile;
-    if (!CProjectFile::resolve(data.waveformFile, workdir, lookupFn, waveformFile, error))
-        return fail(error);
-
-    std::vector<std::pair<std::string, std::string> > environment;
+    if (!CProjectFile::resolve(data.waveformFile, out.workdir, lookupFn, out.waveformFile, error))
+        return false;
     for (const auto& entry : data.environment) {
         std::string value;
         if (!expand(entry.second, value, error))
-            return fail(error);
-        environment.push_back(std::make_pair(entry.first, value));
+            return false;
+        out.environment.push_back(std::make_pair(entry.first, value));
     }
-
     std::error_code ec;
-    fs::create_directories(fs::path(workdir), ec);
-    if (ec)
-        return fail("cannot create the working directory '" + workdir + "': " + ec.message());
+    fs::create_directories(fs::path(out.workdir), ec);
+    if (ec) {
+        error = "cannot create the working directory '" + out.workdir + "': " + ec.message();
+        return false;
+    }
+    return true;
+}
 
-    // Everything is understood: the session switches to the new project.
+bool CHostSession::resolveFile(const SProjectHdlFile& f, const CProjectFile::Lookup& lookupFn,
+                               boost::shared_ptr<CHostFile>& out, std::string& error) const
+{
+    std::string resolved;
+    if (!CProjectFile::resolve(f.path, m_folder, lookupFn, resolved, error))
+        return false;
+    out.reset(new CHostFile(resolved, f.library));
+    out->setProperty(kLanguage, f.language);
+    if (f.language == "VHDL" && !f.dialect.empty())
+        out->setProperty(kDialect, f.dialect);
+    if (f.language == "Verilog" && !f.searchPath.empty()) {
+        std::string search;
+        if (!CProjectFile::resolve(f.searchPath, m_folder, lookupFn, search, error))
+            return false;
+        out->setProperty(kSearchPath, search);
+    }
+    return true;
+}
+
+// Everything is understood: the session switches to the new project.
+void CHostSession::adopt(const SProjectData& data, const std::string& path, const SResolved& resolved)
+{
     // The environment the user set wins over the project's defaults.
-    for (const auto& entry : environment)
+    for (const auto& entry : resolved.environment)
         setEnvironmentDefault(entry.first, entry.second);
     m_data = data;
     m_path = path;
-    m_executable = executable;
-    m_workdir = workdir;
-    m_waveformFile = waveformFile;
-    m_files = files;
-    m_designs = designs;
+    m_executable = resolved.executable;
+    m_workdir = resolved.workdir;
+    m_waveformFile = resolved.waveformFile;
+    m_files = resolved.files;
+    m_designs = resolved.designs;
 
     CHostProject& p = project();
     p.simulatorSettings()->setSimulatorKind(data.kind);
     p.projectSettings()->setSimulatorPath(m_executable);
     p.projectSettings()->setWorkingDirectory(m_workdir);
-    p.breakpointStore()->setStored(breakpoints);
+    p.breakpointStore()->setStored(resolved.breakpoints);
     p.watchStore()->setStored(data.watches);
     p.waveformStore()->setStored(data.waveforms);
     updateSettingsText();
     m_savedText = CProjectFile::toText(snapshot());
-    m_diskText = diskText;
-    CProjectFile::removeStaleTemporaries(m_path);
-    return true;
 }
 
 void CHostSession::updateSettingsText()

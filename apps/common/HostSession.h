@@ -9,6 +9,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,20 @@ public:
     bool expand(const std::string& text, std::string& out, std::string& error) const;
 
 private:
+    // A project file's contents made into what the session holds.
+    struct SResolved {
+        std::string executable;
+        std::string workdir;
+        std::vector<boost::shared_ptr<CHostFile> > files;
+        std::vector<boost::shared_ptr<CHostDesign> > designs;
+        std::list<SFileLine> breakpoints;
+        std::string waveformFile;
+        std::vector<std::pair<std::string, std::string> > environment;
+    };
+    bool resolve(const SProjectData& data, SResolved& out, std::string& error) const;
+    bool resolveFile(const SProjectHdlFile& f, const CProjectFile::Lookup& lookupFn, boost::shared_ptr<CHostFile>& out,
+                     std::string& error) const;
+    void adopt(const SProjectData& data, const std::string& path, const SResolved& resolved);
     bool lookup(const std::string& name, std::string& value) const;
     void updateSettingsText();
     SProjectData snapshot() const;

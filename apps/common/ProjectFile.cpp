@@ -1,6 +1,7 @@
 #include "apps/common/ProjectFile.h"
 
 #include "apps/common/HostText.h"
+#include "apps/common/ProjectReader.h"
 
 #include <boost/property_tree/info_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
@@ -27,37 +28,6 @@ const char kHeader[] =
     "; Project of the trelhost stand-in host (Boost INFO format).\n"
     "; Relative paths are taken from this file's folder; ${NAME} is an\n"
     "; environment variable, ${TREL_BUILD} the build folder of trelhost.\n";
-
-bool parseInt(const std::string& text, int& value)
-{
-    if (text.empty() || text.size() > 9)
-        return false;
-    std::size_t i = text[0] == '-' ? 1 : 0;
-    if (i == text.size() || text.find_first_not_of("0123456789", i) != std::string::npos)
-        return false;
-    value = std::atoi(text.c_str());
-    return true;
-}
-
-bool parseBool(const std::string& text, bool& value)
-{
-    const std::string t = CHostText::lower(text);
-    if (t == "true" || t == "yes" || t == "1" || t == "on") {
-        value = true;
-        return true;
-    }
-    if (t == "false" || t == "no" || t == "0" || t == "off") {
-        value = false;
-        return true;
-    }
-    return false;
-}
-
-std::string child(const pt::ptree& tree, const std::string& key, const std::string& fallback = std::string())
-{
-    boost::optional<const pt::ptree&> c = tree.get_child_optional(key);
-    return c ? c->data() : fallback;
-}
 
 // The line of every entry, in the order the INFO reader makes them (the
 // reader keeps none), and a limit on the nesting: the tree is freed
@@ -208,165 +178,6 @@ std::string CProjectFile::languageFromExtension(const std::string& path)
         return "Verilog";
     return std::string();
 }
-
-namespace {
-
-// Reads a parsed project; every complaint names the line of its entry.
-class CProjectReader {
-public:
-    CProjectReader(const std::string& source, const std::map<const pt::ptree*, int>& lines, std::string& error)
-        : m_source(source), m_lines(lines), m_error(error)
-    {
-    }
-
-    bool fail(const pt::ptree* node, const std::string& text)
-    {
-        const std::map<const pt::ptree*, int>::const_iterator line = node ? m_lines.find(node) : m_lines.end();
-        m_error = m_source + ":" + (line == m_lines.end() ? std::string() : std::to_string(line->second) + ":") + " "
-                 + text;
-        return false;
-    }
-
-    // The sections and keys this program knows; anything else is a typing
-    // mistake the user should hear about rather than a silently ignored
-    // line.
-    bool checkKeys(const pt::ptree& tree, const std::vector<std::string>& known, const std::string& where)
-    {
-        for (const pt::ptree::value_type& entry : tree) {
-            if (std::find(known.begin(), known.end(), entry.first) == known.end())
-                return fail(&entry.second, "unknown entry '" + entry.first + "'"
-                                               + (where.empty() ? std::string() : " in " + where));
-        }
-        return true;
-    }
-
-    bool read(const pt::ptree& tree, SProjectData& data);
-
-private:
-    const std::string& m_source;
-    const std::map<const pt::ptree*, int>& m_lines;
-    std::string& m_error;
-};
-
-bool CProjectReader::read(const pt::ptree& tree, SProjectData& data)
-{
-    if (!checkKeys(tree, {"project", "simulator", "environment", "files", "designs", "breakpoints", "watches",
-                          "waveforms"},
-                   ""))
-        return false;
-
-    data.name = child(tree, "project.name");
-    if (boost::optional<const pt::ptree&> project = tree.get_child_optional("project")) {
-        if (!checkKeys(*project, {"name"}, "project"))
-            return false;
-    }
-
-    if (boost::optional<const pt::ptree&> simulator = tree.get_child_optional("simulator")) {
-        if (!checkKeys(*simulator, {"kind", "executable", "workdir"}, "simulator"))
-            return false;
-        if (boost::optional<const pt::ptree&> kind = simulator->get_child_optional("kind")) {
-            if (!parseInt(kind->data(), data.kind) || (data.kind != 0 && data.kind != 1))
-                return fail(&*kind, "simulator kind is 0 (the Corvane stand-in) or 1 (the shell stand-in), not '"
-                                        + kind->data() + "'");
-        }
-        data.executable = child(*simulator, "executable");
-        data.workdir = child(*simulator, "workdir");
-    }
-
-    if (boost::optional<const pt::ptree&> environment = tree.get_child_optional("environment")) {
-        for (const pt::ptree::value_type& entry : *environment) {
-            if (!entry.second.empty())
-                return fail(&entry.second, "environment holds lines of the form: NAME VALUE");
-            data.environment.push_back(std::make_pair(entry.first, entry.second.data()));
-        }
-    }
-
-    if (boost::optional<const pt::ptree&> files = tree.get_child_optional("files")) {
-        int index = 0;
-        for (const pt::ptree::value_type& entry : *files) {
-            ++index;
-            const std::string where = "file " + std::to_string(index);
-            if (entry.first != "file")
-                return fail(&entry.second, "unknown entry '" + entry.first + "' in files");
-            if (!checkKeys(entry.second, {"path", "library", "language", "dialect", "searchpath"}, where))
-                return false;
-            SProjectHdlFile file;
-            // "file ../hdl/a.vhd" on one line is the short form.
-            file.path = child(entry.second, "path", entry.second.data());
-            if (file.path.empty())
-                return fail(&entry.second, where + " has no path");
-            file.library = child(entry.second, "library", "work");
-            file.language = child(entry.second, "language", CProjectFile::languageFromExtension(file.path));
-            if (file.language != "VHDL" && file.language != "Verilog")
-                return fail(&entry.second, where + " (" + file.path + "): language must be VHDL or Verilog");
-            file.dialect = child(entry.second, "dialect");
-            file.searchPath = child(entry.second, "searchpath");
-            data.files.push_back(file);
-        }
-    }
-
-    if (boost::optional<const pt::ptree&> designs = tree.get_child_optional("designs")) {
-        int index = 0;
-        for (const pt::ptree::value_type& entry : *designs) {
-            ++index;
-            const std::string where = "design " + std::to_string(index);
-            if (entry.first != "design")
-                return fail(&entry.second, "unknown entry '" + entry.first + "' in designs");
-            if (!checkKeys(entry.second, {"name", "library", "unit"}, where))
-                return false;
-            SProjectDesign design;
-            design.unit = child(entry.second, "unit");
-            design.library = child(entry.second, "library", "work");
-            design.name = child(entry.second, "name", entry.second.data().empty() ? design.unit : entry.second.data());
-            if (design.unit.empty())
-                return fail(&entry.second, where + " has no top-level unit");
-            data.designs.push_back(design);
-        }
-    }
-
-    if (boost::optional<const pt::ptree&> breakpoints = tree.get_child_optional("breakpoints")) {
-        int index = 0;
-        for (const pt::ptree::value_type& entry : *breakpoints) {
-            ++index;
-            const std::string where = "breakpoint " + std::to_string(index);
-            if (entry.first != "breakpoint")
-                return fail(&entry.second, "unknown entry '" + entry.first + "' in breakpoints");
-            if (!checkKeys(entry.second, {"file", "line", "enabled"}, where))
-                return false;
-            SFileLine place;
-            place.file = child(entry.second, "file");
-            const std::string line = child(entry.second, "line");
-            const std::string enabled = child(entry.second, "enabled", "true");
-            if (place.file.empty() || !parseInt(line, place.line) || place.line <= 0
-                || !parseBool(enabled, place.enabled))
-                return fail(&entry.second, where + " needs a file, a line above 0 and enabled true or false");
-            data.breakpoints.push_back(place);
-        }
-    }
-
-    if (boost::optional<const pt::ptree&> watches = tree.get_child_optional("watches")) {
-        for (const pt::ptree::value_type& entry : *watches) {
-            if (entry.first != "watch" || entry.second.data().empty() || !entry.second.empty())
-                return fail(&entry.second, "watches hold lines of the form: watch NAME");
-            data.watches.push_back(entry.second.data());
-        }
-    }
-
-    if (boost::optional<const pt::ptree&> waveforms = tree.get_child_optional("waveforms")) {
-        for (const pt::ptree::value_type& entry : *waveforms) {
-            if (!entry.second.empty() || entry.second.data().empty()
-                || (entry.first != "file" && entry.first != "signal"))
-                return fail(&entry.second, "waveforms hold lines of the form: file NAME, signal NAME");
-            if (entry.first == "file")
-                data.waveformFile = entry.second.data();
-            else
-                data.waveforms.push_back(entry.second.data());
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 bool CProjectFile::fromText(const std::string& text, const std::string& source, SProjectData& data,
                             std::string& error)

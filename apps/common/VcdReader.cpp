@@ -105,125 +105,120 @@ const SVcdVariable* SVcdDump::find(const std::string& name) const
     return tailMatches == 1 ? tailMatch : nullptr;
 }
 
-bool CVcdReader::parse(const std::string& rawText, SVcdDump& dump, std::string& error)
-{
-    dump = SVcdDump();
-    error.clear();
+namespace {
 
-    // A file still being written may stop in the middle of its last line.
-    std::string text = rawText;
-    if (!text.empty() && text.back() != '\n') {
-        const std::size_t lastLine = text.find_last_of('\n');
-        text.erase(lastLine == std::string::npos ? 0 : lastLine + 1);
+// One reading of a dump: its definitions, then its value changes.
+class CVcdParse {
+public:
+    CVcdParse(const std::string& text, SVcdDump& dump, std::string& error)
+        : m_tokens(text), m_dump(dump), m_error(error)
+    {
     }
 
-    CTokens tokens(text);
-    std::vector<std::string> scopes;
-    std::map<std::string, std::vector<std::size_t> > byId;
-    bool definitionsDone = false;
-    bool sawHeader = false;
-    std::uint64_t now = 0;
-    std::string token;
-
-    auto record = [&](const std::string& id, const std::string& value) {
-        std::map<std::string, std::vector<std::size_t> >::const_iterator it = byId.find(id);
-        if (it == byId.end())
-            return;
-        for (std::size_t index : it->second) {
-            std::vector<SVcdChange>& changes = dump.variables[index].changes;
-            // A later value at the same time replaces the earlier one.
-            if (!changes.empty() && changes.back().time == now)
-                changes.back().value = value;
-            else
-                changes.push_back(SVcdChange{now, value});
-        }
-    };
-
-    while (tokens.next(token)) {
-        if (!definitionsDone) {
-            if (token == "$var") {
-                std::string body;
-                if (!tokens.untilEnd(body))
-                    break;
-                std::istringstream fields(body);
-                SVcdVariable v;
-                std::string width;
-                fields >> v.type >> width >> v.id;
-                std::string rest;
-                std::getline(fields, rest);
-                while (!rest.empty() && rest[0] == ' ')
-                    rest.erase(0, 1);
-                v.name = rest;
-                if (v.type.empty() || !isDigits(width) || v.id.empty() || v.name.empty()) {
-                    error = "malformed $var: " + body;
-                    return false;
-                }
-                v.width = std::atoi(width.c_str());
-                std::string scope;
-                for (const std::string& s : scopes)
-                    scope += (scope.empty() ? "" : ".") + s;
-                v.scope = scope;
-                byId[v.id].push_back(dump.variables.size());
-                dump.variables.push_back(v);
-                sawHeader = true;
-            } else if (token == "$scope") {
-                std::string body;
-                if (!tokens.untilEnd(body))
-                    break;
-                std::istringstream fields(body);
-                std::string kind, name;
-                fields >> kind >> name;
-                scopes.push_back(name);
-                sawHeader = true;
-            } else if (token == "$upscope") {
-                std::string body;
-                tokens.untilEnd(body);
-                if (!scopes.empty())
-                    scopes.pop_back();
-            } else if (token == "$timescale") {
-                std::string body;
-                if (!tokens.untilEnd(body))
-                    break;
-                applyTimescale(body, dump);
-                sawHeader = true;
-            } else if (token == "$enddefinitions") {
-                std::string body;
-                tokens.untilEnd(body);
-                definitionsDone = true;
-                sawHeader = true;
-            } else if (token.size() > 1 && token[0] == '$') {
-                // $date, $version, $comment and friends
-                std::string body;
-                tokens.untilEnd(body);
-                sawHeader = true;
-            } else {
-                error = "not a value change dump (unexpected '" + token + "')";
+    bool run()
+    {
+        std::string token;
+        while (m_tokens.next(token)) {
+            const EStep step = m_definitionsDone ? change(token) : definition(token);
+            if (step == sFail)
                 return false;
-            }
-            continue;
+            if (step == sStop)
+                break;
         }
+        if (!m_sawHeader) {
+            m_error = "not a value change dump (no definitions)";
+            return false;
+        }
+        return true;
+    }
 
+private:
+    // Go on, stop where the text ends early, or fail with the error said.
+    enum EStep { sGoOn, sStop, sFail };
+
+    EStep definition(const std::string& token)
+    {
+        std::string body;
+        if (token == "$var")
+            return m_tokens.untilEnd(body) ? variable(body) : sStop;
+        if (token == "$scope") {
+            if (!m_tokens.untilEnd(body))
+                return sStop;
+            std::istringstream fields(body);
+            std::string kind, name;
+            fields >> kind >> name;
+            m_scopes.push_back(name);
+        } else if (token == "$upscope") {
+            m_tokens.untilEnd(body);
+            if (!m_scopes.empty())
+                m_scopes.pop_back();
+            return sGoOn;
+        } else if (token == "$timescale") {
+            if (!m_tokens.untilEnd(body))
+                return sStop;
+            applyTimescale(body, m_dump);
+        } else if (token == "$enddefinitions") {
+            m_tokens.untilEnd(body);
+            m_definitionsDone = true;
+        } else if (token.size() > 1 && token[0] == '$') {
+            // $date, $version, $comment and friends
+            m_tokens.untilEnd(body);
+        } else {
+            m_error = "not a value change dump (unexpected '" + token + "')";
+            return sFail;
+        }
+        m_sawHeader = true;
+        return sGoOn;
+    }
+
+    EStep variable(const std::string& body)
+    {
+        std::istringstream fields(body);
+        SVcdVariable v;
+        std::string width;
+        fields >> v.type >> width >> v.id;
+        std::string rest;
+        std::getline(fields, rest);
+        while (!rest.empty() && rest[0] == ' ')
+            rest.erase(0, 1);
+        v.name = rest;
+        if (v.type.empty() || !isDigits(width) || v.id.empty() || v.name.empty()) {
+            m_error = "malformed $var: " + body;
+            return sFail;
+        }
+        v.width = std::atoi(width.c_str());
+        std::string scope;
+        for (const std::string& s : m_scopes)
+            scope += (scope.empty() ? "" : ".") + s;
+        v.scope = scope;
+        m_byId[v.id].push_back(m_dump.variables.size());
+        m_dump.variables.push_back(v);
+        m_sawHeader = true;
+        return sGoOn;
+    }
+
+    EStep change(const std::string& token)
+    {
         const char head = token[0];
         if (head == '#') {
             const std::string digits = token.substr(1);
             if (!isDigits(digits))
-                continue;
-            now = std::strtoull(digits.c_str(), nullptr, 10);
-            if (!dump.hasTime) {
-                dump.firstTime = now;
-                dump.hasTime = true;
+                return sGoOn;
+            m_now = std::strtoull(digits.c_str(), nullptr, 10);
+            if (!m_dump.hasTime) {
+                m_dump.firstTime = m_now;
+                m_dump.hasTime = true;
             }
-            dump.lastTime = std::max(dump.lastTime, now);
+            m_dump.lastTime = std::max(m_dump.lastTime, m_now);
         } else if (head == '$') {
             // $dumpvars, $dumpall, $dumpon, $dumpoff and their $end
-            if (token == "$comment") {
-                std::string body;
-                tokens.untilEnd(body);
-            }
+            std::string body;
+            if (token == "$comment")
+                m_tokens.untilEnd(body);
         } else if (head == 'b' || head == 'B' || head == 'r' || head == 'R' || head == 's' || head == 'S') {
             std::string id;
-            if (!tokens.next(id))
-                break;
+            if (!m_tokens.next(id))
+                return sStop;
             std::string value = token;
             value[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(head)));
             if (value[0] == 'b')
@@ -234,13 +229,47 @@ bool CVcdReader::parse(const std::string& rawText, SVcdDump& dump, std::string& 
             if (level == '0' || level == '1' || level == 'x' || level == 'z')
                 record(token.substr(1), std::string(1, level));
         }
+        return sGoOn;
     }
 
-    if (!sawHeader) {
-        error = "not a value change dump (no definitions)";
-        return false;
+    void record(const std::string& id, const std::string& value)
+    {
+        const auto it = m_byId.find(id);
+        if (it == m_byId.end())
+            return;
+        for (std::size_t index : it->second) {
+            std::vector<SVcdChange>& changes = m_dump.variables[index].changes;
+            // A later value at the same time replaces the earlier one.
+            if (!changes.empty() && changes.back().time == m_now)
+                changes.back().value = value;
+            else
+                changes.push_back(SVcdChange{m_now, value});
+        }
     }
-    return true;
+
+    CTokens m_tokens;
+    SVcdDump& m_dump;
+    std::string& m_error;
+    std::vector<std::string> m_scopes;
+    std::map<std::string, std::vector<std::size_t> > m_byId;
+    bool m_definitionsDone = false;
+    bool m_sawHeader = false;
+    std::uint64_t m_now = 0;
+};
+
+} // namespace
+
+bool CVcdReader::parse(const std::string& rawText, SVcdDump& dump, std::string& error)
+{
+    dump = SVcdDump();
+    error.clear();
+    // A file still being written may stop in the middle of its last line.
+    std::string text = rawText;
+    if (!text.empty() && text.back() != '\n') {
+        const std::size_t lastLine = text.find_last_of('\n');
+        text.erase(lastLine == std::string::npos ? 0 : lastLine + 1);
+    }
+    return CVcdParse(text, dump, error).run();
 }
 
 bool CVcdReader::readFile(const std::string& path, SVcdDump& dump, std::string& error)

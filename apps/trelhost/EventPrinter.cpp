@@ -55,14 +55,8 @@ void CEventPrinter::time(const std::string& text)
         m_notes.push_back("IEventSimulationTimeChanged " + text);
 }
 
-void CEventPrinter::registerAll()
-{
-    auto breakpointText = [this](const char* what, const boost::shared_ptr<IBreakpoint>& b) {
-        if (!b)
-            return std::string(what);
-        return std::string(what) + " " + m_display(b->getFile()) + ":" + std::to_string(b->getLine());
-    };
-
+// Each listener as one table line: the interface, its register operation
+// and what a notification does.
 #define TREL_ADD0(Interface, Reg, Body) m_subscriptions.add0<Interface>(&IEventsManager::Reg, [this]() { Body; });
 #define TREL_ADD1(Interface, Arg, Reg, Body) \
     m_subscriptions.add1<Interface, Arg>(&IEventsManager::Reg, [=](Arg a) { \
@@ -72,20 +66,33 @@ void CEventPrinter::registerAll()
 #define TREL_ADD2(Interface, Reg, Body) \
     m_subscriptions.add2<Interface>(&IEventsManager::Reg, [this](const std::string& file, int line) { Body; });
 
-    typedef const boost::shared_ptr<IBreakpoint>& BreakpointArg;
-    typedef const boost::shared_ptr<ISimulationTime>& TimeArg;
-    typedef const boost::shared_ptr<IHdlFile>& FileArg;
-    typedef const boost::shared_ptr<IHdlDesign>& DesignArg;
-    typedef const boost::shared_ptr<IHdlItemsCollector>& CollectorArg;
-    typedef const boost::shared_ptr<CHdlPropertiesProvider>& ProviderArg;
-    typedef const boost::weak_ptr<IHdlPropertiesSupport>& SupportArg;
-    typedef const std::string& TextArg;
+namespace {
 
-    auto fileName = [this](const boost::shared_ptr<IHdlFile>& f) {
-        return f ? m_display(f->getPath().string()) : std::string("?");
+typedef const boost::shared_ptr<IBreakpoint>& BreakpointArg;
+typedef const boost::shared_ptr<ISimulationTime>& TimeArg;
+typedef const boost::shared_ptr<IHdlFile>& FileArg;
+typedef const boost::shared_ptr<IHdlDesign>& DesignArg;
+typedef const boost::shared_ptr<IHdlItemsCollector>& CollectorArg;
+typedef const boost::shared_ptr<CHdlPropertiesProvider>& ProviderArg;
+typedef const boost::weak_ptr<IHdlPropertiesSupport>& SupportArg;
+typedef const std::string& TextArg;
+
+} // namespace
+
+void CEventPrinter::registerAll()
+{
+    registerSimulationListeners();
+    registerProjectListeners();
+}
+
+// Where the simulation stands, its breakpoints, its start and end.
+void CEventPrinter::registerSimulationListeners()
+{
+    auto breakpointText = [this](const char* what, const boost::shared_ptr<IBreakpoint>& b) {
+        if (!b)
+            return std::string(what);
+        return std::string(what) + " " + m_display(b->getFile()) + ":" + std::to_string(b->getLine());
     };
-    auto designName = [](const boost::shared_ptr<IHdlDesign>& d) { return d ? d->getName() : std::string("?"); };
-
     TREL_ADD0(IEventSimulatorChanged, registerSimulatorChanged, note(true, "simulator changed"))
     TREL_ADD2(IEventCurrectLineChanged, registerCurrectLineChanged, place(file, line))
     TREL_ADD0(IEventCurrentLineHidden, registerCurrentLineHidden,
@@ -116,6 +123,17 @@ void CEventPrinter::registerAll()
                                                : (m_quietEnd = true, void(++m_received)),
                m_running = false))
     TREL_ADD1(IEventSimulationTimeChanged, TimeArg, registerSimulationTimeChanged, time(a ? a->toString() : std::string()))
+}
+
+// What the host's project and its compiles announce: shown only when all
+// events are asked for.
+void CEventPrinter::registerProjectListeners()
+{
+    auto fileName = [this](const boost::shared_ptr<IHdlFile>& f) {
+        return f ? m_display(f->getPath().string()) : std::string("?");
+    };
+    auto designName = [](const boost::shared_ptr<IHdlDesign>& d) { return d ? d->getName() : std::string("?"); };
+
     TREL_ADD1(IHdlItemsCollectorContentsChanged, CollectorArg, registerHdlItemsCollectorContentsChanged,
               note(false, "IHdlItemsCollectorContentsChanged"))
     TREL_ADD1(IEventFileCompiled, FileArg, registerFileCompiled, note(false, "IEventFileCompiled " + fileName(a)))
@@ -138,11 +156,11 @@ void CEventPrinter::registerAll()
               note(false, "IEventStructureSelectionChanged " + a))
     TREL_ADD1(IEventHdlFileStateChanged, FileArg, registerHdlFileStateChanged,
               note(false, "IEventHdlFileStateChanged " + fileName(a)))
+}
 
 #undef TREL_ADD0
 #undef TREL_ADD1
 #undef TREL_ADD2
-}
 
 bool CEventPrinter::lastPlace(std::string& file, int& line) const
 {

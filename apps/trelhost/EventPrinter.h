@@ -51,6 +51,8 @@ private:
     void place(const std::string& file, int line);
     void time(const std::string& text);
     void registerAll();
+    void registerSimulationListeners();
+    void registerProjectListeners();
 
     boost::shared_ptr<IEventsManager> m_events;
     Say m_say;

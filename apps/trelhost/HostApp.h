@@ -142,7 +142,15 @@ private:
     bool cmdTrace(const Args& args);
     bool cmdWave(const Args& args);
 
+    // The wave command.
+    struct SWaveRequest;
+    bool parseWaveArguments(const Args& args, SWaveRequest& request);
+    std::string newestDump() const;
+    bool drawWave(const std::string& file, SWaveRequest& request);
+
     bool listBreakpoints();
+    bool listLibraries();
+    bool listUnits(bool named, const std::string& library);
     bool listWatches();
     void warnUnknown(const std::string& name);
     void printTree(const std::string& scope, int depth, int maxDepth, std::set<std::string>& seen);

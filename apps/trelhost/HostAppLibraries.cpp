@@ -76,47 +76,10 @@ bool CHostApp::cmdLib(const Args& args)
         m_terminal.out("library " + args[1] + (exists ? " exists" : " does not exist"));
         return exists;
     }
-    if (what == "list" && n == 1) {
-        boost::shared_ptr<std::vector<SMapping> > mappings = plugin().libraries->getLibraryMappings();
-        if (!mappings)
-            return fail("the simulator gave no library mappings");
-        if (mappings->empty())
-            m_terminal.out("no libraries are mapped");
-        for (const SMapping& m : *mappings) {
-            std::string name = m.name;
-            if (name.size() < 12)
-                name.resize(12, ' ');
-            std::string flags;
-            if (m.isWork)
-                flags += "  (work)";
-            if (m.isStandard)
-                flags += "  (standard)";
-            m_terminal.out("  " + name + " -> " + m.path + flags);
-        }
-        return true;
-    }
-    if (what == "units" && n <= 2) {
-        const std::string library = n == 2 ? args[1] : plugin().libraries->getCurrentLibrary();
-        // An unknown library lists no units, like an empty one.
-        if (n == 2 && !plugin().libraries->libraryExists(library))
-            return fail("there is no library '" + library + "' (see 'lib list')");
-        const std::vector<boost::shared_ptr<ILibraryUnit> > units = plugin().libraries->getLibraryUnits(library);
-        m_terminal.out("units of library " + library + ":");
-        if (units.empty())
-            m_terminal.out("  (none)");
-        for (const boost::shared_ptr<ILibraryUnit>& u : units) {
-            std::string line = std::string("  ") + unitKindName(u->getKind()) + " " + u->getName();
-            const std::vector<std::string> secondary = u->getSecondaryUnits();
-            if (!secondary.empty()) {
-                line += " (";
-                for (std::size_t i = 0; i < secondary.size(); ++i)
-                    line += (i ? ", " : "") + secondary[i];
-                line += ")";
-            }
-            m_terminal.out(line);
-        }
-        return true;
-    }
+    if (what == "list" && n == 1)
+        return listLibraries();
+    if (what == "units" && n <= 2)
+        return listUnits(n == 2, n == 2 ? args[1] : std::string());
     if (what == "names" && n == 1) {
         const std::vector<std::string> names = plugin().libraries->getCurrentLibraryUnitNames();
         m_terminal.out("top-level candidates in " + plugin().libraries->getCurrentLibrary() + ":");
@@ -149,6 +112,52 @@ bool CHostApp::cmdLib(const Args& args)
         return true;
     }
     return usage("lib");
+}
+
+bool CHostApp::listLibraries()
+{
+    boost::shared_ptr<std::vector<SMapping> > mappings = plugin().libraries->getLibraryMappings();
+    if (!mappings)
+        return fail("the simulator gave no library mappings");
+    if (mappings->empty())
+        m_terminal.out("no libraries are mapped");
+    for (const SMapping& m : *mappings) {
+        std::string name = m.name;
+        if (name.size() < 12)
+            name.resize(12, ' ');
+        std::string flags;
+        if (m.isWork)
+            flags += "  (work)";
+        if (m.isStandard)
+            flags += "  (standard)";
+        m_terminal.out("  " + name + " -> " + m.path + flags);
+    }
+    return true;
+}
+
+// The units of a library (the current one when none is named).
+bool CHostApp::listUnits(bool named, const std::string& given)
+{
+    const std::string library = named ? given : plugin().libraries->getCurrentLibrary();
+    // An unknown library lists no units, like an empty one.
+    if (named && !plugin().libraries->libraryExists(library))
+        return fail("there is no library '" + library + "' (see 'lib list')");
+    const std::vector<boost::shared_ptr<ILibraryUnit> > units = plugin().libraries->getLibraryUnits(library);
+    m_terminal.out("units of library " + library + ":");
+    if (units.empty())
+        m_terminal.out("  (none)");
+    for (const boost::shared_ptr<ILibraryUnit>& u : units) {
+        std::string line = std::string("  ") + unitKindName(u->getKind()) + " " + u->getName();
+        const std::vector<std::string> secondary = u->getSecondaryUnits();
+        if (!secondary.empty()) {
+            line += " (";
+            for (std::size_t i = 0; i < secondary.size(); ++i)
+                line += (i ? ", " : "") + secondary[i];
+            line += ")";
+        }
+        m_terminal.out(line);
+    }
+    return true;
 }
 
 bool CHostApp::cmdCompile(const Args& args)

@@ -1,5 +1,7 @@
 #include "apps/trelhost/WaveformDrawing.h"
 
+#include "apps/common/HostText.h"
+
 #include <algorithm>
 
 namespace NHdl {
@@ -14,13 +16,6 @@ std::string join(const CCells& cells)
     for (const std::string& c : cells)
         out += c;
     return out;
-}
-
-std::string trimRight(std::string text)
-{
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
 }
 
 bool isOneBit(const SVcdVariable& v)
@@ -151,6 +146,78 @@ std::string CWaveformDrawing::formatValue(const SVcdVariable& variable, const st
     return std::to_string(number);
 }
 
+namespace {
+
+// A one-bit signal: a level per column, an edge where it changes once, a
+// bar where it changes more often than a column can show.
+void drawLevels(const std::vector<SVcdChange>& changes, const std::vector<std::size_t>& upTo, const std::string& high,
+                CCells& cells)
+{
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const char now = levelOf(valueAt(changes, upTo[i]));
+        const std::size_t seen = i == 0 ? 0 : upTo[i] - upTo[i - 1];
+        const char before = i == 0 ? ' ' : levelOf(valueAt(changes, upTo[i - 1]));
+        std::string glyph;
+        if (seen >= 2)
+            glyph = "|";  // more edges than one column can show
+        else if (seen == 1 && before == '0' && now == '1')
+            glyph = "/";
+        else if (seen == 1 && before == '1' && now == '0')
+            glyph = "\\";
+        else if (now == '0')
+            glyph = "_";
+        else if (now == '1')
+            glyph = high;
+        else if (now == 'z')
+            glyph = "~";
+        else if (now == ' ')
+            glyph = " ";
+        else
+            glyph = "x";
+        cells[i] = glyph;
+    }
+}
+
+// A vector: segments of one value; each later one opens with a bar, and a
+// value that does not fit is cut with a mark.
+void drawSegments(const SVcdVariable& v, const std::vector<std::size_t>& upTo, const SWaveOptions& options,
+                  const std::string& clipped, CCells& cells)
+{
+    const std::vector<SVcdChange>& changes = v.changes;
+    const int columns = static_cast<int>(cells.size());
+    std::vector<int> starts;
+    for (int i = 0; i < columns; ++i) {
+        if (i == 0) {
+            starts.push_back(0);
+            continue;
+        }
+        const std::size_t seen = upTo[i] - upTo[i - 1];
+        if (seen >= 2 || (seen == 1 && valueAt(changes, upTo[i]) != valueAt(changes, upTo[i - 1])))
+            starts.push_back(i);
+    }
+    for (std::size_t s = 0; s < starts.size(); ++s) {
+        const int start = starts[s];
+        const int end = s + 1 < starts.size() ? starts[s + 1] : columns;
+        int textStart = start;
+        if (start > 0) {
+            cells[static_cast<std::size_t>(start)] = "|";
+            textStart = start + 1;
+        }
+        const std::string text = CWaveformDrawing::formatValue(v, valueAt(changes, upTo[start]), options.radix);
+        const int room = end - textStart;
+        if (room <= 0 || text.empty())
+            continue;
+        const bool fits = static_cast<int>(text.size()) <= room;
+        const int shown = fits ? static_cast<int>(text.size()) : room - 1;
+        for (int k = 0; k < shown; ++k)
+            cells[static_cast<std::size_t>(textStart + k)] = std::string(1, text[static_cast<std::size_t>(k)]);
+        if (!fits)
+            cells[static_cast<std::size_t>(textStart + shown)] = clipped;
+    }
+}
+
+} // namespace
+
 std::vector<std::string> CWaveformDrawing::draw(const SVcdDump& dump,
                                                 const std::vector<const SVcdVariable*>& signals,
                                                 const SWaveOptions& options)
@@ -172,70 +239,16 @@ std::vector<std::string> CWaveformDrawing::draw(const SVcdDump& dump,
 
     for (const SVcdVariable* v : signals) {
         CCells cells(static_cast<std::size_t>(columns), " ");
-        const std::vector<SVcdChange>& changes = v->changes;
         std::vector<std::size_t> upTo(static_cast<std::size_t>(columns));
         for (int i = 0; i < columns; ++i)
-            upTo[i] = changesUpTo(changes, from + static_cast<std::uint64_t>(i) * step);
-
-        if (isOneBit(*v)) {
-            for (int i = 0; i < columns; ++i) {
-                const char now = levelOf(valueAt(changes, upTo[i]));
-                const std::size_t seen = i == 0 ? 0 : upTo[i] - upTo[i - 1];
-                const char before = i == 0 ? ' ' : levelOf(valueAt(changes, upTo[i - 1]));
-                std::string glyph;
-                if (seen >= 2)
-                    glyph = "|";                  // more edges than one column can show
-                else if (seen == 1 && before == '0' && now == '1')
-                    glyph = "/";
-                else if (seen == 1 && before == '1' && now == '0')
-                    glyph = "\\";
-                else if (now == '0')
-                    glyph = "_";
-                else if (now == '1')
-                    glyph = high;
-                else if (now == 'z')
-                    glyph = "~";
-                else if (now == ' ')
-                    glyph = " ";
-                else
-                    glyph = "x";
-                cells[static_cast<std::size_t>(i)] = glyph;
-            }
-        } else {
-            // Segments of one value; each later one opens with a bar.
-            std::vector<int> starts;
-            for (int i = 0; i < columns; ++i) {
-                if (i == 0) {
-                    starts.push_back(0);
-                    continue;
-                }
-                const std::size_t seen = upTo[i] - upTo[i - 1];
-                if (seen >= 2 || (seen == 1 && valueAt(changes, upTo[i]) != valueAt(changes, upTo[i - 1])))
-                    starts.push_back(i);
-            }
-            for (std::size_t s = 0; s < starts.size(); ++s) {
-                const int start = starts[s];
-                const int end = s + 1 < starts.size() ? starts[s + 1] : columns;
-                int textStart = start;
-                if (start > 0) {
-                    cells[static_cast<std::size_t>(start)] = "|";
-                    textStart = start + 1;
-                }
-                const std::string text = formatValue(*v, valueAt(changes, upTo[start]), options.radix);
-                const int room = end - textStart;
-                if (room <= 0 || text.empty())
-                    continue;
-                const bool fits = static_cast<int>(text.size()) <= room;
-                const int shown = fits ? static_cast<int>(text.size()) : room - 1;
-                for (int k = 0; k < shown; ++k)
-                    cells[static_cast<std::size_t>(textStart + k)] = std::string(1, text[static_cast<std::size_t>(k)]);
-                if (!fits)
-                    cells[static_cast<std::size_t>(textStart + shown)] = clipped;
-            }
-        }
+            upTo[i] = changesUpTo(v->changes, from + static_cast<std::uint64_t>(i) * step);
+        if (isOneBit(*v))
+            drawLevels(v->changes, upTo, high, cells);
+        else
+            drawSegments(*v, upTo, options, clipped, cells);
         std::string name = v->fullName();
         name.resize(nameWidth, ' ');
-        rows.push_back(trimRight(name + "  " + join(cells)));
+        rows.push_back(CHostText::trimmedEnd(name + "  " + join(cells)));
     }
 
     // Time axis: a label every ten columns where it has room.
@@ -250,7 +263,7 @@ std::vector<std::string> CWaveformDrawing::draw(const SVcdDump& dump,
         axis.replace(static_cast<std::size_t>(c), label.size(), label);
         nextFree = c + static_cast<int>(label.size()) + 1;
     }
-    rows.push_back(trimRight(std::string(nameWidth + 2, ' ') + axis));
+    rows.push_back(CHostText::trimmedEnd(std::string(nameWidth + 2, ' ') + axis));
     return rows;
 }
 

@@ -71,22 +71,35 @@ int usageError(const std::string& text)
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+bool colourOption(const std::string& v, NHdl::SHostOptions& options)
 {
-    NHdl::SHostOptions options;
-    options.programDir = NHdl::CPluginLibrary::programFolder(argv[0]);
-    options.buildDir = TREL_HOSTAPP_BUILD_DIR;
-    const std::string installed = NHdl::CPluginRoot::installedToolsDir(options.programDir, TREL_HOSTAPP_TOOLS_DIR);
-    if (!installed.empty())
-        options.buildDir = installed;
-    if (const char* history = std::getenv("TRELHOST_HISTORY"))
-        options.historyFile = history;
-    else if (const char* home = std::getenv("HOME"))
-        options.historyFile = std::string(home) + "/.trelhost_history";
-    bool forceInteractive = false;
+    if (v == "auto")
+        options.colour = NHdl::SHostOptions::Auto;
+    else if (v == "always")
+        options.colour = NHdl::SHostOptions::Always;
+    else if (v == "never")
+        options.colour = NHdl::SHostOptions::Never;
+    else
+        return false;
+    return true;
+}
 
+bool eventsOption(const std::string& v, NHdl::SHostOptions& options)
+{
+    if (v == "off")
+        options.events = NHdl::CEventPrinter::Off;
+    else if (v == "brief")
+        options.events = NHdl::CEventPrinter::Brief;
+    else if (v == "all")
+        options.events = NHdl::CEventPrinter::All;
+    else
+        return false;
+    return true;
+}
+
+// Reads the options into `options`; -1 to go on, or the exit code.
+int readOptions(int argc, char** argv, NHdl::SHostOptions& options, bool& forceInteractive)
+{
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -120,28 +133,12 @@ int main(int argc, char** argv)
             forceInteractive = true;
         } else if (a == "--no-color") {
             options.colour = NHdl::SHostOptions::Never;
-        } else if (a == "--color") {
+        } else if (a == "--color" || a == "--events") {
             if (!value(v))
-                return usageError(a + " needs auto, always or never");
-            if (v == "auto")
-                options.colour = NHdl::SHostOptions::Auto;
-            else if (v == "always")
-                options.colour = NHdl::SHostOptions::Always;
-            else if (v == "never")
-                options.colour = NHdl::SHostOptions::Never;
-            else
-                return usageError("--color is auto, always or never, not '" + v + "'");
-        } else if (a == "--events") {
-            if (!value(v))
-                return usageError(a + " needs off, brief or all");
-            if (v == "off")
-                options.events = NHdl::CEventPrinter::Off;
-            else if (v == "brief")
-                options.events = NHdl::CEventPrinter::Brief;
-            else if (v == "all")
-                options.events = NHdl::CEventPrinter::All;
-            else
-                return usageError("--events is off, brief or all, not '" + v + "'");
+                return usageError(a + (a == "--color" ? " needs auto, always or never" : " needs off, brief or all"));
+            if (!(a == "--color" ? colourOption(v, options) : eventsOption(v, options)))
+                return usageError(a + (a == "--color" ? " is auto, always or never" : " is off, brief or all")
+                                  + ", not '" + v + "'");
         } else if (!a.empty() && a[0] == '-' && a != "-") {
             return usageError("unknown option '" + a + "'");
         } else if (options.project.empty()) {
@@ -150,7 +147,27 @@ int main(int argc, char** argv)
             return usageError("one project only ('" + options.project + "' and '" + a + "')");
         }
     }
+    return -1;
+}
 
+} // namespace
+
+int main(int argc, char** argv)
+{
+    NHdl::SHostOptions options;
+    options.programDir = NHdl::CPluginLibrary::programFolder(argv[0]);
+    options.buildDir = TREL_HOSTAPP_BUILD_DIR;
+    const std::string installed = NHdl::CPluginRoot::installedToolsDir(options.programDir, TREL_HOSTAPP_TOOLS_DIR);
+    if (!installed.empty())
+        options.buildDir = installed;
+    if (const char* history = std::getenv("TRELHOST_HISTORY"))
+        options.historyFile = history;
+    else if (const char* home = std::getenv("HOME"))
+        options.historyFile = std::string(home) + "/.trelhost_history";
+    bool forceInteractive = false;
+    const int early = readOptions(argc, argv, options, forceInteractive);
+    if (early >= 0)
+        return early;
     options.interactive = forceInteractive || (options.script.empty() && options.commands.empty()
                                                && NHdl::CTerminalStreams::isTerminal(0));
     NHdl::CHostApp app(options);
