@@ -4,8 +4,9 @@
 #                 INTERFACE target trel::headers and the package config,
 #                 which names the installed plug-in as trel_PLUGIN
 #   trel-tools    our stand-ins of what the host provides (its interface
-#                 manager, project model and utility library), the
-#                 command-line host trelhost and the stand-in simulators;
+#                 manager and utility library), the project model our
+#                 host programs give the plug-in, the host programs
+#                 trelhost and trel-dap, and the stand-in simulators;
 #                 the two host libraries a host links are exported as
 #                 trel::ZebInterfaceManager70 and trel::trelUtils70
 # and, by CPack, Debian packages of the same names or one ZIP of the
@@ -131,7 +132,7 @@ set(_stand_in_destinations
     RUNTIME DESTINATION ${TREL_INSTALL_PLUGINDIR} COMPONENT trel-tools
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT trel-tools)
 # A host links the two libraries the plug-in imports; the project model is
-# trelhost's alone.
+# our host programs' own.
 install(TARGETS ZebInterfaceManager70 trelUtils70 EXPORT trelToolsTargets ${_stand_in_destinations})
 install(TARGETS ZebHostProject ${_stand_in_destinations})
 install(EXPORT trelToolsTargets NAMESPACE trel:: DESTINATION ${TREL_INSTALL_CMAKEDIR} COMPONENT trel-tools)

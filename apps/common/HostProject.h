@@ -1,5 +1,6 @@
 #pragma once
-// An in-memory host project model for tests and the stand-in host program.
+// The in-memory host project model our host programs give the plug-in,
+// which the tests use too.
 // Every object records what the plug-in did to it, so that a test can read
 // back what was stored, registered or changed. Nothing here is part of the
 // plug-in; the plug-in only sees the interfaces of host/HdlProject.h,

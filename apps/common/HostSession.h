@@ -1,7 +1,8 @@
 #pragma once
-// The open project of trelhost: the project file's contents made into the
-// host project model the plug-in sees (registered as "IHdlProject"), and
-// written back from that model when saved.
+// The open project of a host program (trelhost, trel-dap): the project
+// file's contents made into the host project model the plug-in sees
+// (registered as "IHdlProject"), and written back from that model when
+// saved.
 
 #include "process/SimulatorSettings.h"
 #include "apps/common/HostProject.h"

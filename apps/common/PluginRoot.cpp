@@ -40,6 +40,13 @@ std::string CPluginRoot::installedToolsDir(const std::string& programDir, const 
     return there ? tools.string() : std::string();
 }
 
+std::string CPluginRoot::toolsDir(const std::string& programDir, const std::string& buildDir,
+                                  const std::string& relative)
+{
+    const std::string installed = installedToolsDir(programDir, relative);
+    return installed.empty() ? buildDir : installed;
+}
+
 ITrel* CPluginRoot::fetch(std::string& error)
 {
     ZebD::InterfaceFactory* rootFactory = ZebD::InterfaceManager::instance().getFactory("ITrel");

@@ -25,6 +25,10 @@ public:
     // stand-ins laid out as the build folder holds them, so it takes the
     // build folder's place. Empty when the plug-in is not there.
     static std::string installedToolsDir(const std::string& programDir, const std::string& relative);
+    // What ${TREL_BUILD} stands for: the installed tools' folder when the
+    // program is installed, else the build folder it was built in.
+    static std::string toolsDir(const std::string& programDir, const std::string& buildDir,
+                                const std::string& relative);
     // The root; null with a message when the plug-in did not register it
     // or says it is not available.
     static ITrel* fetch(std::string& error);

@@ -1,5 +1,5 @@
 #pragma once
-// The project file of the stand-in host, in Boost's INFO format:
+// The project file of our host programs, in Boost's INFO format:
 //   simulator
 //   {
 //       kind 0

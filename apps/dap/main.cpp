@@ -58,12 +58,9 @@ int main(int argc, char** argv)
 
     NHdl::SDapOptions options;
     options.programDir = NHdl::CPluginLibrary::programFolder(argv[0]);
-    options.buildDir = TREL_DAP_BUILD_DIR;
     // Installed, the plug-in's folder holds the stand-in simulators laid
     // out as the build folder does.
-    const std::string installed = NHdl::CPluginRoot::installedToolsDir(options.programDir, TREL_DAP_TOOLS_DIR);
-    if (!installed.empty())
-        options.buildDir = installed;
+    options.buildDir = NHdl::CPluginRoot::toolsDir(options.programDir, TREL_DAP_BUILD_DIR, TREL_DAP_TOOLS_DIR);
 
     // The reader may still wait in a read when main returns: what it
     // touches is shared with it, never destroyed under it.

@@ -1,4 +1,5 @@
-// trelhost: the stand-in host application. See README.md next to this file.
+// trelhost: our command-line host for the plug-in. See README.md next to
+// this file.
 
 #include "apps/trelhost/HostApp.h"
 #include "apps/trelhost/LineReader.h"
@@ -156,10 +157,7 @@ int main(int argc, char** argv)
 {
     NHdl::SHostOptions options;
     options.programDir = NHdl::CPluginLibrary::programFolder(argv[0]);
-    options.buildDir = TREL_HOSTAPP_BUILD_DIR;
-    const std::string installed = NHdl::CPluginRoot::installedToolsDir(options.programDir, TREL_HOSTAPP_TOOLS_DIR);
-    if (!installed.empty())
-        options.buildDir = installed;
+    options.buildDir = NHdl::CPluginRoot::toolsDir(options.programDir, TREL_HOSTAPP_BUILD_DIR, TREL_HOSTAPP_TOOLS_DIR);
     if (const char* history = std::getenv("TRELHOST_HISTORY"))
         options.historyFile = history;
     else if (const char* home = std::getenv("HOME"))
