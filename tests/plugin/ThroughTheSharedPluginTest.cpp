@@ -1,8 +1,9 @@
-// The plug-in as the host loads it on Windows: trel.dll's exported
-// ITrelFactory::create, the root fetched by name from the host's interface
-// manager, and the managers driving a stand-in simulator started hidden
-// with pipes. One test per simulator; each runs in a process of its own,
-// as the factory lives in the DLL until it is unloaded.
+// The plug-in as the host loads it, on every platform: the shared
+// library's exported ITrelFactory::create (trel.dll, libtrel.so), the root
+// fetched by name from the host's interface manager, and the managers
+// driving a stand-in simulator started hidden with pipes. One test per
+// simulator; each runs in a process of its own, as the factory lives in
+// the library until it is unloaded.
 
 #include "host/InterfaceManager.h"
 #include "host/Logging.h"
@@ -16,13 +17,12 @@
 #include "plugin/ITrel.h"
 #include "plugin/ITrelFactory.h"
 #include "apps/common/HostProject.h"
+#include "tests/support/Environment.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <boost/make_shared.hpp>
 
 #include <gtest/gtest.h>
-
-#include <windows.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,7 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A working folder with copies of the example sources, in the kit's
-// scratch place: no drive letter, no backslash ("/tmp/trelwin-…").
+// scratch place (on Windows no drive letter, no backslash: "/tmp/trelwin-…").
 class CWorkspace {
 public:
     CWorkspace() : m_folder("trelwin") { m_folder.copyFilesFrom(EXAMPLE_HDL); }
@@ -56,7 +56,7 @@ private:
     support::CScratchFolder m_folder;
 };
 
-class EndToEndThroughTheDll : public ::testing::Test {
+class ThroughTheSharedPlugin : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -122,7 +122,8 @@ protected:
         EXPECT_EQ(3, trel->getCompilationManager()->compileFile(file("broken.vhd", "VHDL")));
     }
 
-    // "# Stopped at Z:\tmp\trelwin_12\counter.vhd line 27" in the output.
+    // "# Stopped at Z:\tmp\trelwin_12\counter.vhd line 27" in the output
+    // (on Windows), "# Stopped at /tmp/trelwin_12/counter.vhd line 27".
     bool stoppedAt(const std::string& name, int line) const
     {
         const std::string head = "# Stopped at ", tail = " line " + std::to_string(line);
@@ -147,13 +148,12 @@ protected:
     ITrel* trel = nullptr;
 };
 
-TEST_F(EndToEndThroughTheDll, ShellSimulatorWithTheBreakEvent)
+TEST_F(ThroughTheSharedPlugin, ShellSimulatorWithTheBreakEvent)
 {
-    // Back end B finds its program as %QTA_HOME%/jw/%QTA_PLATFORM%/bin/zebshell.exe.
-    // Set the way a Windows host does, in the process environment (the C
-    // runtime's copy of it does not see this).
-    ASSERT_TRUE(::SetEnvironmentVariableA("QTA_HOME", ZEBSHELL_QTA_HOME));
-    ASSERT_TRUE(::SetEnvironmentVariableA("QTA_PLATFORM", ZEBSHELL_QTA_PLATFORM));
+    // Back end B finds its program as $QTA_HOME/jw/$QTA_PLATFORM/bin/zebshell.exe,
+    // set in the process environment as a host sets it.
+    support::CEnvironmentGuard environment;
+    environment.set("QTA_HOME", ZEBSHELL_QTA_HOME).set("QTA_PLATFORM", ZEBSHELL_QTA_PLATFORM);
     host.project().simulatorSettings()->setSimulatorKind(1);
     loadPlugin();
     compileExamples();
@@ -203,7 +203,7 @@ TEST_F(EndToEndThroughTheDll, ShellSimulatorWithTheBreakEvent)
     EXPECT_TRUE(simulation->close());
 }
 
-TEST_F(EndToEndThroughTheDll, CorvaneSimulator)
+TEST_F(ThroughTheSharedPlugin, CorvaneSimulator)
 {
     // Back end A runs the configured program with "-c".
     host.project().simulatorSettings()->setSimulatorKind(0);
@@ -235,8 +235,8 @@ TEST_F(EndToEndThroughTheDll, CorvaneSimulator)
     EXPECT_EQ("1", trel->getWatchManager()->getObjectValue(separator + "top" + separator + "clk"));
 
     // A run for a time ends by itself. (Breaking an endless run needs
-    // Ctrl+C typed into the simulator's window, which exists only on a
-    // desktop: see ChildProcessWin32Test.InterruptNeedsTheProgramsWindow.)
+    // Ctrl+C typed into the simulator's window on Windows, which exists
+    // only on a desktop: see ChildProcessTest.InterruptNeedsTheProgramsWindow.)
     ASSERT_TRUE(simulation->runFor("100 ns"));
     EXPECT_TRUE(simulation->isInitialized());
     EXPECT_FALSE(simulation->getTime()->getValue().empty());
