@@ -1,5 +1,6 @@
 #include "apps/common/SessionCore.h"
 
+#include "apps/common/ChildPrograms.h"
 #include "apps/common/HostSession.h"
 #include "apps/common/PluginRoot.h"
 #include "apps/common/SimulatorLines.h"
@@ -70,7 +71,39 @@ void CSessionCore::beginWait(EWait kind)
     m_breakPosted = false;
 }
 
-void CSessionCore::endWait() { m_wait = wNone; }
+void CSessionCore::endWait()
+{
+    m_wait = wNone;
+    m_insistence = eNone;
+}
+
+// As long as a simulator takes to stop at a break and answer, with room
+// for a loaded machine.
+const std::chrono::milliseconds CSessionCore::kEndGrace(3000);
+
+void CSessionCore::insistOnEnd()
+{
+    if (m_insistence != eNone)
+        return;
+    m_insistence = eAsked;
+    m_insistedAt = std::chrono::steady_clock::now();
+    postBreak();
+}
+
+CSessionCore::EInsistence CSessionCore::pursueEnd(std::chrono::steady_clock::time_point now)
+{
+    if (m_insistence == eNone || now - m_insistedAt < kEndGrace)
+        return m_insistence;
+    if (m_insistence == eAsked) {
+        // Each is asked to end and given a second; what is left is killed.
+        CChildPrograms::endAll(1000);
+        m_insistence = eProgramsEnded;
+        m_insistedAt = now;
+    } else {
+        m_insistence = eStuck;
+    }
+    return m_insistence;
+}
 
 bool CSessionCore::postBreak(std::function<void()> asking, std::function<void(bool)> asked)
 {

@@ -14,6 +14,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -81,6 +82,19 @@ public:
     bool postBreak(std::function<void()> asking = std::function<void()>(),
                    std::function<void(bool asked)> asked = std::function<void(bool)>());
 
+    // The end of the waiting call, insisted on: the break now, and when the
+    // call is not back kEndGrace later the simulator's programs are ended,
+    // which makes the waiting read return. Whether a break reached the
+    // simulator the plug-in does not say (a break that cannot be typed
+    // into a windowless Windows console reaches nothing): the call not
+    // coming back says it.
+    static const std::chrono::milliseconds kEndGrace;
+    void insistOnEnd();
+    enum EInsistence { eNone, eAsked, eProgramsEnded, eStuck };
+    // From the idle hook, on every round: how far the insistence has gone.
+    // eStuck: even with its programs ended the call is not back.
+    EInsistence pursueEnd(std::chrono::steady_clock::time_point now);
+
 private:
     void onMessage(const std::string& facility, const std::string& message);
 
@@ -93,6 +107,8 @@ private:
     SCallOutcome m_outcome;
     EWait m_wait = wNone;
     bool m_breakPosted = false;
+    EInsistence m_insistence = eNone;
+    std::chrono::steady_clock::time_point m_insistedAt;
 };
 
 } // namespace NHdl

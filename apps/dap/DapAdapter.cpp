@@ -46,8 +46,8 @@ const std::map<std::string, CDapAdapter::SHandler>& CDapAdapter::handlers()
     return table;
 }
 
-CDapAdapter::CDapAdapter(const SDapOptions& options, CDapQueue& queue, Send send)
-    : m_options(options), m_queue(queue), m_send(send)
+CDapAdapter::CDapAdapter(const SDapOptions& options, CDapQueue& queue, Send send, SDapOutlet outlet)
+    : m_options(options), m_queue(queue), m_send(send), m_outlet(outlet)
 {
 }
 
@@ -128,16 +128,32 @@ void CDapAdapter::diagnostic(const std::string& text)
 void CDapAdapter::run()
 {
     while (!done()) {
+        drainOutput();
         SDapIncoming item;
         if (!m_deferred.empty()) {
             item = m_deferred.front();
             m_deferred.pop_front();
-        } else if (!m_queue.pop(item, std::chrono::milliseconds(200))) {
+        } else if (!m_queue.pop(item, std::chrono::milliseconds(m_outlet.pending() ? 10 : 200))) {
             continue;
         }
         handle(item);
     }
     closePlugin();
+}
+
+void CDapAdapter::drainOutput()
+{
+    if (m_clientGone || m_outlet.drain())
+        return;
+    m_clientGone = true;
+    std::fprintf(stderr, "trel-dap: %s; the session ends as if the client had gone\n", m_outlet.whyGone().c_str());
+    std::fflush(stderr);
+    SDapIncoming end;
+    end.kind = SDapIncoming::End;
+    if (m_core && m_core->waiting() != CSessionCore::wNone)
+        takeDuringCall(end);
+    else
+        m_deferred.push_front(end);
 }
 
 void CDapAdapter::handle(const SDapIncoming& item)

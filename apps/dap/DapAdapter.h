@@ -38,11 +38,20 @@ struct SDapOptions {
     std::string buildDir;    // what ${TREL_BUILD} means unless the environment says
 };
 
+// The way out to the client, as the adapter drains it wherever it waits
+// (apps/dap/DapOutput.h). By default everything sent is out at once.
+struct SDapOutlet {
+    // Writes what the client takes now; false once it is taken to be gone.
+    std::function<bool()> drain = [] { return true; };
+    std::function<bool()> pending = [] { return false; };
+    std::function<std::string()> whyGone = [] { return std::string(); };
+};
+
 class CDapAdapter {
 public:
     typedef std::function<void(const nlohmann::json& message)> Send;
 
-    CDapAdapter(const SDapOptions& options, CDapQueue& queue, Send send);
+    CDapAdapter(const SDapOptions& options, CDapQueue& queue, Send send, SDapOutlet outlet = SDapOutlet());
     ~CDapAdapter();
     CDapAdapter(const CDapAdapter&) = delete;
     CDapAdapter& operator=(const CDapAdapter&) = delete;
@@ -129,8 +138,15 @@ private:
     void beginWait(CSessionCore::EWait kind, const std::string& title);
     void endWait();
     void onIdle();
+    void lookAtTheClient(std::chrono::steady_clock::time_point now);
     void takeDuringCall(const SDapIncoming& item);
     void askToEnd();
+    void insistOnEnd();
+    // A client that stopped reading, or whose output is closed, is taken to
+    // have gone: as at the end of its input, the session ends.
+    void drainOutput();
+    void pauseDuringCall(const Json& request);
+    void answerPause(bool stopped, const std::string& why = std::string());
     void onLine(const SDisplayLine& line);
     void progress(const std::string& text);
 
@@ -163,6 +179,8 @@ private:
     SDapOptions m_options;
     CDapQueue& m_queue;
     Send m_send;
+    SDapOutlet m_outlet;
+    bool m_clientGone = false;
     long long m_seq = 0;
     EDapState m_state = EDapState::NotLaunched;
     bool m_terminatedSent = false;
@@ -190,10 +208,17 @@ private:
     struct SAsked {
         bool pause = false;
         bool end = false;  // terminate, disconnect or the input's end
+        bool forced = false;  // the simulator was ended after asking
+        bool clientLeft = false;  // the input's end, or a client taken to have gone
+        // A pause is answered once the run stands, or with why not once it
+        // has not stopped in the time a break takes.
+        Json pauseRequest;
+        std::chrono::steady_clock::time_point pauseDeadline;
     } m_asked;
     std::deque<SDapIncoming> m_deferred;
     std::string m_progressId;
     std::chrono::steady_clock::time_point m_waitSince;
+    std::chrono::steady_clock::time_point m_lookedAt;
     std::chrono::steady_clock::time_point m_lastProgress;
 
     // What the events said since the last call.

@@ -154,6 +154,8 @@ void CDapAdapter::move(EMotion motion, const std::string& time, const std::strin
         break;
     }
     endWait();
+    // Back: a pause asked for is answered before the stop is told.
+    answerPause(true);
     const bool paused = m_asked.pause;
     m_asked.pause = false;
     processEvents();

@@ -2,11 +2,13 @@
 // See README.md next to this file.
 
 #include "apps/dap/DapAdapter.h"
+#include "apps/dap/DapOutput.h"
 #include "apps/dap/DapPlatform.h"
 #include "apps/dap/DapQueue.h"
 #include "apps/common/PluginLibrary.h"
 #include "apps/common/PluginRoot.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +39,16 @@ const char kUsage[] =
     "found next to trel-dap or in its build folder. In the project file,\n"
     "${TREL_BUILD} is the build folder (" TREL_DAP_BUILD_DIR ") unless\n"
     "TREL_BUILD says otherwise.\n";
+
+// How much output may wait for the client: the bound, or another one a test
+// sets in TREL_DAP_MAX_QUEUED (bytes).
+std::size_t maxQueued()
+{
+    const char* given = std::getenv("TREL_DAP_MAX_QUEUED");
+    if (!given || !*given || std::strspn(given, "0123456789") != std::strlen(given) || std::strlen(given) > 12)
+        return NHdl::CDapOutput::kMaxQueued;
+    return static_cast<std::size_t>(std::strtoull(given, nullptr, 10));
+}
 
 } // namespace
 
@@ -83,15 +95,20 @@ int main(int argc, char** argv)
     });
     reader.detach();
 
-    bool outputGone = false;
-    NHdl::CDapAdapter adapter(options, *queue, [&outputGone](const nlohmann::json& message) {
-        const std::string frame = NHdl::dapFrame(message);
-        if (!outputGone && !NHdl::DapPlatform::write(frame.data(), frame.size())) {
-            outputGone = true;
-            std::fputs("trel-dap: the client's end of standard output is gone\n", stderr);
-        }
-    });
+    NHdl::CDapOutput output([](const char* data, std::size_t size) { return NHdl::DapPlatform::writeSome(data, size); },
+                            maxQueued());
+    NHdl::SDapOutlet outlet;
+    outlet.drain = [&output]() { return output.drain(); };
+    outlet.pending = [&output]() { return output.pending(); };
+    outlet.whyGone = [&output]() { return output.whyGone(); };
+    NHdl::CDapAdapter adapter(
+        options, *queue, [&output](const nlohmann::json& message) { output.send(NHdl::dapFrame(message)); }, outlet);
     adapter.run();
+    // The last answers (disconnect's) reach a client that reads; one that
+    // does not is not waited for long.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (output.pending() && output.drain() && std::chrono::steady_clock::now() < until)
+        NHdl::DapPlatform::waitForRoom(10);
     std::fflush(stderr);
     // The reader thread may be blocked in a read of standard input.
     std::_Exit(0);

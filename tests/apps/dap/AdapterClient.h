@@ -48,6 +48,13 @@ public:
     // Waits for the program's end; false when it is still there at the
     // deadline. Its exit code goes to `code` (-1 when a signal ended it).
     bool waitForExit(std::chrono::seconds deadline, int& code);
+    // Waits, reading nothing, until at least `bytes` of the adapter's
+    // output wait in the pipe; false at the deadline.
+    bool waitForUnread(std::size_t bytes, std::chrono::seconds deadline);
+    // Whether a break may fail to reach the Corvane stand-in here: on
+    // Windows Ctrl+C is typed into the program's window, which a console
+    // started hidden has only on a desktop.
+    static bool breakMayNotReach();
 
     // The processes the session started that still run: those working in
     // `workdir` (where the simulator runs), or, where the system does not

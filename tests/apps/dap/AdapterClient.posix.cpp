@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,6 +117,21 @@ bool CAdapterClient::waitForExit(std::chrono::seconds deadline, int& code)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
+
+bool CAdapterClient::waitForUnread(std::size_t bytes, std::chrono::seconds deadline)
+{
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+        int unread = 0;
+        if (::ioctl(m_private->from, FIONREAD, &unread) == 0 && unread >= 0 && static_cast<std::size_t>(unread) >= bytes)
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+bool CAdapterClient::breakMayNotReach() { return false; }
 
 std::vector<long> CAdapterClient::sessionProcesses(const std::string& workdir) const
 {

@@ -23,7 +23,9 @@ CAdapterClient::CAdapterClient(const std::string& errorFile)
     SECURITY_ATTRIBUTES inherit = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE childIn = nullptr;
     HANDLE childOut = nullptr;
-    if (!::CreatePipe(&childIn, &m_private->to, &inherit, 0) || !::CreatePipe(&m_private->from, &childOut, &inherit, 0))
+    // The output pipe holds 64 KiB, as a POSIX pipe does.
+    if (!::CreatePipe(&childIn, &m_private->to, &inherit, 0)
+        || !::CreatePipe(&m_private->from, &childOut, &inherit, 64 * 1024))
         throw std::runtime_error("no pipe");
     // Our ends stay ours.
     ::SetHandleInformation(m_private->to, HANDLE_FLAG_INHERIT, 0);
@@ -114,6 +116,21 @@ bool CAdapterClient::waitForExit(std::chrono::seconds deadline, int& code)
     code = static_cast<int>(exit);
     return true;
 }
+
+bool CAdapterClient::waitForUnread(std::size_t bytes, std::chrono::seconds deadline)
+{
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+        DWORD available = 0;
+        if (::PeekNamedPipe(m_private->from, nullptr, 0, nullptr, &available, nullptr) && available >= bytes)
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+bool CAdapterClient::breakMayNotReach() { return true; }
 
 std::vector<long> CAdapterClient::sessionProcesses(const std::string&) const
 {

@@ -206,6 +206,21 @@ TEST(DapAdapter, InitializeTellsWhatItOffersAndNumbersItsMessages)
     EXPECT_EQ(a.sent[1]["body"]["threads"].size(), 1u);
 }
 
+TEST(DapAdapter, AClientThatIsGoneEndsTheLoopAsTheEndOfItsInputWould)
+{
+    // The outlet says the client is gone (it stopped reading, or closed
+    // its end): the loop ends without an item from the client.
+    CDapQueue queue;
+    std::vector<json> sent;
+    SDapOutlet outlet;
+    outlet.drain = [] { return false; };
+    outlet.whyGone = [] { return std::string("the client has not read 33554433 bytes of its output"); };
+    CDapAdapter adapter(SDapOptions(), queue, [&](const json& m) { sent.push_back(m); }, outlet);
+    adapter.run();
+    EXPECT_TRUE(adapter.done());
+    EXPECT_EQ(adapter.state(), EDapState::Disconnected);
+}
+
 TEST(DapAdapter, DisconnectWithoutASessionEndsTheLoop)
 {
     CRecordingAdapter a;
