@@ -13,7 +13,7 @@
 #include "output/ITrelLog.h"
 #include "output/ITrelOutput.h"
 #include "output/TrelLog.h"
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 #include "process/ISimulatorProcess.h"
 #include "process/SimulatorSettings.h"
 

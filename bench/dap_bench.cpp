@@ -9,10 +9,10 @@
 #include "BenchPipes.h"
 #include "BenchRatios.h"
 
-#include "dap/DapFraming.h"
-#include "hostcommon/HostSession.h"
-#include "hostcommon/PluginLibrary.h"
-#include "hostcommon/PluginRoot.h"
+#include "apps/dap/DapFraming.h"
+#include "apps/common/HostSession.h"
+#include "apps/common/PluginLibrary.h"
+#include "apps/common/PluginRoot.h"
 
 #include "events/IEventsManager.h"
 #include "events/IKickEventManager.h"
@@ -24,7 +24,7 @@
 #include "managers/IWatchManager.h"
 #include "plugin/ITrel.h"
 #include "plugin/ITrelFactory.h"
-#include "plugin/Records.h"
+#include "records/Records.h"
 #include "process/ISimulatorProcessManager.h"
 
 #include <signal.h>
@@ -170,7 +170,7 @@ private:
     int to_ = -1;
     int from_ = -1;
     long long seq_ = 0;
-    CDapFrameReader reader_;
+    CDapFrameReader reader_{std::size_t(1) << 30};  // what trel-dap sends, not what it takes
 };
 
 // A session of trel-dap stopped at the counter's call (for `next`) or at

@@ -10,8 +10,8 @@
 
 #include "events/EventListeners.h"
 #include "events/EventsManager.h"
-#include "plugin/IAccessor.h"
-#include "process/SimulatorRecords.h"
+#include "records/IAccessor.h"
+#include "records/SimulatorRecords.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -4,8 +4,9 @@
 #                 INTERFACE target trel::headers and the package config,
 #                 which names the installed plug-in as trel_PLUGIN
 #   trel-tools    our stand-ins of what the host provides (its interface
-#                 manager, project model and utility library), the
-#                 command-line host trelhost and the stand-in simulators;
+#                 manager and utility library), the project model our
+#                 host programs give the plug-in, the host programs
+#                 trelhost and trel-dap, and the stand-in simulators;
 #                 the two host libraries a host links are exported as
 #                 trel::ZebInterfaceManager70 and trel::trelUtils70
 # and, by CPack, Debian packages of the same names or one ZIP of the
@@ -84,12 +85,12 @@ file(GLOB TREL_PUBLIC_HEADERS RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/plugin/Export.h
     ${CMAKE_SOURCE_DIR}/plugin/ITrel.h
     ${CMAKE_SOURCE_DIR}/plugin/ITrelFactory.h
-    ${CMAKE_SOURCE_DIR}/plugin/Records.h
+    ${CMAKE_SOURCE_DIR}/records/Records.h
     ${CMAKE_SOURCE_DIR}/managers/I*.h
     ${CMAKE_SOURCE_DIR}/events/I*.h
     ${CMAKE_SOURCE_DIR}/events/EventListeners.h
     ${CMAKE_SOURCE_DIR}/process/ISimulatorProcess*.h
-    ${CMAKE_SOURCE_DIR}/process/SimulatorRecords.h
+    ${CMAKE_SOURCE_DIR}/records/SimulatorRecords.h
     ${CMAKE_SOURCE_DIR}/process/SimulatorSettings.h
     ${CMAKE_SOURCE_DIR}/host/*.h)
 list(SORT TREL_PUBLIC_HEADERS)
@@ -131,7 +132,7 @@ set(_stand_in_destinations
     RUNTIME DESTINATION ${TREL_INSTALL_PLUGINDIR} COMPONENT trel-tools
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT trel-tools)
 # A host links the two libraries the plug-in imports; the project model is
-# trelhost's alone.
+# our host programs' own.
 install(TARGETS ZebInterfaceManager70 trelUtils70 EXPORT trelToolsTargets ${_stand_in_destinations})
 install(TARGETS ZebHostProject ${_stand_in_destinations})
 install(EXPORT trelToolsTargets NAMESPACE trel:: DESTINATION ${TREL_INSTALL_CMAKEDIR} COMPONENT trel-tools)

@@ -1,6 +1,6 @@
 #include "events/EventsManager.h"
 
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 #include "process/ISimulatorProcess.h"
 
 #include <string>

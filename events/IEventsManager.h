@@ -4,7 +4,7 @@
 
 #include "events/EventListeners.h"
 #include "events/IEvent.h"
-#include "process/SimulatorRecords.h"
+#include "records/SimulatorRecords.h"
 
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>

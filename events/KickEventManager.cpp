@@ -5,7 +5,7 @@
 #include "managers/IWatchManager.h"
 #include "managers/IWaveformsManager.h"
 #include "output/ITrelLog.h"
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 
 namespace NHdl {
 

@@ -16,7 +16,8 @@ void (*findTarget())(const std::string&)
 {
     using NHdl::fuzz::SFuzzTarget;
     const std::vector<SFuzzTarget>* groups[] = {&NHdl::fuzz::corvaneTargets(), &NHdl::fuzz::shellTargets(),
-                                                &NHdl::fuzz::utilityTargets(), &NHdl::fuzz::exchangeTargets()};
+                                                &NHdl::fuzz::utilityTargets(), &NHdl::fuzz::exchangeTargets(),
+                                                &NHdl::fuzz::dapTargets()};
     for (const std::vector<SFuzzTarget>* group : groups)
         for (const SFuzzTarget& target : *group)
             if (std::strcmp(target.name, TREL_FUZZ_TARGET) == 0)

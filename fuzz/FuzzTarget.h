@@ -22,6 +22,7 @@ const std::vector<SFuzzTarget>& corvaneTargets();
 const std::vector<SFuzzTarget>& shellTargets();
 const std::vector<SFuzzTarget>& utilityTargets();
 const std::vector<SFuzzTarget>& exchangeTargets();
+const std::vector<SFuzzTarget>& dapTargets();
 
 // Functions of several texts take them from one input: the parts between
 // NUL bytes, as many as asked; the last part keeps any further NULs, and

@@ -19,7 +19,7 @@ ROOT = os.path.dirname(HERE)
 
 CORVANE = "tests/corvane/"
 SHELL = "tests/shell/"
-UTILS = ["tests/foundation/TrelUtilsTest.cpp"]
+UTILS = ["tests/trelutils/TrelUtilsTest.cpp"]
 
 SOURCES = {
     "corvane_reply_lines": [CORVANE + "CorvaneReplyTextTest.cpp"],
@@ -74,6 +74,9 @@ SOURCES = {
     "utils_numerated_file_name": UTILS,
     "utils_ends_with_no_case": UTILS,
     "utils_file_paths_equal": UTILS,
+    # Seeds of its own only (corpus/dap_framing): a limits byte, four
+    # bytes of piece sizes, then framed messages.
+    "dap_framing": [],
 }
 
 # Seeds of several texts, parts joined by NUL.

@@ -5,7 +5,7 @@
 // the used ones stand where the host has them.
 
 #include "host/InterfaceManager.h"
-#include "process/SimulatorRecords.h"
+#include "records/SimulatorRecords.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -4,7 +4,7 @@
 /// The host provides the library (loaded before the plug-in); the plug-in
 /// calls these functions on the host's main thread only.
 
-#include "plugin/Records.h"
+#include "records/Records.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -1,7 +1,7 @@
 #include "managers/BreakOperationScope.h"
 
 #include "host/HdlProject.h"
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -3,7 +3,7 @@
 // simulator acknowledged (its number, -1 while it is not set there).
 
 #include "managers/IBreakpoint.h"
-#include "process/SimulatorRecords.h"
+#include "records/SimulatorRecords.h"
 
 #include <string>
 

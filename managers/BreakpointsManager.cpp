@@ -5,7 +5,7 @@
 #include "host/HdlProject.h"
 #include "managers/Breakpoint.h"
 #include "managers/ProjectStores.h"
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 #include "process/ISimulatorProcess.h"
 
 #include <algorithm>

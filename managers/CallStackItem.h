@@ -3,7 +3,7 @@
 // simulation moves on.
 
 #include "managers/ICallStackManager.h"
-#include "plugin/Records.h"
+#include "records/Records.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "managers/CallStackManager.h"
 
 #include "managers/CallStackItem.h"
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 #include "process/ISimulatorProcess.h"
 
 #include <vector>

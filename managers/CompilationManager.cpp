@@ -1,6 +1,6 @@
 #include "managers/CompilationManager.h"
 
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 #include "process/ISimulatorProcess.h"
 
 namespace NHdl {

@@ -2,7 +2,7 @@
 /// @file
 /// IBreakpoint: one source-line breakpoint.
 
-#include "process/SimulatorRecords.h"
+#include "records/SimulatorRecords.h"
 
 #include <string>
 

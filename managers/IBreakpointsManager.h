@@ -3,7 +3,7 @@
 /// IBreakpointsManager: the source-line breakpoints.
 
 #include "managers/IBreakpoint.h"
-#include "process/SimulatorRecords.h"
+#include "records/SimulatorRecords.h"
 
 #include <boost/shared_ptr.hpp>
 

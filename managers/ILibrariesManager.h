@@ -2,8 +2,8 @@
 /// @file
 /// ILibrariesManager: the simulator's libraries and their design units.
 
-#include "plugin/Records.h"
-#include "process/SimulatorRecords.h"
+#include "records/Records.h"
+#include "records/SimulatorRecords.h"
 
 #include <boost/shared_ptr.hpp>
 

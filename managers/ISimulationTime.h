@@ -2,7 +2,7 @@
 /// @file
 /// ISimulationTime: the current simulation time.
 
-#include "process/SimulatorRecords.h"
+#include "records/SimulatorRecords.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 /// IWatchManager: watches, simulation objects, values and the hierarchy.
 
 #include "managers/IStructureNode.h"
-#include "process/SimulatorRecords.h"
+#include "records/SimulatorRecords.h"
 
 #include <boost/shared_ptr.hpp>
 

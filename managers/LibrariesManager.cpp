@@ -1,7 +1,7 @@
 #include "managers/LibrariesManager.h"
 
 #include "managers/LibraryUnit.h"
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 #include "process/ISimulatorProcess.h"
 
 namespace NHdl {

@@ -1,6 +1,6 @@
 #include "managers/ProjectStores.h"
 
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 
 namespace NHdl {
 

@@ -9,7 +9,7 @@
 #include "managers/IWaveformsManager.h"
 #include "managers/SimulationTime.h"
 #include "output/OutputConventions.h"
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 #include "process/ISimulatorProcess.h"
 
 namespace NHdl {

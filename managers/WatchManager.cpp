@@ -5,7 +5,7 @@
 #include "managers/ProjectStores.h"
 #include "managers/StructureNode.h"
 #include "managers/WatchItem.h"
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 #include "process/ISimulatorProcess.h"
 
 namespace NHdl {

@@ -6,7 +6,7 @@
 #include "managers/ISimulationTime.h"
 #include "managers/ProjectStores.h"
 #include "managers/WaveformsItem.h"
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 #include "plugin/ITrel.h"
 #include "process/ISimulatorProcess.h"
 

@@ -13,7 +13,7 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 4
 FUZZ_TARGETS ?=
-FUZZ_PACKAGES = clang-14 libclang-rt-14-dev cmake make libboost-dev python3
+FUZZ_PACKAGES = clang-14 libclang-rt-14-dev cmake make libboost-dev nlohmann-json3-dev python3
 
 .PHONY: fuzz fuzz-build fuzz-deps fuzz-corpus clean-fuzz
 

@@ -3,7 +3,7 @@
 #include "host/Filesystem.h"
 #include "host/HdlProject.h"
 #include "output/OutputConventions.h"
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 #include "process/ISimulatorProcess.h"
 #include "process/ReplyLines.h"
 

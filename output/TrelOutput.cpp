@@ -3,7 +3,7 @@
 #include "host/HdlProject.h"
 #include "host/Logging.h"
 #include "output/OutputConventions.h"
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 
 namespace NHdl {
 

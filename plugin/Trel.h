@@ -2,7 +2,7 @@
 // The root: creates, owns and connects the twelve managers. The host sees
 // its ITrel part; every manager sees its IAccessor part.
 
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 #include "plugin/ITrel.h"
 #include "plugin/ITrelCreator.h"
 

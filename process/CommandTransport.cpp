@@ -3,8 +3,8 @@
 #include "host/MessageLoop.h"
 #include "output/ITrelLog.h"
 #include "output/OutputConventions.h"
-#include "plugin/IAccessor.h"
 #include "process/ReplyLines.h"
+#include "records/IAccessor.h"
 
 namespace NHdl {
 

@@ -2,7 +2,7 @@
 /// @file
 /// ISimulatorProcess: the contract every simulator back end fulfils.
 
-#include "process/SimulatorRecords.h"
+#include "records/SimulatorRecords.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -8,7 +8,7 @@
 #include "managers/ILibrariesManager.h"
 #include "output/ITrelLog.h"
 #include "output/OutputConventions.h"
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 #include "process/ISimulatorProcess.h"
 
 namespace NHdl {

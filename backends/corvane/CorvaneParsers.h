@@ -6,9 +6,9 @@
 // character by character or line by line.
 
 #include "output/OutputConventions.h"
-#include "plugin/Records.h"
+#include "records/Records.h"
 #include "process/ReplyLines.h"
-#include "process/SimulatorRecords.h"
+#include "records/SimulatorRecords.h"
 
 #include <string>
 #include <string_view>

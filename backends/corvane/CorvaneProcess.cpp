@@ -6,7 +6,7 @@
 #include "backends/corvane/CorvaneCommandText.h"
 #include "backends/corvane/CorvaneParsers.h"
 #include "output/OutputConventions.h"
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 
 namespace NHdl {
 

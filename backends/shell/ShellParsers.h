@@ -7,8 +7,8 @@
 // handling is in ShellReplyText.cpp.
 
 #include "output/OutputConventions.h"
-#include "plugin/Records.h"
-#include "process/SimulatorRecords.h"
+#include "records/Records.h"
+#include "records/SimulatorRecords.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -6,7 +6,7 @@
 #include "backends/shell/ShellFactory.h"
 #include "backends/shell/ShellParsers.h"
 #include "output/OutputConventions.h"
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 
 namespace NHdl {
 

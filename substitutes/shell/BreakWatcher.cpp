@@ -4,7 +4,7 @@
 
 namespace zebshell {
 
-CBreakWatcher::CBreakWatcher(NHdl::CNamedEvent& event, std::atomic<bool>& flag)
+CBreakWatcher::CBreakWatcher(CBreakEvent& event, std::atomic<bool>& flag)
     : event_(event), flag_(flag), thread_(&CBreakWatcher::watch, this)
 {
 }

@@ -5,7 +5,7 @@
 // run at its next statement. A break given before the run began is seen at
 // once, since arming does not reset the event.
 
-#include "backends/shell/NamedEvent.h"
+#include "BreakEvent.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -16,7 +16,7 @@ namespace zebshell {
 
 class CBreakWatcher {
 public:
-    CBreakWatcher(NHdl::CNamedEvent& event, std::atomic<bool>& flag);
+    CBreakWatcher(CBreakEvent& event, std::atomic<bool>& flag);
     ~CBreakWatcher();
 
     void arm();
@@ -25,7 +25,7 @@ public:
 private:
     void watch();
 
-    NHdl::CNamedEvent& event_;
+    CBreakEvent& event_;
     std::atomic<bool>& flag_;
     std::mutex mutex_;
     std::condition_variable wake_;

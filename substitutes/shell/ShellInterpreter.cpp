@@ -31,10 +31,7 @@ CShellInterpreter::CShellInterpreter(std::istream& in, std::ostream& out, const 
 // event after the load, forgets the name of a shell it killed.
 void CShellInterpreter::openBreakEvent()
 {
-    const std::string name = "TrelBreakEvent" + std::to_string(::getpid());
-    // An earlier shell with our process id may have left its name.
-    NHdl::CNamedEvent::removeName(name);
-    breakEvent_.createOrOpen(name, false);
+    breakEvent_.create("TrelBreakEvent" + std::to_string(::getpid()));
 }
 
 void CShellInterpreter::closeBreakEvent() { breakEvent_.close(); }

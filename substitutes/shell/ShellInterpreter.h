@@ -7,7 +7,6 @@
 
 #include "BreakWatcher.h"
 
-#include "backends/shell/NamedEvent.h"
 #include "substitutes/hdlmodel/Simulation.h"
 
 #include <atomic>
@@ -101,7 +100,7 @@ private:
     std::map<int, std::string> breakpointFiles_; // number → the file as it was asked for
     std::string vcdFile_;
 
-    NHdl::CNamedEvent breakEvent_;
+    CBreakEvent breakEvent_;
     std::atomic<bool> interrupt_{false};
     std::unique_ptr<CBreakWatcher> watcher_;
 

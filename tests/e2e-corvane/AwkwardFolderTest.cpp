@@ -23,7 +23,7 @@
 #include "plugin/TrelFactory.h"
 #include "process/ISimulatorProcessManager.h"
 #include "process/SimulatorSettings.h"
-#include "substitutes/host/HostProject.h"
+#include "apps/common/HostProject.h"
 #include "tests/support/Environment.h"
 #include "tests/support/HostileTexts.h"
 #include "tests/support/ScratchFolder.h"

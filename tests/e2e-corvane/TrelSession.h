@@ -11,9 +11,9 @@
 
 #include "plugin/ITrel.h"
 #include "plugin/ITrelFactory.h"
-#include "process/SimulatorRecords.h"
+#include "records/SimulatorRecords.h"
 #include "process/SimulatorSettings.h"
-#include "substitutes/host/HostProject.h"
+#include "apps/common/HostProject.h"
 
 #include <boost/shared_ptr.hpp>
 

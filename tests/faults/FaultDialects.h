@@ -7,7 +7,7 @@
 
 #include "output/ITrelLog.h"
 #include "output/ITrelOutput.h"
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 #include "process/ISimulatorProcess.h"
 #include "tests/support/FakeAccessor.h"
 

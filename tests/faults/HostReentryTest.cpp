@@ -28,7 +28,7 @@
 #include "plugin/ITrel.h"
 #include "plugin/ITrelFactory.h"
 #include "process/ISimulatorProcessManager.h"
-#include "substitutes/host/HostProject.h"
+#include "apps/common/HostProject.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "host/HdlProject.h"
 #include "host/TrelUtils.h"
 #include "output/TrelLog.h"
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 #include "process/ISimulatorProcess.h"
 #include "tests/support/FakeAccessor.h"
 #include "tests/support/FakeSimulatorProcess.h"

@@ -3,7 +3,7 @@
 #include "TestDoubles.h"
 
 #include "managers/BreakOperationScope.h"
-#include "substitutes/host/HostProject.h"
+#include "apps/common/HostProject.h"
 
 #include <gtest/gtest.h>
 

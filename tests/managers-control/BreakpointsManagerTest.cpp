@@ -7,7 +7,7 @@
 
 #include "managers/Breakpoint.h"
 #include "managers/BreakpointsManager.h"
-#include "substitutes/host/HostProject.h"
+#include "apps/common/HostProject.h"
 
 #include <gtest/gtest.h>
 

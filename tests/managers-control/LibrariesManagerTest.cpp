@@ -7,7 +7,7 @@
 #include "managers/CompilationManager.h"
 #include "managers/LibrariesManager.h"
 
-#include "substitutes/host/HostProject.h"
+#include "apps/common/HostProject.h"
 
 #include <gtest/gtest.h>
 

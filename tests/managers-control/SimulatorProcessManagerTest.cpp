@@ -9,7 +9,7 @@
 #include "host/Logging.h"
 #include "managers/LibrariesManager.h"
 #include "process/SimulatorProcessManager.h"
-#include "substitutes/host/HostProject.h"
+#include "apps/common/HostProject.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "managers/ISimulationTime.h"
 #include "output/ITrelLog.h"
 #include "output/ITrelOutput.h"
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 #include "process/ISimulatorProcessManager.h"
 #include "tests/support/FakeAccessor.h"
 #include "tests/support/SimulationListeners.h"

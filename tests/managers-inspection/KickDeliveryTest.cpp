@@ -7,7 +7,7 @@
 #include "events/EventsManager.h"
 #include "events/KickEventManager.h"
 #include "managers/WatchManager.h"
-#include "substitutes/host/HostProject.h"
+#include "apps/common/HostProject.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "managers/WatchManager.h"
 #include "managers/WaveformsManager.h"
 #include "output/ITrelLog.h"
-#include "substitutes/host/HostProject.h"
+#include "apps/common/HostProject.h"
 
 #include <gtest/gtest.h>
 

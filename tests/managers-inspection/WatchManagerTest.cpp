@@ -6,7 +6,7 @@
 
 #include "host/TrelUtils.h"
 #include "managers/WatchManager.h"
-#include "substitutes/host/HostProject.h"
+#include "apps/common/HostProject.h"
 
 #include <gtest/gtest.h>
 

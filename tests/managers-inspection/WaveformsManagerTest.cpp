@@ -10,7 +10,7 @@
 #include "managers/ISimulationTime.h"
 #include "managers/WaveformsManager.h"
 #include "plugin/ITrel.h"
-#include "substitutes/host/HostProject.h"
+#include "apps/common/HostProject.h"
 
 #include <gtest/gtest.h>
 

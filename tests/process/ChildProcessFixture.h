@@ -1,5 +1,7 @@
 #pragma once
-// CChildProcess against the scripted peer, one peer folder per test.
+// CChildProcess against the scripted peer, one peer folder per test. The
+// fixture is one class for every file of the suite (the shared cases and
+// each platform's), so it is not in an anonymous namespace.
 
 #include "tests/support/ScriptedPeer.h"
 
@@ -17,8 +19,6 @@ using NHdl::CChildProcess;
 using NHdl::EReplyEnd;
 using NHdl::support::CRecurringWork;
 using NHdl::support::CScriptedPeer;
-
-namespace {
 
 class ChildProcessTest : public ::testing::Test {
 protected:
@@ -38,5 +38,3 @@ protected:
 
     CScriptedPeer files;
 };
-
-} // namespace

@@ -22,6 +22,7 @@ TEST_F(ChildProcessTest, ReplyEndsAtTheMarkerWhereverTheChunksSplit)
         {"final lone LF removed", "print abc> \\n\n  noprompt\n", "abc> "},
         {"NUL bytes dropped, the rest kept", "print a\\0b\\0> \n  noprompt\n", "ab> "},
         {"NUL between chunks", "print x\\0\n  pause 30\n  print \\0> \n  noprompt\n", "x> "},
+        {"many chunks", "print 1\n  pause 20\n  print 2\n  pause 20\n  print 3\n", "123> "},
     };
     for (const Case& c : cases) {
         CChildProcess child;
@@ -457,6 +458,30 @@ TEST_F(ChildProcessTest, ReplyPastTheLimitIsCutAndReadToItsPrompt)
 
     CChildProcess::setReplyLimit(0);
     EXPECT_EQ(CChildProcess::kReplyLimit, CChildProcess::replyLimit());
+}
+
+TEST_F(ChildProcessTest, HostCodeReenteringTheReadSeesItBusy)
+{
+    // A work item that writes a second command while the first reply is
+    // awaited: the child process is busy then, and both replies arrive.
+    CChildProcess child;
+    // The first reply waits for the work item; the second waits until the
+    // first read is over, so that the first read cannot take it.
+    const std::string firstRead = files.folder().file("first read over");
+    ASSERT_TRUE(startPeer(child, "on slow\n" + files.holdAction() + "  print slow done\\n\nend\n"
+                                 "on fast\n  waitfile " + firstRead + "\n  print fast done\\n\nend\n"));
+    bool busy = false;
+    kvr::MessageLoop::post([&]() {
+        busy = child.isBusy();
+        child.write("fast\n");
+        files.release();
+    });
+    child.write("slow\n");
+    EXPECT_EQ("slow done\n> ", child.readUntil("> ").text);
+    EXPECT_TRUE(busy);
+    NHdl::support::writeFile(firstRead, "");
+    EXPECT_EQ("fast done\n> ", child.readUntil("> ").text);
+    EXPECT_EQ("slow\nfast\n", files.transcript());
 }
 
 } // namespace

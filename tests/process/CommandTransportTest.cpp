@@ -7,7 +7,7 @@
 #include "output/ITrelLog.h"
 #include "output/ITrelOutput.h"
 #include "output/OutputConventions.h"
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 #include "process/CommandTransport.h"
 #include "tests/support/FakeAccessor.h"
 

@@ -1,8 +1,9 @@
 #pragma once
 // A small IAccessor for back-end tests: it records what reaches the output
-// window and the command log, and has no managers and no host project.
+// window and the command log, and has no managers and no host project; and
+// the kit's host HDL file.
 
-#include "host/HdlFile.h"
+#include "tests/support/FakeHdlFile.h"
 #include "tests/support/FakeAccessor.h"
 
 #include <string>
@@ -17,16 +18,7 @@ using support::SWrite;
 
 using CFakeAccessor = support::CRecordingAccessor;
 
-class CFakeHdlFile : public IHdlFile {
-public:
-    explicit CFakeHdlFile(const std::string& path) : path_(path) {}
-    kvr::filesystem::path getPath() override { return kvr::filesystem::path(path_); }
-    std::string getLibraryName() override { return "work"; }
-    std::string getProperty(const std::string&) override { return std::string(); }
-
-private:
-    std::string path_;
-};
+using support::CFakeHdlFile;
 
 } // namespace test
 } // namespace NHdl

@@ -13,7 +13,7 @@
 #include "managers/IWatchManager.h"
 #include "plugin/ITrel.h"
 #include "plugin/TrelFactory.h"
-#include "substitutes/host/HostProject.h"
+#include "apps/common/HostProject.h"
 
 #include <boost/make_shared.hpp>
 

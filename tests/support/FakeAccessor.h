@@ -5,7 +5,7 @@
 
 #include "Recorders.h"
 
-#include "plugin/IAccessor.h"
+#include "records/IAccessor.h"
 
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>

@@ -4,7 +4,7 @@
 // scopes balanced by $enddefinitions, times that never go back, and no
 // change of an undeclared code or before the first time.
 
-#include "substitutes/hostapp/VcdReader.h"
+#include "apps/common/VcdReader.h"
 
 #include <string>
 
