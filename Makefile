@@ -5,7 +5,9 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-BUILD_PACKAGES = cmake g++ make libboost-dev libgtest-dev libgmock-dev libbenchmark-dev libreadline-dev nlohmann-json3-dev python3 tcl
+# ghdl and iverilog: the reference simulators the tests compare the
+# stand-ins with (tests/reference).
+BUILD_PACKAGES = cmake g++ make libboost-dev libgtest-dev libgmock-dev libbenchmark-dev libreadline-dev nlohmann-json3-dev python3 tcl ghdl iverilog
 
 .PHONY: all build test test-sanitize demo bench deps clean docs package package-deb package-windows
 

@@ -41,7 +41,10 @@ std::optional<Value> Evaluator::predefined(const Expr& e, ProcessInst& p, const 
         const Value v = arg(0);
         bool ok = true;
         const std::int64_t i = toInteger(v, &ok);
-        if (!ok)
+        // numeric_std's own warning, as its package body words it.
+        if (!ok && n == "to_integer")
+            reporter_.report(p, Severity::Warning, "NUMERIC_STD.TO_INTEGER: metavalue detected, returning 0", e.line);
+        else if (!ok)
             reporter_.report(p, Severity::Warning, "The value of " + n + "(" + formatValue(v) + ") has metavalues; 0 is used.", e.line);
         return Value::integer(i);
     }

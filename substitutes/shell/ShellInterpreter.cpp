@@ -277,6 +277,11 @@ hdlmodel::Resume CShellInterpreter::onStop(const hdlmodel::StopEvent& event)
 
 void CShellInterpreter::onMessage(const hdlmodel::ReportMessage& message)
 {
+    // A Verilog $display line is the design's own text, as it printed it.
+    if (message.plain) {
+        pendingOutput_ += message.text + "\n";
+        return;
+    }
     static const char* const words[] = {"Note", "Warning", "Error", "Failure"};
     pendingOutput_ += std::string(words[static_cast<int>(message.severity)]) + ": " + message.text + " (at "
         + hdlmodel::formatTime(message.time) + " in " + shellName(message.instancePath) + ")\n";

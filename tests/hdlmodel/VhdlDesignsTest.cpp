@@ -79,8 +79,8 @@ TEST(VhdlDesigns, TestbenchesRunToTheirResults)
         {"vhdl_bcd.vhd", "bcd_tb", kForever,
          {{"/bcd_tb/mismatches", "0"}, {"/bcd_tb/ones", "0000"}, {"/bcd_tb/tens", "0010"},
           {"/bcd_tb/seg_tens", "1011011"}},
-         "The value of to_integer(UUUU) has metavalues; 0 is used.\n"
-         "The value of to_integer(UUUU) has metavalues; 0 is used.\n"
+         "NUMERIC_STD.TO_INTEGER: metavalue detected, returning 0\n"
+         "NUMERIC_STD.TO_INTEGER: metavalue detected, returning 0\n"
          "99 reached at 995 ns\nshows 20\n"},
         {"vhdl_busproc.vhd", "busproc_tb", kForever,
          {{"/busproc_tb/checked", "4"}, {"/busproc_tb/par", "1"}, {"/busproc_tb/wdata", "00100101"}, {"/busproc_tb/rdata", "00000111"}},
