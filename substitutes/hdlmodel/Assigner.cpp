@@ -200,7 +200,11 @@ void Assigner::assignSignal(const Stmt& s, ProcessInst& p)
             delay = 0;
         }
         const Time at = kernel_.now() + kernel_.roundDelay(delay);
-        if (txs.empty() && !s.transport && !(p.instance && p.instance->isVerilog())) {
+        // Verilog: a continuous assignment (or gate) with a delay passes no
+        // pulse shorter than it, as VHDL's inertial delay; a nonblocking
+        // assignment's delay keeps every update.
+        const bool verilog = p.instance && p.instance->isVerilog();
+        if (txs.empty() && !s.transport && (!verilog || (p.decl && p.decl->implicit))) {
             reject = at - kernel_.now();
             if (s.reject) {
                 const Time limit = kernel_.roundDelay(kernel_.delayOf(evaluator_.eval(*s.reject, p)));

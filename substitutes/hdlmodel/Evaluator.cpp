@@ -317,6 +317,11 @@ Value Evaluator::select(const Expr& e, ProcessInst& p)
         reporter_.runtimeError(p, e.line, "Unknown identifier \"" + e.name + "\".");
         return Value::logic('X');
     }
+    if (base.kind == Value::Kind::Int && p.instance && p.instance->isVerilog()) {
+        // an integer is a reg signed [31:0] to its selects
+        type = types_.vector("reg", 31, 0, true);
+        base = Value::vector(integerToBits(base.i, 32), type);
+    }
     if (e.args.size() == 2)
         return sliceValue(base, type, toInteger(eval(*e.args[0], p)), toInteger(eval(*e.args[1], p)));
     return indexValue(base, type, eval(*e.args[0], p), e, p);

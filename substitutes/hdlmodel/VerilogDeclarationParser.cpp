@@ -16,6 +16,10 @@ ObjectDecl* VerilogDeclarationParser::findObject(DesignUnit& u, const std::strin
 
 void VerilogDeclarationParser::netDecl(DesignUnit& u, VerilogNetKind kind, PortMode mode, const char* typeName)
 {
+    if (isOp("(") && tok(1).kind == TokKind::Ident)
+        unsupported(tok().line, "drive strength");
+    if (isOp("#"))
+        unsupported(tok().line, "net delay");
     const bool isSigned = acceptWord("signed");
     ExprPtr range = kind == VerilogNetKind::Integer || typeName ? nullptr : optionalRange();
     do {
@@ -88,7 +92,7 @@ void VerilogDeclarationParser::memory(DesignUnit& u, const std::string& name, Ve
     index->args.push_back(expression());
     expectOp("]");
     if (isOp("["))
-        throw SyntaxError{tok().line, "Arrays of more than one dimension are not supported."};
+        unsupported(tok().line, "array of more than one dimension");
     if (findObject(u, name)) {
         error(line, "\"" + name + "\" is already declared.");
         return;

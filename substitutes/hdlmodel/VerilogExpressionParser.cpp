@@ -78,6 +78,8 @@ ExprPtr VerilogExpressionParser::lvalue()
     take();
     auto e = makeExpr(ExprKind::Name, t.line);
     e->name = t.text;
+    if (isOp(".") && tok(1).kind == TokKind::Ident)
+        unsupported(t.line, "hierarchical reference");
     if (isOp("["))
         return memories_.count(e->name) ? memoryWord(e) : select(e);
     return e;
@@ -274,8 +276,14 @@ ExprPtr VerilogExpressionParser::primary()
         take();
         auto e = makeExpr(ExprKind::Name, line);
         e->name = t.text;
-        if (isOp("["))
-            return memories_.count(e->name) ? memoryWord(e) : select(e);
+        if (isOp("[")) {
+            ExprPtr selected = memories_.count(e->name) ? memoryWord(e) : select(e);
+            if (isOp("."))
+                unsupported(line, "hierarchical reference");
+            return selected;
+        }
+        if (isOp(".") && tok(1).kind == TokKind::Ident)
+            unsupported(line, "hierarchical reference");
         if (isOp("(")) { // function call
             take();
             auto call = makeExpr(ExprKind::Call, line);

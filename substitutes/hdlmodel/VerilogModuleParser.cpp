@@ -13,6 +13,10 @@ void VerilogModuleParser::run()
                     timescale(d);
                 continue;
             }
+            if (isWord("primitive"))
+                unsupported(tok().line, "user-defined primitive");
+            if (isWord("config"))
+                unsupported(tok().line, "configuration");
             if (!acceptWord("module") && !acceptWord("macromodule"))
                 fail("\"module\"");
             UnitPtr unit = std::make_shared<DesignUnit>();
@@ -99,7 +103,7 @@ void VerilogModuleParser::module(DesignUnit& u)
                     const std::string m = take().text;
                     mode = m == "input" ? PortMode::In : m == "output" ? PortMode::Out : PortMode::Inout;
                     kind = VerilogNetKind::Wire;
-                    if (acceptWord("reg")) kind = VerilogNetKind::Reg;
+                    if (acceptWord("reg") || acceptWord("logic")) kind = VerilogNetKind::Reg;
                     else if (acceptWord("integer")) kind = VerilogNetKind::Integer;
                     else acceptWord("wire");
                     isSigned = acceptWord("signed");
@@ -137,13 +141,13 @@ void VerilogModuleParser::moduleItem(DesignUnit& u)
         const std::string m = take().text;
         const PortMode mode = m == "input" ? PortMode::In : m == "output" ? PortMode::Out : PortMode::Inout;
         VerilogNetKind kind = VerilogNetKind::Wire;
-        if (acceptWord("reg")) kind = VerilogNetKind::Reg;
+        if (acceptWord("reg") || acceptWord("logic")) kind = VerilogNetKind::Reg;
         else acceptWord("wire");
         netDecl(u, kind, mode);
         return;
     }
     if (acceptWord("wire") || acceptWord("tri")) { netDecl(u, VerilogNetKind::Wire, PortMode::None); return; }
-    if (acceptWord("reg")) { netDecl(u, VerilogNetKind::Reg, PortMode::None); return; }
+    if (acceptWord("reg") || acceptWord("logic")) { netDecl(u, VerilogNetKind::Reg, PortMode::None); return; }
     if (acceptWord("integer") || acceptWord("time")) { netDecl(u, VerilogNetKind::Integer, PortMode::None); return; }
     // generate / endgenerate only bracket what may stand without them
     if (acceptWord("generate") || acceptWord("endgenerate"))
@@ -157,8 +161,17 @@ void VerilogModuleParser::moduleItem(DesignUnit& u)
     if (isWord("if")) { ifGenerate(u, nextGenerateNumber(u)); return; }
     if (isWord("case")) { caseGenerate(u); return; }
     if (isWord("function") || isWord("task")) { subprogram(u); return; }
-    if (isWord("defparam"))
-        throw SyntaxError{line, "defparam is not supported; give the parameter value with #(...) where the module is instantiated."};
+    if (isGate()) { gatePrimitive(u); return; }
+    if (isWord("specify")) { specifyBlock(); return; }
+    if (acceptWord("specparam")) {
+        while (!acceptOp(";")) {
+            if (atEnd())
+                fail("';'");
+            take();
+        }
+        return;
+    }
+    refusedItem(line);
     if (acceptWord("event")) {
         do {
             ObjectDecl d;
@@ -193,6 +206,8 @@ void VerilogModuleParser::moduleItem(DesignUnit& u)
         return;
     }
     if (acceptWord("assign")) {
+        if (isOp("("))
+            unsupported(tok().line, "drive strength");
         ExprPtr delay;
         if (acceptOp("#"))
             delay = delayValue();
@@ -207,8 +222,9 @@ void VerilogModuleParser::moduleItem(DesignUnit& u)
         expectSemicolon();
         return;
     }
-    if (isWord("always") || isWord("initial")) {
-        const bool once = take().text == "initial";
+    if (isWord("always") || isWord("initial") || isWord("always_ff") || isWord("always_comb") || isWord("always_latch")) {
+        const std::string kind = take().text;
+        const bool once = kind == "initial";
         ProcessDecl p;
         p.line = line;
         p.runsOnce = once;
@@ -223,6 +239,10 @@ void VerilogModuleParser::moduleItem(DesignUnit& u)
             take();
             if (parens)
                 expectOp(")");
+            p.hasSensitivity = true;
+            p.sensitiveToAll = true;
+        } else if (kind == "always_comb" || kind == "always_latch") {
+            // as always @*, and once at the start
             p.hasSensitivity = true;
             p.sensitiveToAll = true;
         }
@@ -303,7 +323,7 @@ void VerilogModuleParser::forGenerate(DesignUnit& u)
             direction = -1;
     }
     if (direction == 0)
-        throw SyntaxError{line, "A generate loop must step its genvar by 1 or -1 (" + var + " = " + var + " + 1)."};
+        unsupported(line, "generate loop of a step other than 1 or -1");
     ExprPtr last;
     if (cond->kind == ExprKind::Binary && cond->args.size() == 2) {
         const bool varLeft = cond->args[0]->kind == ExprKind::Name && cond->args[0]->name == var;

@@ -31,6 +31,10 @@ protected:
     void subprogram(DesignUnit& u);
     void connections(std::vector<Association>& out);
     void instance(DesignUnit& u);
+    bool refusedItem(int line);
+    bool isGate() const;
+    void gatePrimitive(DesignUnit& u);
+    void specifyBlock();
 
     // Every generate construct of a scope takes the next number; an
     // unnamed one is the block genblk<number>.

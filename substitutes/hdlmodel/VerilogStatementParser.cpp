@@ -175,6 +175,8 @@ StmtPtr VerilogStatementParser::statement()
     }
     if (acceptWord("repeat"))
         return repeatLoop(line);
+    if (isWord("force") || isWord("release") || isWord("deassign") || (isWord("assign") && !isOp("=", 1)))
+        unsupported(line, "procedural " + tok().text + " statement");
     if (tok().kind == TokKind::SysIdent)
         return systemTask(line);
     if (tok().kind == TokKind::Ident && (isOp("(", 1) || isOp(";", 1))) {
@@ -321,7 +323,7 @@ StmtPtr VerilogStatementParser::forkStatement(int line)
     blockDeclarations();
     while (!acceptWord("join")) {
         if (isWord("join_any") || isWord("join_none"))
-            throw SyntaxError{tok().line, "\"" + tok().text + "\" is SystemVerilog; a fork ends with \"join\"."};
+            unsupported(tok().line, "SystemVerilog " + tok().text);
         if (atEnd() || isWord("endmodule"))
             throw SyntaxError{tok().line, "Missing \"join\" of the fork begun at line " + std::to_string(line) + "."};
         f->body.push_back(statement());

@@ -17,6 +17,9 @@ void VhdlDeclarationParser::interfaceList(std::vector<ObjectDecl>& out, ObjectCl
 {
     expectOp("(");
     do {
+        if (cls == ObjectClass::Generic && (isWord("type") || isWord("function") || isWord("procedure")
+                                            || isWord("impure") || isWord("pure") || isWord("package")))
+            unsupported(tok().line, "generic " + std::string(isWord("type") ? "type" : isWord("package") ? "package" : "subprogram"));
         ObjectClass c = cls;
         bool explicitClass = false;
         if (acceptWord("signal")) { c = ObjectClass::Signal; explicitClass = true; }
@@ -126,6 +129,11 @@ void VhdlDeclarationParser::typeDecl(DesignUnit& u, bool isSubtype)
         t.base.name = "integer";
         t.base.line = t.line;
         t.base.range = range();
+        if (isWord("units"))
+            unsupported(tok().line, "physical type");
+        for (const ExprPtr& bound : t.base.range->args)
+            if (bound->kind == ExprKind::Literal && bound->literal.kind == Value::Kind::Real)
+                unsupported(t.line, "floating-point type");
     } else if (acceptWord("array")) {
         t.isArray = true;
         expectOp("(");
@@ -137,6 +145,8 @@ void VhdlDeclarationParser::typeDecl(DesignUnit& u, bool isSubtype)
         } else {
             t.indexRange = range();
         }
+        if (isOp(","))
+            unsupported(tok().line, "array type of more than one dimension");
         expectOp(")");
         expectWord("of");
         t.element = subtypeIndication();
@@ -156,8 +166,10 @@ void VhdlDeclarationParser::typeDecl(DesignUnit& u, bool isSubtype)
             if (n.text != t.name)
                 error(n.line, "Name \"" + n.text + "\" at the end does not match \"" + t.name + "\".");
         }
+    } else if (isWord("access") || isWord("file") || isWord("protected")) {
+        unsupported(tok().line, tok().text + " type");
     } else {
-        throw SyntaxError{tok().line, "Only enumeration, integer range, array and record types are supported."};
+        fail("a type definition");
     }
     expectSemicolon();
     u.types.push_back(t);
@@ -216,6 +228,28 @@ SubprogramPtr VhdlDeclarationParser::subprogram(bool isFunction)
     return s;
 }
 
+// attribute name : type; / attribute name of names : class is value;
+// The attributes a design declares for other tools (synthesis, timing)
+// change nothing in a simulation: read and left out.
+void VhdlDeclarationParser::attributeDecl()
+{
+    const int line = prev().line;
+    expectIdent("an attribute name");
+    if (acceptOp(":")) {
+        selectedName();
+    } else {
+        expectWord("of");
+        while (!acceptWord("is")) {
+            if (atEnd() || isOp(";"))
+                fail("\"is\"");
+            take();
+        }
+        expression();
+    }
+    (void)line;
+    expectSemicolon();
+}
+
 // Declarations of an architecture, package or package body; false at
 // the word that ends the declarative part.
 bool VhdlDeclarationParser::declaration(DesignUnit& u, bool inPackage)
@@ -255,6 +289,13 @@ bool VhdlDeclarationParser::declaration(DesignUnit& u, bool inPackage)
         return true;
     }
     if (acceptWord("file")) { fileDecl(u.objects); return true; }
+    if (acceptWord("attribute")) { attributeDecl(); return true; }
+    if (isWord("alias"))
+        unsupported(tok().line, "alias declaration");
+    if (isWord("group"))
+        unsupported(tok().line, "group declaration");
+    if (isWord("disconnect"))
+        unsupported(tok().line, "disconnection specification");
     if (acceptWord("for")) {
         // a binding in the architecture: for u1 : comp use entity work.e(rtl);
         const int line = prev().line;
@@ -305,12 +346,12 @@ std::vector<Binding> VhdlDeclarationParser::componentBinding(const std::string& 
         } else if (acceptWord("configuration")) {
             b.configuration = unitName();
         } else if (acceptWord("open")) {
-            throw SyntaxError{line, "Open bindings are not supported."};
+            unsupported(line, "open binding");
         } else {
             fail("\"entity\" or \"configuration\"");
         }
         if (isWord("generic") || isWord("port"))
-            throw SyntaxError{tok().line, "Generic and port maps in bindings are not supported."};
+            unsupported(tok().line, tok().text + " map in a binding");
         expectSemicolon();
     }
     std::vector<Binding> out;

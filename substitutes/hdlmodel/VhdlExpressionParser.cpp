@@ -191,6 +191,8 @@ ExprPtr VhdlExpressionParser::primary()
 {
     const Token& t = tok();
     const int line = t.line;
+    if (isOp("<") && isOp("<", 1))
+        unsupported(line, "external name");
     if (t.kind == TokKind::Int || t.kind == TokKind::Real) {
         take();
         if (tok().kind == TokKind::Ident && isTimeUnit(tok().text)) {
@@ -297,6 +299,16 @@ ExprPtr VhdlExpressionParser::nameOfOthers()
     return choice;
 }
 
+// The predefined attributes the model computes; the others, and those a
+// design declares, are refused where they are read.
+bool VhdlExpressionParser::isSimulatedAttribute(const std::string& name)
+{
+    static const std::set<std::string> names = {
+        "event", "last_value", "image", "pos", "val", "succ", "pred", "leftof", "rightof", "value",
+        "length", "left", "right", "high", "low", "range", "reverse_range"};
+    return names.count(name) != 0;
+}
+
 // name { .name | (args) | 'attr }
 ExprPtr VhdlExpressionParser::name()
 {
@@ -364,6 +376,8 @@ ExprPtr VhdlExpressionParser::name()
                 a->name = take().text;
             else
                 fail("an attribute name");
+            if (!isSimulatedAttribute(a->name))
+                unsupported(prev().line, "attribute '" + a->name);
             a->prefix = e;
             if (isOp("(") && (a->name == "image" || a->name == "pos" || a->name == "val" || a->name == "value"
                                || a->name == "succ" || a->name == "pred" || a->name == "leftof"

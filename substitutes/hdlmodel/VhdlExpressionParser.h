@@ -32,6 +32,7 @@ protected:
     ExprPtr primary();
     ExprPtr nameOfOthers();
     ExprPtr name();
+    static bool isSimulatedAttribute(const std::string& name);
 
     // Names whose selected names denote declarations of a library or a
     // package (work.pkg.c, std.env.finish, pkg.c): every other prefix.field

@@ -18,7 +18,7 @@ StmtPtr VhdlStatementParser::selectedAssignment(int line)
     if (!variable)
         expectOp("<=");
     if (acceptWord("guarded"))
-        throw SyntaxError{prev().line, "Guarded signal assignments are not supported."};
+        unsupported(prev().line, "guarded signal assignment");
     bool transport = false;
     ExprPtr reject;
     delayMechanism(transport, reject);
@@ -125,6 +125,30 @@ void VhdlStatementParser::signalAssignRest(Stmt& s, bool conditional)
         s.branches.push_back(branch);
     }
     s.target = nullptr;
+}
+
+// v := a when c1 else b when c2 else d; (the first value and "when"
+// read): an if statement of one assignment per branch.
+void VhdlStatementParser::conditionalVariableAssign(Stmt& s)
+{
+    std::vector<ExprPtr> values{s.value};
+    s.conds.push_back(expression());
+    while (acceptWord("else")) {
+        values.push_back(expression());
+        if (!acceptWord("when"))
+            break;
+        s.conds.push_back(expression());
+    }
+    expectSemicolon();
+    s.kind = StmtKind::If;
+    for (const ExprPtr& v : values) {
+        auto a = makeStmt(StmtKind::VarAssign, s.line);
+        a->target = s.target;
+        a->value = v;
+        s.branches.push_back(StmtList{a});
+    }
+    s.target = nullptr;
+    s.value = nullptr;
 }
 
 void VhdlStatementParser::assertRest(Stmt& s)
@@ -258,6 +282,8 @@ StmtPtr VhdlStatementParser::statement()
         fail("a statement");
     ExprPtr target = name();
     if (acceptOp("<=")) {
+        if (isWord("force") || isWord("release"))
+            unsupported(tok().line, tok().text + " assignment");
         s->kind = StmtKind::SignalAssign;
         s->target = target;
         signalAssignRest(*s, true);
@@ -267,7 +293,10 @@ StmtPtr VhdlStatementParser::statement()
         s->kind = StmtKind::VarAssign;
         s->target = target;
         s->value = expression();
-        expectSemicolon();
+        if (acceptWord("when"))
+            conditionalVariableAssign(*s);
+        else
+            expectSemicolon();
         return s;
     }
     s->kind = StmtKind::ProcCall;

@@ -154,7 +154,7 @@ TEST(VerilogConstructs, GenerateMistakesAreReported)
     };
     const ErrorCase cases[] = {
         {"step of two", "genvar g;\nfor (g = 0; g < 4; g = g + 2) begin : b end",
-         "4: A generate loop must step its genvar by 1 or -1 (g = g + 1)."},
+         "4: generate loop of a step other than 1 or -1 is not supported by this simulator"},
         {"condition against the count", "genvar g;\nfor (g = 0; g > 4; g = g + 1) begin : b end",
          "4: The condition of a generate loop must compare the genvar \"g\" with its bound in the direction it counts."},
         {"unknown name inside", "genvar g;\nfor (g = 0; g < 2; g = g + 1) begin : b\n wire w = nothere;\nend",
@@ -162,7 +162,7 @@ TEST(VerilogConstructs, GenerateMistakesAreReported)
         {"genvar outside its block", "genvar g;\nfor (g = 0; g < 2; g = g + 1) begin : b end\nwire w = g;",
          "5: Unknown identifier \"g\"."},
         {"defparam", "defparam u.W = 3;",
-         "3: defparam is not supported; give the parameter value with #(...) where the module is instantiated."},
+         "3: defparam statement is not supported by this simulator"},
     };
     for (const ErrorCase& k : cases) {
         SCOPED_TRACE(k.what);
@@ -405,7 +405,7 @@ TEST(VerilogConstructs, PreprocessorMistakesAreReported)
         {"`include \"missing.vh\"\nmodule t;\nendmodule\n", "1: Cannot open include file \"missing.vh\"."},
         {"`ifdef A\nmodule t;\nendmodule\n", "1: Missing `endif of the `ifdef at line 1."},
         {"`define F(a, b) a\nmodule t;\n wire w = `F(1);\nendmodule\n", "3: Macro `F takes 2 arguments."},
-        {"module t;\n initial fork #1; join_any\nendmodule\n", "2: \"join_any\" is SystemVerilog; a fork ends with \"join\"."},
+        {"module t;\n initial fork #1; join_any\nendmodule\n", "2: SystemVerilog join_any is not supported by this simulator"},
     };
     for (const ErrorCase& k : cases) {
         SCOPED_TRACE(k.text);

@@ -553,9 +553,9 @@ TEST(GenerateBranches, ReaderAndCheckerErrors)
         const char* message;
     };
     const Case cases[] = {
-        {"guarded block", "  b: block (true) begin end block;\n", "Guarded blocks are not supported."},
+        {"guarded block", "  b: block (true) begin end block;\n", "guarded block is not supported by this simulator"},
         {"block with ports", "  b: block port (x : in bit); begin end block;\n",
-         "Blocks with generics or ports are not supported."},
+         "block with generics or ports is not supported by this simulator"},
         {"block without a label", "  block begin end block;\n", "A block statement needs a label."},
         {"block closing name", "  b: block begin end block c;\n", "does not match the block label \"b\""},
         {"unknown name in an else branch", "  g: if false generate\n  else generate\n    s <= zz;\n  end generate;\n",

@@ -25,6 +25,7 @@ const SReferenceCase kCases[] = {
     // name                   files                                   top     until
     {"vhdl_counter",          {"vhdl/counter.vhd"},                   "tb",   ""},
     {"verilog_counter",       {"verilog/counter.v"},                  "tb",   ""},
+    {"verilog_gates",         {"verilog/gates.v"},                    "tb",   ""},
 };
 
 } // namespace
@@ -77,6 +78,24 @@ TEST_P(ReferenceDesigns, AgreeWithTheReferenceOnBothStandIns)
     expectSame(atResolution.transcript.empty() ? reference : atResolution,
                runStandIn(c, EStandIn::Corvane, kDesigns, scratch, reference.wave), "corvanesim");
     expectSame(reference, runStandIn(c, EStandIn::Shell, kDesigns, scratch, reference.wave), "zebshell");
+}
+
+// What the model leaves out is refused at its line, in the form editors
+// follow, on both stand-ins; a design's own mistake reads otherwise.
+TEST(ReferenceRefusals, AnUnsupportedConstructIsNamedAtItsLineOnBothStandIns)
+{
+    NHdl::support::CScratchFolder scratch("trel-refusal");
+    const std::string file = scratch.write("two.vhd", "entity two is end;\narchitecture a of two is\n"
+                                                      "  type grid is array (0 to 1, 0 to 1) of integer;\n"
+                                                      "begin\nend;\n");
+    const SReferenceCase c{"refusal", {file}, "two", ""};
+    for (EStandIn kind : {EStandIn::Corvane, EStandIn::Shell}) {
+        const std::string shown = compileOnStandIn(c, kind, "", scratch);
+        EXPECT_NE(std::string::npos,
+                  shown.find(file + ":3: error: array type of more than one dimension is not supported by this simulator\n"))
+            << shown;
+        EXPECT_EQ(std::string::npos, shown.find("syntax error")) << shown;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReferenceDesigns, ::testing::ValuesIn(kCases),

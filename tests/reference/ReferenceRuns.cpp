@@ -85,6 +85,12 @@ bool step(const std::vector<std::string>& argv, const std::string& folder, SDesi
     return false;
 }
 
+// A file of the table below the designs folder; an absolute one as it is.
+std::string designPath(const std::string& designs, const std::string& file)
+{
+    return fs::path(file).is_absolute() ? file : designs + "/" + file;
+}
+
 bool isVerilog(const std::string& file)
 {
     const std::string ext = fs::path(file).extension().string();
@@ -148,7 +154,7 @@ SDesignRun runGhdl(const SReferenceCase& c, const std::string& designs, const st
     }
     std::vector<std::string> analyse = {ghdl, "-a", "--std=08", "--workdir=" + folder};
     for (const std::string& f : c.files)
-        analyse.push_back(designs + "/" + f);
+        analyse.push_back(designPath(designs, f));
     std::vector<std::string> elabRun = {ghdl, "--elab-run", "--std=08", "--workdir=" + folder, c.top,
                                         "--vcd=" + folder + "/reference.vcd"};
     if (!c.until.empty()) {
@@ -189,7 +195,7 @@ SDesignRun runIcarus(const SReferenceCase& c, const std::string& designs, const 
                            + folder + "/reference.vcd\");\n    $dumpvars(0, " + c.top + ");\n  end\nendmodule\n");
     std::vector<std::string> compile = {iverilog, "-g2005", "-o", folder + "/design.vvp", "-s", c.top, "-s", dumper};
     for (const std::string& f : c.files) {
-        const std::string path = designs + "/" + f;
+        const std::string path = designPath(designs, f);
         compile.push_back("-I" + fs::path(path).parent_path().string());
         if (coarsest == 0) {
             compile.push_back(path);
@@ -230,7 +236,7 @@ std::string projectText(const SReferenceCase& c, EStandIn standIn, const std::st
       << "\n    executable \"${TREL_BUILD}/substitutes/corvane/corvanesim\"\n    workdir work\n}\n"
       << "environment\n{\n    QTA_HOME \"${TREL_BUILD}/qta\"\n    QTA_PLATFORM linux\n}\nfiles\n{\n";
     for (const std::string& f : c.files) {
-        p << "    file\n    {\n        path \"" << designs << "/" << f << "\"\n        library work\n";
+        p << "    file\n    {\n        path \"" << designPath(designs, f) << "\"\n        library work\n";
         if (isVerilog(f))
             p << "        language Verilog\n";
         else
@@ -276,7 +282,7 @@ std::uint64_t finestPrecision(const SReferenceCase& c, const std::string& design
     for (const std::string& f : c.files) {
         if (!isVerilog(f))
             continue;
-        const std::string text = support::readFile(designs + "/" + f);
+        const std::string text = support::readFile(designPath(designs, f));
         for (std::sregex_iterator it(text.begin(), text.end(), timescaleDirective()), end; it != end; ++it) {
             const std::uint64_t p = std::stoull((*it)[3].str()) * unitFemtoseconds((*it)[4]);
             if (finest == 0 || p < finest)
@@ -303,17 +309,39 @@ SDesignRun runReference(const SReferenceCase& c, const std::string& designs, con
     return vhdl ? runGhdl(c, designs, folder) : runIcarus(c, designs, folder, coarsest);
 }
 
-SDesignRun runStandIn(const SReferenceCase& c, EStandIn standIn, const std::string& designs,
-                      const support::CScratchFolder& scratch, const SVcdDump& reference)
+namespace {
+
+// trelhost in a folder of its own on a project of the case's files, with
+// a work library made and mapped before the commands.
+SProgramRun session(const SReferenceCase& c, EStandIn standIn, const std::string& designs,
+                    const std::string& folder, const std::string& commands)
 {
-    SDesignRun run;
-    const std::string folder = scratch.file(standIn == EStandIn::Corvane ? "corvane" : "shell");
     fs::create_directories(folder + "/work");
     support::writeFile(folder + "/project.info", projectText(c, standIn, designs));
     std::string script = "lib create work\nlib map work work\n";
     if (standIn == EStandIn::Shell)
         script += "lib current work\n";
-    script += "compile\nstart " + c.top + "\n";
+    support::writeFile(folder + "/script.trel", script + commands);
+    return runProgram({TRELHOST_PROGRAM, "--project", "project.info", "--script", "script.trel"}, folder,
+                      {{"TREL_BUILD", TREL_BUILD_DIR}, {"TRELHOST_HISTORY", "/dev/null"}});
+}
+
+} // namespace
+
+std::string compileOnStandIn(const SReferenceCase& c, EStandIn standIn, const std::string& designs,
+                             const support::CScratchFolder& scratch)
+{
+    return session(c, standIn, designs, scratch.file(standIn == EStandIn::Corvane ? "compile-corvane" : "compile-shell"),
+                   "-compile\n")
+        .output;
+}
+
+SDesignRun runStandIn(const SReferenceCase& c, EStandIn standIn, const std::string& designs,
+                      const support::CScratchFolder& scratch, const SVcdDump& reference)
+{
+    SDesignRun run;
+    const std::string folder = scratch.file(standIn == EStandIn::Corvane ? "corvane" : "shell");
+    std::string script = "compile\nstart " + c.top + "\n";
     const std::vector<std::string> paths = tracedPaths(reference);
     if (!paths.empty()) {
         script += "trace";
@@ -323,9 +351,7 @@ SDesignRun runStandIn(const SReferenceCase& c, EStandIn standIn, const std::stri
     }
     const std::string runCommand = c.until.empty() ? "run" : "run " + c.until;
     script += runCommand + "\nfinish\nclose\n";
-    support::writeFile(folder + "/script.trel", script);
-    const SProgramRun r = runProgram({TRELHOST_PROGRAM, "--project", "project.info", "--script", "script.trel"},
-                                     folder, {{"TREL_BUILD", TREL_BUILD_DIR}, {"TRELHOST_HISTORY", "/dev/null"}});
+    const SProgramRun r = session(c, standIn, designs, folder, script);
     run.transcript = r.output;
     if (!r.exited || r.exitCode != 0) {
         run.failure = "the trelhost session failed (" + (r.exited ? "exit status " + std::to_string(r.exitCode)

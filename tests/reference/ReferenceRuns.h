@@ -46,6 +46,10 @@ SDesignRun runReference(const SReferenceCase& c, const std::string& designs, con
 SDesignRun runStandIn(const SReferenceCase& c, EStandIn standIn, const std::string& designs,
                       const support::CScratchFolder& scratch, const SVcdDump& reference);
 
+// What trelhost shows when it compiles the case's files on a stand-in.
+std::string compileOnStandIn(const SReferenceCase& c, EStandIn standIn, const std::string& designs,
+                             const support::CScratchFolder& scratch);
+
 // The finest `timescale precision of the case's Verilog files, in
 // femtoseconds; 0 for VHDL and for files without one.
 std::uint64_t finestPrecision(const SReferenceCase& c, const std::string& designs);
