@@ -148,6 +148,10 @@ public:
     Time now() const;
     std::uint64_t delta() const;
     Time resolution() const;
+    // The finest `timescale precision of the Verilog modules loaded; 0 for
+    // a design without one. Finer than the resolution given at load, its
+    // delays are rounded to that resolution.
+    Time precision() const { return precision_; }
     const Design& design() const { return *design_; }
     const Instance& root() const { return *design_->root; }
     const std::vector<std::string>& loadedUnits() const { return design_->loadedUnits; }
@@ -215,6 +219,7 @@ private:
     ISimulationHost* host_ = nullptr;
     std::atomic<bool>* interrupt_ = nullptr;
     bool running_ = false;
+    Time precision_ = 0;
     const Instance* currentInstance_ = nullptr;
     std::vector<Breakpoint> breakpoints_;
     int nextBreakpoint_ = 1;

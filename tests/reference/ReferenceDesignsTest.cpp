@@ -26,6 +26,7 @@ const SReferenceCase kCases[] = {
     {"vhdl_counter",          {"vhdl/counter.vhd"},                   "tb",   ""},
     {"verilog_counter",       {"verilog/counter.v"},                  "tb",   ""},
     {"verilog_gates",         {"verilog/gates.v"},                    "tb",   ""},
+    {"verilog_precision",     {"verilog/precision.v"},                "tb",   ""},
 };
 
 } // namespace
