@@ -39,7 +39,11 @@ struct Net {
     Value lastValue;
     std::uint64_t eventCycle = ~static_cast<std::uint64_t>(0);
     std::vector<Transaction> drivers; // projected transactions, in time order
-    std::vector<ProcessInst*> waiters;
+    // The processes waiting on it, each with the number of its wait
+    // (ProcessInst::waitSeq): an entry of an older wait is stale, left for
+    // the kernel to drop when it looks through the list.
+    std::vector<std::pair<ProcessInst*, std::uint64_t>> waiters;
+    std::size_t waitersCompactAt = 16;
     bool immediatePending = false; // a Verilog blocking assignment changed it in this cycle
     Value immediateOld;
     bool traced = false;
@@ -170,6 +174,7 @@ struct ProcessInst {
     const Expr* waitCond = nullptr;
     Time timeout = -1;
     std::uint64_t waitSeq = 0;
+    std::uint64_t readyCycle = 0; // the kernel cycle it was last made ready in
     std::uint64_t activation = 0;
     bool started = false;
 };

@@ -124,26 +124,42 @@ Value Kernel::projected(const Net& net, Time at, const void* owner) const
     return *v;
 }
 
+namespace {
+
+bool staleWaiter(const std::pair<ProcessInst*, std::uint64_t>& w)
+{
+    return w.first->waitSeq != w.second || w.first->state != ProcessInst::State::Waiting;
+}
+
+// A net whose events are rare keeps the entries of the waits that ended
+// elsewhere; they go once they are as many as the list was long after
+// the last clean-up.
+void dropStaleWaiters(Net& n)
+{
+    n.waiters.erase(std::remove_if(n.waiters.begin(), n.waiters.end(), staleWaiter), n.waiters.end());
+    n.waitersCompactAt = std::max<std::size_t>(16, 2 * n.waiters.size());
+}
+
+} // namespace
+
 void Kernel::suspendOn(ProcessInst& p, const std::vector<Net*>& nets, const Expr* cond, Time timeout)
 {
     p.state = ProcessInst::State::Waiting;
     p.waitNets = nets;
     p.waitCond = cond;
     p.timeout = timeout;
-    for (Net* n : nets)
-        n->waiters.push_back(&p);
+    for (Net* n : nets) {
+        if (n->waiters.size() >= n->waitersCompactAt)
+            dropStaleWaiters(*n);
+        n->waiters.push_back({&p, p.waitSeq});
+    }
     if (timeout >= 0)
         timeouts_[timeout].push_back({&p, p.waitSeq});
 }
 
 void Kernel::clearWait(ProcessInst& p)
 {
-    for (Net* n : p.waitNets) {
-        auto it = std::find(n->waiters.begin(), n->waiters.end(), &p);
-        if (it != n->waiters.end())
-            n->waiters.erase(it);
-    }
-    p.waitNets.clear();
+    p.waitNets.clear(); // its entries in the nets' waiters are stale from here on
     p.waitCond = nullptr;
     p.timeout = -1;
     ++p.waitSeq;
@@ -184,6 +200,15 @@ Time Kernel::nextEventTime() const
     return next;
 }
 
+// A net's event of this cycle, listed once: its eventCycle says whether it is.
+void Kernel::markEvent(Net& n, std::vector<Net*>& events) const
+{
+    if (n.eventCycle == cycle_)
+        return;
+    n.eventCycle = cycle_;
+    events.push_back(&n);
+}
+
 // Transactions due now, then the nets changed at once, then the ports
 // linked to parts of what changed.
 void Kernel::applyDue(std::vector<Net*>& events)
@@ -197,9 +222,7 @@ void Kernel::applyDue(std::vector<Net*>& events)
                 if (!v.sameAs(n->value)) {
                     n->lastValue = n->value;
                     n->value = v;
-                    n->eventCycle = cycle_;
-                    if (std::find(events.begin(), events.end(), n) == events.end())
-                        events.push_back(n);
+                    markEvent(*n, events);
                     notifyChange(*n);
                 }
                 continue;
@@ -219,8 +242,7 @@ void Kernel::applyDue(std::vector<Net*>& events)
             if (!v.sameAs(n->value)) {
                 n->lastValue = n->value;
                 n->value = v;
-                n->eventCycle = cycle_;
-                events.push_back(n);
+                markEvent(*n, events);
                 notifyChange(*n);
             }
         }
@@ -229,9 +251,7 @@ void Kernel::applyDue(std::vector<Net*>& events)
         n->immediatePending = false;
         if (!n->value.sameAs(n->immediateOld)) {
             n->lastValue = n->immediateOld;
-            n->eventCycle = cycle_;
-            if (std::find(events.begin(), events.end(), n) == events.end())
-                events.push_back(n);
+            markEvent(*n, events);
         }
     }
     immediateNets_.clear();
@@ -242,14 +262,17 @@ void Kernel::applyDue(std::vector<Net*>& events)
 void Kernel::wake(const std::vector<Net*>& events, Processes& runner, std::vector<ProcessInst*>& ready)
 {
     for (Net* n : events) {
-        const std::vector<ProcessInst*> waiters = n->waiters;
-        for (ProcessInst* w : waiters) {
-            if (w->state != ProcessInst::State::Waiting)
-                continue;
-            if (std::find(ready.begin(), ready.end(), w) != ready.end())
+        // A condition may start a wait elsewhere (a function call), which
+        // adds to this list: look through a copy of the live entries.
+        dropStaleWaiters(*n);
+        const std::vector<std::pair<ProcessInst*, std::uint64_t>> waiters = n->waiters;
+        for (const auto& entry : waiters) {
+            ProcessInst* w = entry.first;
+            if (staleWaiter(entry) || w->readyCycle == cycle_)
                 continue;
             if (w->waitCond && !runner.conditionHolds(*w))
                 continue;
+            w->readyCycle = cycle_;
             ready.push_back(w);
         }
     }
@@ -258,8 +281,10 @@ void Kernel::wake(const std::vector<Net*>& events, Processes& runner, std::vecto
         timeouts_.erase(timeouts_.begin());
         for (const auto& t : due)
             if (t.first->waitSeq == t.second && t.first->state == ProcessInst::State::Waiting
-                && std::find(ready.begin(), ready.end(), t.first) == ready.end())
+                && t.first->readyCycle != cycle_) {
+                t.first->readyCycle = cycle_;
                 ready.push_back(t.first);
+            }
     }
     std::sort(ready.begin(), ready.end(), [](const ProcessInst* a, const ProcessInst* b) { return a->id < b->id; });
 }

@@ -85,6 +85,7 @@ private:
     using Timeouts = std::map<Time, std::vector<std::pair<ProcessInst*, std::uint64_t>>>;
 
     void dropCancelled();
+    void markEvent(Net& n, std::vector<Net*>& events) const;
     void applyDue(std::vector<Net*>& events);
     void wake(const std::vector<Net*>& events, Processes& runner, std::vector<ProcessInst*>& ready);
 
