@@ -13,7 +13,7 @@ bool isPredefinedVhdlName(const std::string& name)
         "resize", "bit_vector", "integer", "natural", "positive", "boolean", "bit", "std_logic", "std_ulogic",
         "time", "string", "character", "note", "warning", "error", "failure", "shift_left", "shift_right",
         "to_01", "is_x", "minimum", "maximum", "to_string", "stop", "finish", "to_stdlogicvector",
-        "to_bitvector", "to_stdulogic", "to_bit", "nul", "severity_level", "endfile",
+        "to_bitvector", "to_stdulogic", "to_bit", "nul", "severity_level", "endfile", "to_x01", "to_x01z", "to_ux01",
         // real and the common functions of math_real
         "real", "floor", "ceil", "round", "trunc", "sqrt", "log2", "log10", "exp", "sin", "cos", "math_pi",
         "realmax", "realmin", "sign",

@@ -345,6 +345,22 @@ Value Evaluator::systemCall(const Expr& e, ProcessInst& p)
             ++bits;
         return Value::integer(bits);
     }
+    if (e.name == "$bits" && !e.args.empty()) { // the width of the expression's value
+        const Value v = eval(*e.args[0], p);
+        switch (v.kind) {
+        case Value::Kind::Int: return Value::integer(32);
+        case Value::Kind::Real:
+        case Value::Kind::Time: return Value::integer(64);
+        case Value::Kind::String: return Value::integer(static_cast<std::int64_t>(stringBits(v.s).size()));
+        case Value::Kind::Array: {
+            std::int64_t bits = 0;
+            for (const Value& element : v.elems)
+                bits += static_cast<std::int64_t>(bitsOf(element).size());
+            return Value::integer(bits);
+        }
+        default: return Value::integer(static_cast<std::int64_t>(bitsOf(v).size()));
+        }
+    }
     if (e.name == "$rtoi" && !e.args.empty())
         return Value::integer(static_cast<std::int64_t>(toReal(eval(*e.args[0], p))));
     if (e.name == "$itor" && !e.args.empty())

@@ -34,6 +34,9 @@ struct Ref {
     std::string subFile;
 };
 
+// T'image and to_string of a value: a time in femtoseconds ("11000000 fs").
+std::string imageText(const Value& v);
+
 class Evaluator {
 public:
     Evaluator(Kernel& kernel, TypeTable& types, Reporter& reporter, Executor& executor, Forks& forks, TextFiles& textio,
@@ -83,6 +86,7 @@ private:
     Value systemCall(const Expr& e, ProcessInst& p);
     // The predefined function a call names; none for another name.
     std::optional<Value> predefined(const Expr& e, ProcessInst& p, const Type* expected);
+    Value strengthStripped(const Expr& e, ProcessInst& p);
 
     Value indexValue(const Value& base, const Type* type, const Value& index, const Expr& where, ProcessInst& p);
     Value sliceValue(const Value& base, const Type* type, std::int64_t a, std::int64_t b);

@@ -67,7 +67,7 @@ Value Evaluator::attribute(const Expr& e, ProcessInst& p)
         // the literals of enumeration types declared in the design do.
         if (a == "image" && v.kind == Value::Kind::Logic)
             return Value::string("'" + formatValue(v) + "'");
-        return Value::string(formatValue(v));
+        return Value::string(imageText(v));
     }
     if (a == "pos" && !e.args.empty())
         return Value::integer(toInteger(eval(*e.args[0], p)));

@@ -122,6 +122,10 @@ Value defaultValue(const Type& type);
 // they are.
 Value convertTo(const Value& v, const Type& type);
 
+// A Verilog string's value: eight bits per character, the first leftmost
+// ("" is one zero byte).
+std::string stringBits(const std::string& text);
+
 // Integer view of a value: vectors read as unsigned (or signed when the
 // type says so). `ok` is false when a vector holds other than 0/1.
 std::int64_t toInteger(const Value& v, bool* ok = nullptr);

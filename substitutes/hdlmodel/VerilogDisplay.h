@@ -47,8 +47,9 @@ public:
 
 private:
     // %t: a time in the units of the process's module, printed in the
-    // simulation's resolution, right-aligned in 20 columns unless a width is given.
-    std::string timeText(const Value& v, ProcessInst& p, std::size_t width);
+    // simulation's resolution (or as $timeformat says), and the width it
+    // takes without one given: 20 columns, or $timeformat's.
+    std::string timeText(const Value& v, ProcessInst& p, std::size_t* natural);
 
     Evaluator& evaluator_;
     const Kernel& kernel_;

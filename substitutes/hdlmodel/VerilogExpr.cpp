@@ -100,13 +100,8 @@ std::string leafBits(const Value& v)
         const double r = v.r;
         return integerToBits(static_cast<std::int64_t>(roundedReal(r)), 64);
     }
-    case Value::Kind::String: {
-        std::string out;
-        for (unsigned char c : v.s)
-            for (int b = 7; b >= 0; --b)
-                out += ((c >> b) & 1) ? '1' : '0';
-        return out.empty() ? std::string(8, '0') : out;
-    }
+    case Value::Kind::String:
+        return stringBits(v.s);
     default:
         return "X";
     }

@@ -24,7 +24,9 @@ const std::uint64_t kCorvaneResolution = 1000000;
 const SReferenceCase kCases[] = {
     // name                   files                                   top     until
     {"vhdl_counter",          {"vhdl/counter.vhd"},                   "tb",   ""},
+    {"vhdl_std_logic_functions", {"vhdl/std_logic_functions.vhd"},    "tb",   ""},
     {"verilog_counter",       {"verilog/counter.v"},                  "tb",   ""},
+    {"verilog_display",       {"verilog/display.v"},                  "tb",   ""},
     {"verilog_gates",         {"verilog/gates.v"},                    "tb",   ""},
     {"verilog_precision",     {"verilog/precision.v"},                "tb",   ""},
 };
