@@ -207,9 +207,11 @@ private:
                 checkExpr(a, s);
     }
 
+    // A Verilog hierarchical name (dut.r) is found in the elaborated
+    // design, not here.
     bool isPredefined(const std::string& name) const
     {
-        return verilog_ ? false : isPredefinedVhdlName(name);
+        return verilog_ ? name.find('.') != std::string::npos : isPredefinedVhdlName(name);
     }
 
     void checkTarget(const ExprPtr& t, const Scope& s, bool signalAssign)

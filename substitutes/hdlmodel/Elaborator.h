@@ -110,6 +110,7 @@ private:
     // drive one, an error for overlapping drivers of an unresolved type
     // (ElaboratorDrivers.cpp).
     void findDrivers();
+    void hierarchicalSensitivity();
 
     Design& design_;
     const LibraryMap& map_;

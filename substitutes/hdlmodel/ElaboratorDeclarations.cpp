@@ -163,6 +163,69 @@ void Elaborator::addObjects(Instance& inst, const DesignUnit& unit)
     }
 }
 
+namespace {
+
+// The hierarchical names (dut.r) an expression or statement reads, with their lines.
+void hierarchicalNames(const ExprPtr& e, std::vector<std::pair<std::string, int>>& out)
+{
+    if (!e)
+        return;
+    if (e->name.find('.') != std::string::npos
+        && (e->kind == ExprKind::Name || e->kind == ExprKind::Call || e->kind == ExprKind::Select))
+        out.push_back({e->name, e->line});
+    for (const ExprPtr& a : e->args)
+        hierarchicalNames(a, out);
+    hierarchicalNames(e->prefix, out);
+}
+
+void hierarchicalNames(const StmtList& list, std::vector<std::pair<std::string, int>>& out)
+{
+    for (const StmtPtr& s : list) {
+        for (const Waveform& w : s->waveforms) {
+            hierarchicalNames(w.value, out);
+            hierarchicalNames(w.delay, out);
+        }
+        for (const ExprPtr& e : {s->target, s->value, s->cond, s->waitFor})
+            hierarchicalNames(e, out);
+        for (const ExprPtr& e : s->conds)
+            hierarchicalNames(e, out);
+        for (const ExprPtr& e : s->waitOn)
+            hierarchicalNames(e, out);
+        for (const ExprPtr& e : s->args)
+            hierarchicalNames(e, out);
+        for (const StmtList& b : s->branches)
+            hierarchicalNames(b, out);
+        hierarchicalNames(s->body, out);
+    }
+}
+
+} // namespace
+
+// The hierarchical names (dut.r) of Verilog processes, found once the
+// whole design is there: one that names nothing is an error of the load
+// (a wait on it would never end); always @* and continuous assignments
+// also wait on those they read.
+void Elaborator::hierarchicalSensitivity()
+{
+    for (const auto& p : design_.processes) {
+        if (!p->decl || !p->instance || !p->instance->isVerilog())
+            continue;
+        std::vector<std::pair<std::string, int>> names;
+        hierarchicalNames(p->decl->body, names);
+        for (const auto& n : names) {
+            Ref r = evaluator_.lookup(n.first, *p);
+            if (r.kind != Ref::Kind::Object) {
+                reporter_.loadError(p->file, n.second, "Hierarchical name \"" + n.first + "\" names no object of the design.");
+                continue;
+            }
+            Net* net = r.object->net;
+            if (p->decl->sensitiveToAll && net
+                && std::find(p->sensitivity.begin(), p->sensitivity.end(), net) == p->sensitivity.end())
+                p->sensitivity.push_back(net);
+        }
+    }
+}
+
 void Elaborator::addProcesses(Instance& inst, const DesignUnit& unit)
 {
     for (const ProcessDecl& pd : unit.processes) {

@@ -127,7 +127,52 @@ Ref Evaluator::lookup(const std::string& name, ProcessInst& p)
     for (ScopeData* u : s->uses)
         if (search(u))
             return r;
+    if (p.instance && p.instance->isVerilog() && name.find('.') != std::string::npos)
+        if (ScopeObject* o = hierarchical(name, *p.instance)) {
+            r.kind = Ref::Kind::Object;
+            r.object = o;
+        }
     return r;
+}
+
+// dut.u1.r seen from an instance: the first name is a scope below it or
+// below an enclosing one, or an enclosing one itself (the top by its
+// module's name); then down from there. Each name is found once.
+ScopeObject* Evaluator::hierarchical(const std::string& name, Instance& from)
+{
+    const auto key = std::make_pair(&from, name);
+    auto cached = hierarchical_.find(key);
+    if (cached != hierarchical_.end())
+        return cached->second;
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', start)) {
+        parts.push_back(name.substr(start, dot - start));
+        start = dot + 1;
+    }
+    parts.push_back(name.substr(start));
+    auto child = [](const Instance& in, const std::string& label) -> Instance* {
+        const std::size_t k = in.childIndex.find(label);
+        return k == NameIndex::npos ? nullptr : in.children[k].get();
+    };
+    Instance* scope = nullptr;
+    for (Instance* in = &from; in && !scope; in = in->parent) {
+        if (Instance* c = child(*in, parts[0]))
+            scope = c;
+        else if (in->name == parts[0] || in->unitName() == parts[0])
+            scope = in;
+    }
+    for (std::size_t k = 1; scope && k + 1 < parts.size(); ++k)
+        scope = child(*scope, parts[k]);
+    ScopeObject* found = nullptr;
+    if (scope) {
+        const std::size_t k = scope->objectIndex.find(parts.back());
+        if (k != NameIndex::npos)
+            found = scope->objects[k].get();
+    }
+    if (found) // one not there yet may be there once the design is whole
+        hierarchical_[key] = found;
+    return found;
 }
 
 Net* Evaluator::netOf(const Expr& e, ProcessInst& p)

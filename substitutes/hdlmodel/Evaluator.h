@@ -8,6 +8,7 @@
 
 #include "substitutes/hdlmodel/Design.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,6 +95,7 @@ private:
     Value namedVectorAggregate(const Expr& e, ProcessInst& p, const Type& type);
     Value evalField(const Expr& e, ProcessInst& p);
     Value recordAggregate(const Expr& e, ProcessInst& p, const Type& type);
+    ScopeObject* hierarchical(const std::string& name, Instance& from);
 
     Kernel& kernel_;
     TypeTable& types_;
@@ -102,6 +104,7 @@ private:
     Forks& forks_;
     TextFiles& textio_;
     VerilogTasks& tasks_;
+    std::map<std::pair<const Instance*, std::string>, ScopeObject*> hierarchical_; // what each one named
 };
 
 } // namespace hdlmodel

@@ -79,10 +79,29 @@ ExprPtr VerilogExpressionParser::lvalue()
     auto e = makeExpr(ExprKind::Name, t.line);
     e->name = t.text;
     if (isOp(".") && tok(1).kind == TokKind::Ident)
-        unsupported(t.line, "hierarchical reference");
+        unsupported(t.line, "assignment to a hierarchical reference");
     if (isOp("["))
         return memories_.count(e->name) ? memoryWord(e) : select(e);
     return e;
+}
+
+// dut.u1.r after its first name: the parts joined by ".", a generate
+// block's iteration (g[2].w) by its block's name (g_2).
+std::string VerilogExpressionParser::hierarchicalName(const std::string& first)
+{
+    std::string path = first;
+    while (true) {
+        if (isOp(".") && tok(1).kind == TokKind::Ident) {
+            take();
+            path += "." + take().text;
+        } else if (isOp("[") && tok(1).kind == TokKind::Int && isOp("]", 2) && isOp(".", 3) && tok(4).kind == TokKind::Ident) {
+            take();
+            path += "_" + std::to_string(take().ival);
+            take();
+        } else {
+            return path;
+        }
+    }
 }
 
 // mem[i] is an element of an array, read as the model reads mem(i);
@@ -275,15 +294,13 @@ ExprPtr VerilogExpressionParser::primary()
     if (t.kind == TokKind::Ident) {
         take();
         auto e = makeExpr(ExprKind::Name, line);
-        e->name = t.text;
+        e->name = hierarchicalName(t.text);
         if (isOp("[")) {
             ExprPtr selected = memories_.count(e->name) ? memoryWord(e) : select(e);
             if (isOp("."))
-                unsupported(line, "hierarchical reference");
+                unsupported(line, "hierarchical reference through a select that is not a constant");
             return selected;
         }
-        if (isOp(".") && tok(1).kind == TokKind::Ident)
-            unsupported(line, "hierarchical reference");
         if (isOp("(")) { // function call
             take();
             auto call = makeExpr(ExprKind::Call, line);

@@ -78,7 +78,7 @@ TEST(UnsupportedConstructs, VerilogIsRefusedByName)
         {"net delay", "module t;\n wire a;\n wire #5 w;\nendmodule\n"},
         {"procedural force statement", "module t;\n reg r;\n initial force r = 1;\nendmodule\n"},
         {"procedural deassign statement", "module t;\n reg r;\n initial deassign r;\nendmodule\n"},
-        {"hierarchical reference", "module t;\n reg r;\n initial $display(\"%b\", t.r);\nendmodule\n"},
+        {"assignment to a hierarchical reference", "module t;\n reg r;\n initial t.r = 1;\nendmodule\n"},
         {"array of more than one dimension", "module t;\n reg r;\n reg [7:0] m [0:3][0:3];\nendmodule\n"},
         {"defparam statement", "module t;\n reg r;\n defparam u.w = 2;\nendmodule\n"},
         {"SystemVerilog interface", "module t;\n reg r;\n interface i; endinterface\nendmodule\n"},

@@ -448,3 +448,22 @@ TEST(VerilogConstructs, TestbenchesRunToTheirExpectedValues)
 }
 
 } // namespace
+
+namespace {
+
+// A hierarchical name is found when the design is loaded; one that names
+// nothing fails the load at its line, whatever waits on it.
+TEST(VerilogHierarchicalNames, OneThatNamesNothingFailsTheLoad)
+{
+    const char* const text = "module sub;\n reg r;\nendmodule\nmodule t;\n sub u ();\n wire w = u.nope;\n"
+                             " initial @(u.r or t.u.gone) ;\nendmodule\n";
+    Loaded l(text, "t");
+    EXPECT_FALSE(l.sim);
+    EXPECT_NE(l.failure.find("t.v:6: Hierarchical name \"u.nope\" names no object of the design."), std::string::npos)
+        << l.failure;
+    EXPECT_NE(l.failure.find("t.v:7: Hierarchical name \"t.u.gone\" names no object of the design."), std::string::npos)
+        << l.failure;
+    EXPECT_EQ(l.failure.find("u.r\""), std::string::npos) << l.failure;
+}
+
+} // namespace

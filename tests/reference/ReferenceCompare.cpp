@@ -274,6 +274,14 @@ std::vector<SChangeAt> timeline(const SVcdVariable& variable, std::uint64_t tick
 
 std::string nameOf(const SVcdVariable& v) { return withoutRange(v.fullName()); }
 
+// The name of a reference's variable with its scopes named as ours.
+std::string standInNameOf(const SVcdVariable& v)
+{
+    const std::string scope = standInScope(v.scope);
+    const std::string name = withoutRange(v.name);
+    return scope.empty() ? name : scope + "." + name;
+}
+
 } // namespace
 
 std::string withoutRange(std::string name)
@@ -284,6 +292,12 @@ std::string withoutRange(std::string name)
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
     return name;
+}
+
+std::string standInScope(const std::string& scope)
+{
+    static const std::regex iteration("([^.\\[\\(]+)[\\[\\(]([0-9]+)[\\]\\)]");
+    return std::regex_replace(scope, iteration, "$1_$2");
 }
 
 std::string timeText(std::uint64_t fs)
@@ -348,8 +362,8 @@ std::vector<std::string> compareWaves(const SVcdDump& reference, const SVcdDump&
     }
     for (const SVcdVariable& r : reference.variables) {
         const std::string name = nameOf(r);
-        const SVcdVariable* o = ours.find(name);
-        if (!o || lower(nameOf(*o)) != lower(name)) {
+        const SVcdVariable* o = ours.find(standInNameOf(r));
+        if (!o || lower(nameOf(*o)) != lower(standInNameOf(r))) {
             differences.push_back(name + ": not in our dump");
             continue;
         }

@@ -31,6 +31,10 @@ enum class EStandIn { Corvane, Shell };
 // "count [3:0]" and "count[3:0]" are "count".
 std::string withoutRange(std::string name);
 
+// A reference's scope as the stand-ins name it: an iteration of a
+// for-generate, "g[2]" (Icarus) or "g(2)" (GHDL), is the block "g_2".
+std::string standInScope(const std::string& scope);
+
 // "42 ns": femtoseconds in the largest unit that holds them whole.
 std::string timeText(std::uint64_t femtoseconds);
 

@@ -165,6 +165,20 @@ TEST(ReferenceWaves, EachVariableThatDiffersIsNamedAtItsFirstDifference)
     }
 }
 
+TEST(ReferenceWaves, IterationsOfAGenerateAreTheStandInsBlocks)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"tb.g[0]", "tb.g_0"}, {"tb.gen(12).inner", "tb.gen_12.inner"}, {"tb", "tb"}, {"tb.u[3].g(1)", "tb.u_3.g_1"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.second, standInScope(c.first));
+    const char icarus[] = "$timescale 1ps $end\n$scope module tb $end\n$scope begin g[1] $end\n$var reg 2 ! w [1:0] $end\n"
+                          "$upscope $end\n$upscope $end\n$enddefinitions $end\n#0\nb10 !\n";
+    const char ours[] = "$timescale 1 ns $end\n$scope module tb $end\n$scope module g_1 $end\n$var reg 2 ! w [1:0] $end\n"
+                        "$upscope $end\n$upscope $end\n$enddefinitions $end\n#0\nb10 !\n";
+    const std::vector<std::string> differences = compareWaves(dumpOf(icarus), dumpOf(ours));
+    EXPECT_TRUE(differences.empty()) << differences.front();
+}
+
 TEST(ReferenceWaves, TimesAreShownInTheLargestWholeUnit)
 {
     const std::pair<std::uint64_t, const char*> cases[] = {

@@ -27,6 +27,7 @@ const SReferenceCase kCases[] = {
     {"vhdl_std_logic_functions", {"vhdl/std_logic_functions.vhd"},    "tb",   ""},
     {"verilog_counter",       {"verilog/counter.v"},                  "tb",   ""},
     {"verilog_display",       {"verilog/display.v"},                  "tb",   ""},
+    {"verilog_hierarchical",  {"verilog/hierarchical.v"},             "tb",   ""},
     {"verilog_gates",         {"verilog/gates.v"},                    "tb",   ""},
     {"verilog_precision",     {"verilog/precision.v"},                "tb",   ""},
 };

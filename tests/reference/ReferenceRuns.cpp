@@ -221,7 +221,7 @@ std::vector<std::string> tracedPaths(const SVcdDump& dump)
 {
     std::vector<std::string> paths;
     for (const SVcdVariable& v : dump.variables) {
-        std::string path = "/" + v.scope + "/" + withoutRange(v.name);
+        std::string path = "/" + standInScope(v.scope) + "/" + withoutRange(v.name);
         std::replace(path.begin(), path.end(), '.', '/');
         if (std::find(paths.begin(), paths.end(), path) == paths.end())
             paths.push_back(path);
