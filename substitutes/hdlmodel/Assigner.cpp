@@ -230,7 +230,7 @@ void Assigner::assignSignal(const Stmt& s, ProcessInst& p)
         reporter_.runtimeError(p, s.line, "Signal \"" + net->path + "\" of an unresolved type has several drivers.");
 }
 
-void Assigner::assignVariable(const Expr& target, const Value& value, ProcessInst& p)
+void Assigner::assignVariable(const Expr& target, const Value& value, ProcessInst& p, bool initial)
 {
     Ref r = evaluator_.lookup(target.name, p);
     const bool part = target.kind == ExprKind::Select || target.kind == ExprKind::Field
@@ -271,7 +271,7 @@ void Assigner::assignVariable(const Expr& target, const Value& value, ProcessIns
     } else {
         nv = type ? convertTo(value, *type) : value;
     }
-    kernel_.setImmediate(*net, nv);
+    kernel_.setImmediate(*net, nv, initial);
 }
 
 } // namespace hdlmodel

@@ -101,6 +101,9 @@ struct Stmt {
     std::vector<ExprPtr> args;       // ProcCall, Display
     StmtList body;                   // For/While/Loop/Block
     bool blocking = false;           // Verilog '=' on a reg
+    // Verilog reg r = v: its first value at time 0, an event for a wait on
+    // any change of r but no edge (as Icarus Verilog gives it).
+    bool initializer = false;
     // VHDL signal assignments: transport keeps every pulse; inertial (the
     // default) swallows pulses shorter than the reject limit, which is the
     // first element's delay unless `reject` gives one.
@@ -126,6 +129,7 @@ struct ObjectDecl {
     ExprPtr init;
     PortMode mode = PortMode::None;
     VerilogNetKind netKind = VerilogNetKind::None;
+    ExprPtr netDelay; // Verilog wire #d w: what every continuous driver of it waits
     int line = 0;
 };
 

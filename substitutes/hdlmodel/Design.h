@@ -46,6 +46,7 @@ struct Net {
     std::size_t waitersCompactAt = 16;
     bool immediatePending = false; // a Verilog blocking assignment changed it in this cycle
     Value immediateOld;
+    bool immediateNoEdge = false; // that change is a declaration's first value
     bool traced = false;
     // Drivers: with one (or none) `drivers` is the waveform and soleOwner
     // its process; with several, `sources` holds them and value is their

@@ -93,11 +93,12 @@ bool Kernel::schedule(Net& net, const std::vector<Transaction>& txs, ProcessInst
     return clash;
 }
 
-void Kernel::setImmediate(Net& net, const Value& value)
+void Kernel::setImmediate(Net& net, const Value& value, bool noEdge)
 {
     if (!net.immediatePending) {
         net.immediatePending = true;
         net.immediateOld = net.value;
+        net.immediateNoEdge = noEdge;
         immediateNets_.push_back(&net);
     }
     if (!net.value.sameAs(value)) {
@@ -250,7 +251,7 @@ void Kernel::applyDue(std::vector<Net*>& events)
     for (Net* n : immediateNets_) {
         n->immediatePending = false;
         if (!n->value.sameAs(n->immediateOld)) {
-            n->lastValue = n->immediateOld;
+            n->lastValue = n->immediateNoEdge ? n->value : n->immediateOld;
             markEvent(*n, events);
         }
     }

@@ -64,8 +64,8 @@ public:
     // signal parameter of a procedure), the first time it does.
     bool schedule(Net& net, const std::vector<Transaction>& transactions, ProcessInst* owner, Time reject);
     // A Verilog blocking assignment: the net changes at once, an event in
-    // the next delta.
-    void setImmediate(Net& net, const Value& value);
+    // the next delta; a first value (noEdge) is an event but no edge.
+    void setImmediate(Net& net, const Value& value, bool noEdge = false);
     // The value the net (or owner's part of it) will have at `at`.
     Value projected(const Net& net, Time at, const void* owner) const;
 

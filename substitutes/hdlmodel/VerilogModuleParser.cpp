@@ -132,6 +132,7 @@ void VerilogModuleParser::module(DesignUnit& u)
             throw SyntaxError{tok().line, "Missing \"endmodule\" of module \"" + u.name + "\"."};
         moduleItem(u);
     }
+    addNetDelays(u);
 }
 
 void VerilogModuleParser::moduleItem(DesignUnit& u)
@@ -256,6 +257,27 @@ void VerilogModuleParser::moduleItem(DesignUnit& u)
         return;
     }
     fail("a module item");
+}
+
+// A net's delay (wire #5 w) delays each continuous assignment and gate
+// that drives it, after the delay of its own.
+void VerilogModuleParser::addNetDelays(DesignUnit& u)
+{
+    std::map<std::string, ExprPtr> delays;
+    for (const ObjectDecl& o : u.objects)
+        if (o.netDelay)
+            delays[o.name] = o.netDelay;
+    if (delays.empty())
+        return;
+    for (ProcessDecl& p : u.processes) {
+        if (!p.implicit || p.body.size() != 1 || p.body[0]->kind != StmtKind::SignalAssign || !p.body[0]->target)
+            continue;
+        auto it = delays.find(p.body[0]->target->name);
+        if (it == delays.end())
+            continue;
+        for (Waveform& w : p.body[0]->waveforms)
+            w.delay = w.delay ? makeBinary("+", w.delay, it->second, w.delay->line) : it->second;
+    }
 }
 
 std::shared_ptr<DesignUnit> VerilogModuleParser::generateBody(const DesignUnit& outer, int line)

@@ -21,6 +21,7 @@ public:
 protected:
     void timescale(const Token& d);
     void module(DesignUnit& u);
+    void addNetDelays(DesignUnit& u);
     void moduleItem(DesignUnit& u);
     std::shared_ptr<DesignUnit> generateBody(const DesignUnit& outer, int line);
     void generateBlock(DesignUnit& body, int number);

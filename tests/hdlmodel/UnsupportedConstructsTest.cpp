@@ -75,7 +75,7 @@ TEST(UnsupportedConstructs, VerilogIsRefusedByName)
         {"wand net", "module t;\n wire a;\n wand w;\nendmodule\n"},
         {"tri1 net", "module t;\n wire a;\n tri1 w;\nendmodule\n"},
         {"drive strength", "module t;\n wire a;\n wire (strong0, weak1) w = 1'b1;\nendmodule\n"},
-        {"net delay", "module t;\n wire a;\n wire #5 w;\nendmodule\n"},
+        {"net delay of separate rise and fall times", "module t;\n wire a;\n wire #(1, 2) w;\nendmodule\n"},
         {"procedural force statement", "module t;\n reg r;\n initial force r = 1;\nendmodule\n"},
         {"procedural deassign statement", "module t;\n reg r;\n initial deassign r;\nendmodule\n"},
         {"assignment to a hierarchical reference", "module t;\n reg r;\n initial t.r = 1;\nendmodule\n"},

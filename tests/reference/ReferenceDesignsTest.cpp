@@ -29,6 +29,8 @@ const SReferenceCase kCases[] = {
     {"verilog_display",       {"verilog/display.v"},                  "tb",   ""},
     {"verilog_hierarchical",  {"verilog/hierarchical.v"},             "tb",   ""},
     {"verilog_gates",         {"verilog/gates.v"},                    "tb",   ""},
+    {"verilog_delays",        {"verilog/delays.v"},                   "tb",   ""},
+    {"verilog_initializers",  {"verilog/initializers.v"},             "tb",   ""},
     {"verilog_precision",     {"verilog/precision.v"},                "tb",   ""},
 };
 
