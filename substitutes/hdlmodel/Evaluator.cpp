@@ -372,47 +372,6 @@ Value Evaluator::select(const Expr& e, ProcessInst& p)
     return indexValue(base, type, eval(*e.args[0], p), e, p);
 }
 
-Value Evaluator::systemCall(const Expr& e, ProcessInst& p)
-{
-    if (e.name == "$time" || e.name == "$stime" || e.name == "$realtime") {
-        // in the module's time unit: $realtime with its fraction, $time rounded
-        const Time unit = p.instance && p.instance->entity && p.instance->entity->timeUnit > 0 ? p.instance->entity->timeUnit : kNs;
-        if (e.name == "$realtime")
-            return Value::real(static_cast<double>(kernel_.now()) / static_cast<double>(unit));
-        return Value::integer((kernel_.now() + unit / 2) / unit);
-    }
-    if (e.name == "$random" || e.name == "$urandom")
-        return Value::integer(tasks_.random(e, p));
-    if (e.name == "$clog2") { // the bits an address of n words needs
-        const std::uint64_t n = e.args.empty() ? 0 : static_cast<std::uint64_t>(toInteger(eval(*e.args[0], p)));
-        std::int64_t bits = 0;
-        while (bits < 64 && (1ull << bits) < n)
-            ++bits;
-        return Value::integer(bits);
-    }
-    if (e.name == "$bits" && !e.args.empty()) { // the width of the expression's value
-        const Value v = eval(*e.args[0], p);
-        switch (v.kind) {
-        case Value::Kind::Int: return Value::integer(32);
-        case Value::Kind::Real:
-        case Value::Kind::Time: return Value::integer(64);
-        case Value::Kind::String: return Value::integer(static_cast<std::int64_t>(stringBits(v.s).size()));
-        case Value::Kind::Array: {
-            std::int64_t bits = 0;
-            for (const Value& element : v.elems)
-                bits += static_cast<std::int64_t>(bitsOf(element).size());
-            return Value::integer(bits);
-        }
-        default: return Value::integer(static_cast<std::int64_t>(bitsOf(v).size()));
-        }
-    }
-    if (e.name == "$rtoi" && !e.args.empty())
-        return Value::integer(static_cast<std::int64_t>(toReal(eval(*e.args[0], p))));
-    if (e.name == "$itor" && !e.args.empty())
-        return Value::real(toReal(eval(*e.args[0], p)));
-    return Value::integer(0);
-}
-
 Value Evaluator::evalName(const Expr& e, ProcessInst& p, const Type* expected)
 {
     Ref r = lookup(e.name, p);

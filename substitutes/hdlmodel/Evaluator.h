@@ -37,6 +37,9 @@ struct Ref {
 
 // T'image and to_string of a value: a time in femtoseconds ("11000000 fs").
 std::string imageText(const Value& v);
+// Verilog's real functions ($sqrt, $pow, $atan2, ...) and their values.
+bool isRealFunction(const std::string& name);
+double realFunction(const std::string& name, double x, double y);
 
 class Evaluator {
 public:

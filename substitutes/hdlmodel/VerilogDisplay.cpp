@@ -149,10 +149,10 @@ std::string decimalDigits(const Value& v, std::size_t* natural)
 // left-justifies, '0' pads a number with zeros) and a width (%0d: the
 // least one); %d pads to the widest value of the operand, %b %o %h give
 // every digit. Arguments outside a format print as %d does.
-std::string VerilogDisplay::text(const Stmt& s, ProcessInst& p)
+std::string VerilogDisplay::text(const Stmt& s, ProcessInst& p, std::size_t first)
 {
     std::string out;
-    std::size_t next = 0;
+    std::size_t next = first;
     auto value = [&]() -> Value { return next < s.args.size() ? evaluator_.eval(*s.args[next++], p) : Value(); };
     auto format = [&](const std::string& fmt) {
         for (std::size_t k = 0; k < fmt.size(); ++k) {
@@ -278,17 +278,7 @@ bool VerilogDisplay::defer(const Stmt& s, ProcessInst& p)
 {
     if (s.callee == "$write" || (s.callee == "$display" && !writeBuffer_.empty())) {
         // $write adds to the line; a newline in it, or the next $display, ends the line
-        writeBuffer_ += text(s, p);
-        writeStmt_ = &s;
-        writeProc_ = &p;
-        if (s.callee == "$display")
-            writeBuffer_ += '\n';
-        std::size_t nl = 0;
-        while ((nl = writeBuffer_.find('\n')) != std::string::npos) {
-            const std::string line = writeBuffer_.substr(0, nl);
-            writeBuffer_.erase(0, nl + 1);
-            reporter_.plain(p, s.line, line);
-        }
+        writeText(text(s, p) + (s.callee == "$display" ? "\n" : ""), s, p);
         return true;
     }
     if (s.callee == "$strobe") {
@@ -309,6 +299,19 @@ bool VerilogDisplay::defer(const Stmt& s, ProcessInst& p)
         return true;
     }
     return false;
+}
+
+void VerilogDisplay::writeText(const std::string& text, const Stmt& s, ProcessInst& p)
+{
+    writeBuffer_ += text;
+    writeStmt_ = &s;
+    writeProc_ = &p;
+    std::size_t nl = 0;
+    while ((nl = writeBuffer_.find('\n')) != std::string::npos) {
+        const std::string line = writeBuffer_.substr(0, nl);
+        writeBuffer_.erase(0, nl + 1);
+        reporter_.plain(p, s.line, line);
+    }
 }
 
 void VerilogDisplay::endOfStep()

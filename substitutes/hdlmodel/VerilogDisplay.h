@@ -35,7 +35,10 @@ public:
     {
     }
 
-    std::string text(const Stmt& s, ProcessInst& p);
+    // The text of the arguments from `first` on.
+    std::string text(const Stmt& s, ProcessInst& p, std::size_t first = 0);
+    // Text for standard output as $write gives it: lines end at its newlines.
+    void writeText(const std::string& text, const Stmt& s, ProcessInst& p);
     // $write, $strobe, $monitor and the $display that ends a $write line:
     // kept or shown as they say; false for a plain $display.
     bool defer(const Stmt& s, ProcessInst& p);

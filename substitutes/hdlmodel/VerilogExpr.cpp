@@ -256,12 +256,12 @@ VerilogSize VerilogExpr::size(const Expr& e)
             s.sign = n == "$signed";
             return s;
         }
-        if (n == "$realtime" || n == "$itor" || n == "$bitstoreal" || n == "$sqrt" || n == "$ln" || n == "$pow") {
+        if (n == "$realtime" || n == "$itor" || n == "$bitstoreal" || isRealFunction(n)) {
             s.real = true;
             s.width = 64;
             return s;
         }
-        if (n == "$time") {
+        if (n == "$time" || n == "$realtobits") {
             s.width = 64;
             return s;
         }

@@ -255,6 +255,13 @@ ExprPtr VerilogExpressionParser::primary()
         return e;
     }
     if (t.kind == TokKind::SysIdent) {
+        static const std::set<std::string> functions = {
+            "$time", "$stime", "$realtime", "$random", "$urandom", "$clog2", "$rtoi", "$itor", "$bits",
+            "$signed", "$unsigned", "$fopen", "$realtobits", "$bitstoreal", "$sqrt", "$ln", "$log10", "$exp",
+            "$pow", "$floor", "$ceil", "$sin", "$cos", "$tan", "$asin", "$acos", "$atan", "$atan2", "$hypot",
+            "$sinh", "$cosh", "$tanh", "$test$plusargs", "$value$plusargs"};
+        if (!functions.count(t.text))
+            unsupported(line, "system function " + t.text);
         take();
         auto e = makeExpr(ExprKind::SystemCall, line);
         e->name = t.text;

@@ -377,7 +377,8 @@ StmtPtr VerilogStatementParser::systemTask(int line)
         return s;
     }
     if (name == "$display" || name == "$write" || name == "$strobe" || name == "$monitor"
-        || name == "$monitoron" || name == "$monitoroff" || name == "$stop" || name == "$timeformat") {
+        || name == "$monitoron" || name == "$monitoroff" || name == "$stop" || name == "$timeformat"
+        || name == "$fdisplay" || name == "$fwrite" || name == "$fclose" || name == "$fflush") {
         auto s = makeStmt(StmtKind::Display, line);
         s->callee = name;
         if (acceptOp("(")) {
@@ -389,11 +390,21 @@ StmtPtr VerilogStatementParser::systemTask(int line)
         expectSemicolon();
         return s;
     }
-    // Other system tasks are read and ignored.
-    if (acceptOp("("))
-        skipToClosingParen();
-    expectSemicolon();
-    return makeStmt(StmtKind::Null, line);
+    // The waveform is what the simulator's own trace records: these are
+    // read and left out, with a warning.
+    if (name.compare(0, 5, "$dump") == 0 || name == "$printtimescale") {
+        if (acceptOp("("))
+            skipToClosingParen();
+        expectSemicolon();
+        Diagnostic d;
+        d.file = path_;
+        d.line = line;
+        d.error = false;
+        d.message = name + " is ignored: the simulator records waveforms with its own trace commands.";
+        result_.diagnostics.push_back(d);
+        return makeStmt(StmtKind::Null, line);
+    }
+    unsupported(line, "system task " + name);
 }
 
 // reg/integer declarations at the head of a named block: locals of a

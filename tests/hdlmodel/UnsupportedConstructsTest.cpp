@@ -85,17 +85,20 @@ TEST(UnsupportedConstructs, VerilogIsRefusedByName)
         {"SystemVerilog join_none", "module t;\n initial fork\n #1; join_none\nendmodule\n"},
         {"SystemVerilog concurrent assertion", "module t;\n reg r;\n assert property (r);\nendmodule\n"},
         {"user-defined primitive", "`timescale 1ns/1ns\n\nprimitive p (o, i); output o; input i; endprimitive\n"},
+        {"system task $fscanf", "module t;\n integer f, x;\n initial $fscanf(f, \"%d\", x);\nendmodule\n"},
+        {"system function $fgetc", "module t;\n integer f, x;\n initial x = $fgetc(f);\nendmodule\n"},
         {"gate delay of separate rise and fall times", "module t;\n wire a, y;\n and #(1, 2) g (y, a, a);\nendmodule\n"},
     });
 }
 
-TEST(UnsupportedConstructs, ASpecifyBlockIsLeftOutWithAWarning)
+TEST(UnsupportedConstructs, SpecifyBlocksAndDumpTasksAreLeftOutWithAWarning)
 {
     bool error = true;
-    EXPECT_EQ("3: The specify block is ignored: its path delays and timing checks are not simulated.\n",
+    EXPECT_EQ("3: The specify block is ignored: its path delays and timing checks are not simulated.\n"
+              "8: $dumpvars is ignored: the simulator records waveforms with its own trace commands.\n",
               diagnosticsOf("t.v",
                             "module t(input a, output b);\n assign b = a;\n specify\n  (a => b) = 1;\n"
-                            "  specparam d = 2;\n endspecify\nendmodule\n",
+                            "  specparam d = 2;\n endspecify\n initial begin\n  $dumpvars(0, t);\n end\nendmodule\n",
                             &error));
     EXPECT_FALSE(error);
 }

@@ -22,12 +22,13 @@ const std::string kDesigns = REFERENCE_DESIGNS;
 const std::uint64_t kCorvaneResolution = 1000000;
 
 const SReferenceCase kCases[] = {
-    // name                   files                                   top     until
+    // name                   files                                   top     until  files it writes
     {"vhdl_counter",          {"vhdl/counter.vhd"},                   "tb",   ""},
     {"vhdl_std_logic_functions", {"vhdl/std_logic_functions.vhd"},    "tb",   ""},
     {"verilog_counter",       {"verilog/counter.v"},                  "tb",   ""},
     {"verilog_display",       {"verilog/display.v"},                  "tb",   ""},
     {"verilog_hierarchical",  {"verilog/hierarchical.v"},             "tb",   ""},
+    {"verilog_files",         {"verilog/files.v"},                    "tb",   "", {"out_a.txt", "out_b.txt", "out_c.txt"}},
     {"verilog_gates",         {"verilog/gates.v"},                    "tb",   ""},
     {"verilog_delays",        {"verilog/delays.v"},                   "tb",   ""},
     {"verilog_initializers",  {"verilog/initializers.v"},             "tb",   ""},
@@ -62,6 +63,8 @@ void expectSame(const SDesignRun& reference, const SDesignRun& ours, const char*
     const std::vector<std::string> waves = compareWaves(reference.wave, ours.wave);
     EXPECT_TRUE(lines.empty()) << kind << ": " << lines;
     EXPECT_TRUE(waves.empty()) << kind << ": " << joined(waves);
+    for (std::size_t k = 0; k < reference.written.size() && k < ours.written.size(); ++k)
+        EXPECT_EQ(reference.written[k], ours.written[k]) << kind << ": the file the design wrote, " << k + 1;
     if (!lines.empty() || !waves.empty())
         ADD_FAILURE() << kind << ": the session was\n" << ours.transcript;
 }

@@ -144,6 +144,15 @@ std::string coarsened(const std::string& text, std::uint64_t coarsest)
     return out + rest;
 }
 
+// The files the design wrote in its working folder, in the case's order.
+std::vector<std::string> writtenFiles(const SReferenceCase& c, const std::string& folder)
+{
+    std::vector<std::string> out;
+    for (const std::string& name : c.writes)
+        out.push_back(fs::exists(folder + "/" + name) ? support::readFile(folder + "/" + name) : "<none>");
+    return out;
+}
+
 SDesignRun runGhdl(const SReferenceCase& c, const std::string& designs, const std::string& folder)
 {
     SDesignRun run;
@@ -170,6 +179,7 @@ SDesignRun runGhdl(const SReferenceCase& c, const std::string& designs, const st
         return run;
     const std::string output = run.transcript.substr(run.transcript.find('\n', from) + 1);
     run.lines = referenceLines(EReference::Ghdl, output);
+    run.written = writtenFiles(c, folder);
     readDump(folder + "/reference.vcd", run.wave, run);
     return run;
 }
@@ -212,6 +222,7 @@ SDesignRun runIcarus(const SReferenceCase& c, const std::string& designs, const 
     if (!step({vvp, "-n", folder + "/design.vvp"}, folder, run, true))
         return run;
     run.lines = referenceLines(EReference::Icarus, run.transcript.substr(run.transcript.find('\n', from) + 1));
+    run.written = writtenFiles(c, folder);
     readDump(folder + "/reference.vcd", run.wave, run);
     return run;
 }
@@ -366,6 +377,7 @@ SDesignRun runStandIn(const SReferenceCase& c, EStandIn standIn, const std::stri
     }
     const std::size_t body = start + 6 + runCommand.size() + 1;
     run.lines = standInLines(standIn, r.output.substr(body, end == std::string::npos ? end : end - body));
+    run.written = writtenFiles(c, folder + "/work");
     const std::string dump = newestDump(folder + "/work");
     if (paths.empty())
         return run;

@@ -14,14 +14,15 @@ namespace NHdl {
 namespace reference {
 
 // One design of the table: its files (below the designs folder, in
-// compile order, all VHDL or all Verilog), the top unit, and how long it
+// compile order, all VHDL or all Verilog), the top unit, how long it
 // runs: a time ("300 ns") or empty, to the end (a Verilog design ends
-// itself with $finish).
+// itself with $finish), and the files it writes (compared too).
 struct SReferenceCase {
     std::string name;
     std::vector<std::string> files;
     std::string top;
     std::string until;
+    std::vector<std::string> writes = {};
 };
 
 struct SDesignRun {
@@ -29,6 +30,7 @@ struct SDesignRun {
     std::vector<std::string> lines;
     SVcdDump wave;
     std::string transcript; // everything the programs said, for a failure's message
+    std::vector<std::string> written; // the text of each file of SReferenceCase::writes; "<none>" when missing
 };
 
 // The program's path on PATH; empty when it is not installed.
