@@ -211,8 +211,11 @@ SubprogramPtr VhdlDeclarationParser::subprogram(bool isFunction)
     if (acceptOp(";"))
         return s;
     expectWord("is");
+    const std::map<std::string, Alias> outerAliases = aliases_;
     while (!isWord("begin")) {
-        if (acceptWord("variable"))
+        if (acceptWord("alias"))
+            aliasDecl(false);
+        else if (acceptWord("variable"))
             objectDecl(s->locals, ObjectClass::Variable);
         else if (acceptWord("constant"))
             objectDecl(s->locals, ObjectClass::Constant);
@@ -223,9 +226,54 @@ SubprogramPtr VhdlDeclarationParser::subprogram(bool isFunction)
     }
     take();
     s->body = sequence({"end"});
+    aliases_ = outerAliases;
     s->hasBody = true;
     endOf(isFunction ? "function" : "procedure", nullptr, s->name);
     return s;
+}
+
+namespace {
+
+bool literalInteger(const ExprPtr& e, std::int64_t* v)
+{
+    if (!e || e->kind != ExprKind::Literal || e->literal.kind != Value::Kind::Int)
+        return false;
+    *v = e->literal.i;
+    return true;
+}
+
+} // namespace
+
+// alias name [: subtype] is object [(index or slice)]; (the word read).
+// A subtype of a slice counts the alias's elements from its own bounds:
+// literal ones, so that an index of the alias can be moved onto the
+// object's.
+void VhdlDeclarationParser::aliasDecl(bool inPackage)
+{
+    const int line = prev().line;
+    const std::string aliasName = expectIdent("an alias name");
+    TypeRef subtype;
+    if (acceptOp(":"))
+        subtype = subtypeIndication();
+    expectWord("is");
+    Alias a;
+    a.named = name();
+    if (isOp("["))
+        unsupported(line, "alias of a subprogram");
+    expectSemicolon();
+    if (inPackage)
+        unsupported(line, "alias declaration in a package");
+    const ExprPtr& n = a.named;
+    if (subtype.range && subtype.range->kind == ExprKind::Range && n->kind == ExprKind::Call && !n->prefix
+        && n->args.size() == 1 && n->args[0]->kind == ExprKind::Range) {
+        std::int64_t aliasLeft = 0, aliasRight = 0, left = 0, right = 0;
+        const Expr& r = *n->args[0];
+        if (!literalInteger(subtype.range->args[0], &aliasLeft) || !literalInteger(subtype.range->args[1], &aliasRight)
+            || !literalInteger(r.args[0], &left) || !literalInteger(r.args[1], &right) || r.op != subtype.range->op)
+            unsupported(line, "alias of a slice whose bounds are not the same literals in the same direction");
+        a.offset = left - aliasLeft;
+    }
+    aliases_[aliasName] = a;
 }
 
 // attribute name : type; / attribute name of names : class is value;
@@ -290,8 +338,10 @@ bool VhdlDeclarationParser::declaration(DesignUnit& u, bool inPackage)
     }
     if (acceptWord("file")) { fileDecl(u.objects); return true; }
     if (acceptWord("attribute")) { attributeDecl(); return true; }
-    if (isWord("alias"))
-        unsupported(tok().line, "alias declaration");
+    if (acceptWord("alias")) {
+        aliasDecl(inPackage);
+        return true;
+    }
     if (isWord("group"))
         unsupported(tok().line, "group declaration");
     if (isWord("disconnect"))

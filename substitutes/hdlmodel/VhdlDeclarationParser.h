@@ -28,6 +28,7 @@ protected:
     void component(DesignUnit& u);
     SubprogramPtr subprogram(bool isFunction);
     void attributeDecl();
+    void aliasDecl(bool inPackage);
     bool declaration(DesignUnit& u, bool inPackage);
     std::vector<Binding> componentBinding(const std::string& first, int line);
 };

@@ -310,6 +310,40 @@ bool VhdlExpressionParser::isSimulatedAttribute(const std::string& name)
 }
 
 // name { .name | (args) | 'attr }
+// A use of an alias: the part it names. An index or a slice of an alias
+// of a slice is one of the object (moved onto its bounds when the alias
+// has bounds of its own), so that it can be assigned as well as read.
+ExprPtr VhdlExpressionParser::aliasUse(const Alias& a, int line)
+{
+    const ExprPtr& object = a.named;
+    const bool slice = object->kind == ExprKind::Call && object->args.size() == 1 && !object->prefix
+        && object->args[0]->kind == ExprKind::Range;
+    if (!isOp("(") || !slice)
+        return a.named;
+    take();
+    auto moved = [&](const ExprPtr& i) {
+        if (a.offset == 0)
+            return i;
+        auto n = makeExpr(ExprKind::Literal, line);
+        n->literal = Value::integer(a.offset > 0 ? a.offset : -a.offset);
+        return makeBinary(a.offset > 0 ? "+" : "-", i, n, line);
+    };
+    auto call = makeExpr(ExprKind::Call, line);
+    call->name = object->name;
+    ExprPtr index = expression();
+    if (isWord("downto") || isWord("to")) {
+        auto r = makeExpr(ExprKind::Range, line);
+        r->op = take().text;
+        r->args.push_back(moved(index));
+        r->args.push_back(moved(expression()));
+        call->args.push_back(r);
+    } else {
+        call->args.push_back(moved(index));
+    }
+    expectOp(")");
+    return call;
+}
+
 ExprPtr VhdlExpressionParser::name()
 {
     const Token& t = tok();
@@ -318,6 +352,9 @@ ExprPtr VhdlExpressionParser::name()
     take();
     auto e = makeExpr(ExprKind::Name, t.line);
     e->name = t.text;
+    auto alias = aliases_.find(t.text);
+    if (alias != aliases_.end())
+        e = aliasUse(alias->second, t.line);
     bool inLibrary = false; // lib.pkg.name: every part after a library or package root
     while (true) {
         if (isOp(".") && tok(1).kind == TokKind::Ident) {

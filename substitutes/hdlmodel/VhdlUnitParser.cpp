@@ -18,6 +18,7 @@ void VhdlUnitParser::run()
                 expectSemicolon();
                 continue;
             }
+            aliases_.clear(); // an alias is seen in its own unit only
             UnitPtr unit = std::make_shared<DesignUnit>();
             unit->file = path_;
             unit->line = tok().line;
@@ -492,8 +493,11 @@ void VhdlUnitParser::process(DesignUnit& u, const std::string& label, int line)
         expectOp(")");
     }
     acceptWord("is");
+    const std::map<std::string, Alias> outerAliases = aliases_;
     while (!isWord("begin")) {
-        if (acceptWord("variable"))
+        if (acceptWord("alias"))
+            aliasDecl(false);
+        else if (acceptWord("variable"))
             objectDecl(p.variables, ObjectClass::Variable);
         else if (acceptWord("constant"))
             objectDecl(p.variables, ObjectClass::Constant);
@@ -507,6 +511,7 @@ void VhdlUnitParser::process(DesignUnit& u, const std::string& label, int line)
     }
     take();
     p.body = sequence({"end"});
+    aliases_ = outerAliases;
     expectWord("end");
     expectWord("process");
     if (tok().kind == TokKind::Ident) {

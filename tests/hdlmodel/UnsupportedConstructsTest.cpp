@@ -53,7 +53,7 @@ TEST(UnsupportedConstructs, VhdlIsRefusedByName)
         {"floating-point type", (kVhdlHead + "  type r is range 0.0 to 1.0;\nbegin end;\n").c_str()},
         {"array type of more than one dimension",
          (kVhdlHead + "  type m is array (0 to 1, 0 to 1) of integer;\nbegin end;\n").c_str()},
-        {"alias declaration", (kVhdlHead + "  alias b : std_logic is s;\nbegin end;\n").c_str()},
+        {"alias of a subprogram", (kVhdlHead + "  alias f is rising_edge [std_logic return boolean];\nbegin end;\n").c_str()},
         {"group declaration", (kVhdlHead + "  group g : pair (s, s);\nbegin end;\n").c_str()},
         {"disconnection specification", (kVhdlHead + "  disconnect s : std_logic after 1 ns;\nbegin end;\n").c_str()},
         {"force assignment", (kVhdlHead + "begin process begin s <= force '1'; wait; end process;\nend;\n").c_str()},

@@ -25,6 +25,7 @@ const SReferenceCase kCases[] = {
     // name                   files                                   top     until  files it writes
     {"vhdl_counter",          {"vhdl/counter.vhd"},                   "tb",   ""},
     {"vhdl_std_logic_functions", {"vhdl/std_logic_functions.vhd"},    "tb",   ""},
+    {"vhdl_aliases",          {"vhdl/aliases.vhd"},                   "tb",   ""},
     {"verilog_counter",       {"verilog/counter.v"},                  "tb",   ""},
     {"verilog_display",       {"verilog/display.v"},                  "tb",   ""},
     {"verilog_hierarchical",  {"verilog/hierarchical.v"},             "tb",   ""},
