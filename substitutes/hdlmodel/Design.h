@@ -38,6 +38,16 @@ struct Net {
     Value value;
     Value lastValue;
     std::uint64_t eventCycle = ~static_cast<std::uint64_t>(0);
+    // For 'last_event, 'stable, 'quiet, 'active, 'last_active: the time of
+    // the last event and of the last transaction (-1: none yet), and the
+    // cycle of the last transaction.
+    Time lastEventTime = -1;
+    Time lastActiveTime = -1;
+    std::uint64_t activeCycle = ~static_cast<std::uint64_t>(0);
+    // For 'delayed(T): the values it took, each from its time on, as far
+    // back as the longest T read of it (0: none kept).
+    Time historyWindow = 0;
+    std::deque<std::pair<Time, Value>> history;
     std::vector<Transaction> drivers; // projected transactions, in time order
     // The processes waiting on it, each with the number of its wait
     // (ProcessInst::waitSeq): an entry of an older wait is stale, left for

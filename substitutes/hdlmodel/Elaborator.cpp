@@ -91,7 +91,7 @@ bool Elaborator::elaborate(const LoadOptions& options)
     else if (module)
         design_.root = elaborateModule(options.library, module, module->name, nullptr, noGenerics, noPorts, module->line, module->file);
     if (design_.root) {
-        hierarchicalSensitivity();
+        linkProcesses();
         findDrivers();
     }
     return design_.root != nullptr;

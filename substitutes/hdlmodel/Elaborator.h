@@ -110,7 +110,8 @@ private:
     // drive one, an error for overlapping drivers of an unresolved type
     // (ElaboratorDrivers.cpp).
     void findDrivers();
-    void hierarchicalSensitivity();
+    void linkProcesses();
+    void keepDelayedHistory(ProcessInst& p);
 
     Design& design_;
     const LibraryMap& map_;

@@ -165,53 +165,65 @@ void Elaborator::addObjects(Instance& inst, const DesignUnit& unit)
 
 namespace {
 
-// The hierarchical names (dut.r) an expression or statement reads, with their lines.
-void hierarchicalNames(const ExprPtr& e, std::vector<std::pair<std::string, int>>& out)
+// Every expression of the statements, each node once (through
+// arguments and prefixes), to f.
+template <typename F>
+void forEachExpr(const ExprPtr& e, F& f)
 {
     if (!e)
         return;
-    if (e->name.find('.') != std::string::npos
-        && (e->kind == ExprKind::Name || e->kind == ExprKind::Call || e->kind == ExprKind::Select))
-        out.push_back({e->name, e->line});
+    f(*e);
     for (const ExprPtr& a : e->args)
-        hierarchicalNames(a, out);
-    hierarchicalNames(e->prefix, out);
+        forEachExpr(a, f);
+    forEachExpr(e->prefix, f);
 }
 
-void hierarchicalNames(const StmtList& list, std::vector<std::pair<std::string, int>>& out)
+template <typename F>
+void forEachExpr(const StmtList& list, F& f)
 {
     for (const StmtPtr& s : list) {
         for (const Waveform& w : s->waveforms) {
-            hierarchicalNames(w.value, out);
-            hierarchicalNames(w.delay, out);
+            forEachExpr(w.value, f);
+            forEachExpr(w.delay, f);
         }
-        for (const ExprPtr& e : {s->target, s->value, s->cond, s->waitFor})
-            hierarchicalNames(e, out);
+        for (const ExprPtr& e : {s->target, s->value, s->cond, s->waitFor, s->severity, s->range})
+            forEachExpr(e, f);
         for (const ExprPtr& e : s->conds)
-            hierarchicalNames(e, out);
+            forEachExpr(e, f);
         for (const ExprPtr& e : s->waitOn)
-            hierarchicalNames(e, out);
+            forEachExpr(e, f);
         for (const ExprPtr& e : s->args)
-            hierarchicalNames(e, out);
+            forEachExpr(e, f);
+        for (const auto& choices : s->choices)
+            for (const ExprPtr& e : choices)
+                forEachExpr(e, f);
         for (const StmtList& b : s->branches)
-            hierarchicalNames(b, out);
-        hierarchicalNames(s->body, out);
+            forEachExpr(b, f);
+        forEachExpr(s->body, f);
     }
 }
 
 } // namespace
 
-// The hierarchical names (dut.r) of Verilog processes, found once the
-// whole design is there: one that names nothing is an error of the load
-// (a wait on it would never end); always @* and continuous assignments
-// also wait on those they read.
-void Elaborator::hierarchicalSensitivity()
+// What processes read that needs the whole design. The hierarchical
+// names (dut.r) of Verilog processes: one that names nothing is an error
+// of the load (a wait on it would never end); always @* and continuous
+// assignments also wait on those they read. The signals whose 'delayed
+// VHDL processes read.
+void Elaborator::linkProcesses()
 {
     for (const auto& p : design_.processes) {
+        if (p->decl && p->instance && !p->instance->isVerilog())
+            keepDelayedHistory(*p);
         if (!p->decl || !p->instance || !p->instance->isVerilog())
             continue;
         std::vector<std::pair<std::string, int>> names;
-        hierarchicalNames(p->decl->body, names);
+        auto hierarchical = [&](const Expr& e) {
+            if (e.name.find('.') != std::string::npos
+                && (e.kind == ExprKind::Name || e.kind == ExprKind::Call || e.kind == ExprKind::Select))
+                names.push_back({e.name, e.line});
+        };
+        forEachExpr(p->decl->body, hierarchical);
         for (const auto& n : names) {
             Ref r = evaluator_.lookup(n.first, *p);
             if (r.kind != Ref::Kind::Object) {
@@ -224,6 +236,21 @@ void Elaborator::hierarchicalSensitivity()
                 p->sensitivity.push_back(net);
         }
     }
+}
+
+// S'delayed(T) reads the value S had T ago: S keeps its values of the
+// longest T read of it.
+void Elaborator::keepDelayedHistory(ProcessInst& p)
+{
+    auto delayed = [&](const Expr& e) {
+        if (e.kind != ExprKind::Attribute || e.name != "delayed" || e.args.empty() || !e.prefix)
+            return;
+        Net* net = evaluator_.netOf(*e.prefix, p);
+        const Value t = evaluator_.eval(*e.args[0], p);
+        if (net && t.kind == Value::Kind::Time)
+            net->historyWindow = std::max(net->historyWindow, t.i);
+    };
+    forEachExpr(p.decl->body, delayed);
 }
 
 void Elaborator::addProcesses(Instance& inst, const DesignUnit& unit)

@@ -204,10 +204,44 @@ Time Kernel::nextEventTime() const
 // A net's event of this cycle, listed once: its eventCycle says whether it is.
 void Kernel::markEvent(Net& n, std::vector<Net*>& events) const
 {
+    n.lastEventTime = now_;
+    keepHistory(n);
     if (n.eventCycle == cycle_)
         return;
     n.eventCycle = cycle_;
     events.push_back(&n);
+}
+
+void Kernel::markActive(Net& n) const
+{
+    n.lastActiveTime = now_;
+    n.activeCycle = cycle_;
+}
+
+void Kernel::keepHistory(Net& n) const
+{
+    if (n.historyWindow <= 0)
+        return;
+    if (!n.history.empty() && n.history.back().first == now_)
+        n.history.back().second = n.value;
+    else
+        n.history.emplace_back(now_, n.value);
+    // one value from before the window stays: the value at its start
+    while (n.history.size() > 2 && n.history[1].first <= now_ - n.historyWindow)
+        n.history.pop_front();
+}
+
+Value Kernel::delayedValue(const Net& n, Time delay) const
+{
+    if (delay <= 0) // 'delayed(0 ns): the value before the event of this cycle
+        return n.eventCycle == cycle_ ? n.lastValue : n.value;
+    const Value* v = &n.initial;
+    for (const auto& h : n.history) {
+        if (h.first > now_ - delay)
+            break;
+        v = &h.second;
+    }
+    return *v;
 }
 
 // Transactions due now, then the nets changed at once, then the ports
@@ -219,6 +253,7 @@ void Kernel::applyDue(std::vector<Net*>& events)
         txQueue_.erase(txQueue_.begin());
         for (Net* n : nets) {
             if (!n->sources.empty()) { // several drivers: their resolution
+                markActive(*n);
                 const Value v = updateSources(*n, now_);
                 if (!v.sameAs(n->value)) {
                     n->lastValue = n->value;
@@ -238,6 +273,7 @@ void Kernel::applyDue(std::vector<Net*>& events)
             }
             if (!last)
                 continue;
+            markActive(*n);
             const Value v = *last;
             n->drivers.erase(n->drivers.begin(), n->drivers.begin() + static_cast<std::ptrdiff_t>(taken));
             if (!v.sameAs(n->value)) {

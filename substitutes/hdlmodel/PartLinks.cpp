@@ -70,12 +70,10 @@ void PartLinks::propagate(std::vector<Net*>& events, Kernel& kernel)
     auto change = [&](Net& n, const Value& v) {
         // a net with an event of this cycle is listed already
         const bool listed = n.eventCycle == kernel.cycle();
-        if (!listed) {
+        if (!listed)
             n.lastValue = n.value;
-            events.push_back(&n);
-        }
         n.value = v;
-        n.eventCycle = kernel.cycle();
+        kernel.markEvent(n, events);
         work.push_back(&n);
         kernel.notifyChange(n);
     };

@@ -305,7 +305,8 @@ bool VhdlExpressionParser::isSimulatedAttribute(const std::string& name)
 {
     static const std::set<std::string> names = {
         "event", "last_value", "image", "pos", "val", "succ", "pred", "leftof", "rightof", "value",
-        "length", "left", "right", "high", "low", "range", "reverse_range"};
+        "length", "left", "right", "high", "low", "range", "reverse_range", "stable", "quiet", "delayed",
+        "active", "last_event", "last_active"};
     return names.count(name) != 0;
 }
 
@@ -418,7 +419,8 @@ ExprPtr VhdlExpressionParser::name()
             a->prefix = e;
             if (isOp("(") && (a->name == "image" || a->name == "pos" || a->name == "val" || a->name == "value"
                                || a->name == "succ" || a->name == "pred" || a->name == "leftof"
-                               || a->name == "rightof")) {
+                               || a->name == "rightof" || a->name == "stable" || a->name == "quiet"
+                               || a->name == "delayed")) {
                 take();
                 a->args.push_back(expression());
                 expectOp(")");

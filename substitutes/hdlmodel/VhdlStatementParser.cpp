@@ -49,6 +49,35 @@ StmtPtr VhdlStatementParser::selectedAssignment(int line)
     return c;
 }
 
+// 'stable, 'quiet, 'delayed and their kin are read as values; what
+// waits on them would have to wake when they change without an event of
+// their signal.
+void VhdlStatementParser::refuseTimedAttributes(const ExprPtr& e, int line)
+{
+    if (!e)
+        return;
+    static const std::set<std::string> timed = {"stable", "quiet", "delayed", "active", "last_event", "last_active"};
+    if (e->kind == ExprKind::Attribute && timed.count(e->name))
+        unsupported(line, "waiting on the attribute '" + e->name);
+    for (const ExprPtr& a : e->args)
+        refuseTimedAttributes(a, line);
+    refuseTimedAttributes(e->prefix, line);
+}
+
+// A concurrent statement waits on all it reads: the same for the
+// attributes that change without an event of their signal.
+void VhdlStatementParser::refuseTimedAttributes(const Stmt& s)
+{
+    for (const Waveform& w : s.waveforms)
+        refuseTimedAttributes(w.value, s.line);
+    refuseTimedAttributes(s.value, s.line);
+    for (const ExprPtr& c : s.conds)
+        refuseTimedAttributes(c, s.line);
+    for (const StmtList& b : s.branches)
+        for (const StmtPtr& inner : b)
+            refuseTimedAttributes(*inner);
+}
+
 StmtList VhdlStatementParser::sequence(std::set<std::string> stops)
 {
     StmtList out;
@@ -246,6 +275,9 @@ StmtPtr VhdlStatementParser::statement()
             s->waitFor = expression();
         s->waitForever = s->waitOn.empty() && !s->cond && !s->waitFor;
         expectSemicolon();
+        refuseTimedAttributes(s->cond, s->line);
+        for (const ExprPtr& e : s->waitOn)
+            refuseTimedAttributes(e, s->line);
         return s;
     }
     if (acceptWord("report")) {

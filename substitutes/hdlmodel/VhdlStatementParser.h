@@ -21,6 +21,8 @@ protected:
     void delayMechanism(bool& transport, ExprPtr& reject);
     void signalAssignRest(Stmt& s, bool conditional);
     void conditionalVariableAssign(Stmt& s);
+    void refuseTimedAttributes(const ExprPtr& e, int line);
+    void refuseTimedAttributes(const Stmt& s);
     void assertRest(Stmt& s);
     StmtPtr statement();
 };

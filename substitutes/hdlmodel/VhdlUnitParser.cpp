@@ -252,7 +252,9 @@ void VhdlUnitParser::concurrentStatements(DesignUnit& u, bool inGenerate)
                 throw SyntaxError{tok().line, "A generate statement needs a label."};
             generate(u, label, line);
         } else if (acceptWord("with")) {
-            u.processes.push_back(implicitProcess(label, line, selectedAssignment(line)));
+            StmtPtr s = selectedAssignment(line);
+            refuseTimedAttributes(*s);
+            u.processes.push_back(implicitProcess(label, line, s));
         } else if (acceptWord("block")) {
             if (label.empty())
                 throw SyntaxError{line, "A block statement needs a label."};
@@ -266,6 +268,7 @@ void VhdlUnitParser::concurrentStatements(DesignUnit& u, bool inGenerate)
             s->target = name();
             expectOp("<=");
             signalAssignRest(*s, true);
+            refuseTimedAttributes(*s);
             u.processes.push_back(implicitProcess(label, line, s));
         }
     }
@@ -489,6 +492,8 @@ void VhdlUnitParser::process(DesignUnit& u, const std::string& label, int line)
             p.sensitiveToAll = true;
         } else {
             do p.sensitivity.push_back(name()); while (acceptOp(","));
+            for (const ExprPtr& e : p.sensitivity)
+                refuseTimedAttributes(e, line);
         }
         expectOp(")");
     }

@@ -59,6 +59,8 @@ TEST(UnsupportedConstructs, VhdlIsRefusedByName)
         {"force assignment", (kVhdlHead + "begin process begin s <= force '1'; wait; end process;\nend;\n").c_str()},
         {"postponed process or statement", (kVhdlHead + "begin postponed process begin wait; end process;\nend;\n").c_str()},
         {"attribute 'transaction", (kVhdlHead + "begin process begin wait on s'transaction; end process;\nend;\n").c_str()},
+        {"waiting on the attribute 'stable", (kVhdlHead + "begin process begin wait until s'stable(5 ns); end process;\nend;\n").c_str()},
+        {"waiting on the attribute 'delayed", (kVhdlHead + "begin s <= s'delayed(2 ns);\nend;\n").c_str()},
         {"external name", (kVhdlHead + "begin s <= <<signal .t.x : std_logic>>;\nend;\n").c_str()},
         {"guarded block", (kVhdlHead + "begin b: block (s = '1') begin end block;\nend;\n").c_str()},
         {"generic type", "entity t is\n generic (\n type e);\nend;\n"},
