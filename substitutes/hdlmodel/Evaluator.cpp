@@ -285,7 +285,43 @@ Value Evaluator::binaryExpression(const Expr& e, ProcessInst& p, const Type* exp
         if (wide && b.kind == Value::Kind::Vector && b.s.size() < w && isSized(*e.args[1]))
             b = eval(*e.args[1], p, wide);
     }
+    if (!verilogScope(p) && (a.kind == Value::Kind::Vector || b.kind == Value::Kind::Vector)
+        && (e.op == "*" || e.op == "/" || e.op == "mod" || e.op == "rem"))
+        return numericStdArithmetic(e, a, b, p);
     return binaryOperator(e.op, a, b, e, p, reporter_);
+}
+
+// numeric_std's widths: L * R has L'length + R'length elements (a vector
+// times a natural: twice the vector's), L / R those of L, L rem R and
+// L mod R those of R (of the vector when the other is a natural).
+Value Evaluator::numericStdArithmetic(const Expr& e, const Value& a, const Value& b, ProcessInst& p)
+{
+    const Value& vector = a.kind == Value::Kind::Vector ? a : b;
+    std::size_t width = vector.s.size();
+    if (e.op == "*")
+        width = a.kind == Value::Kind::Vector && b.kind == Value::Kind::Vector ? a.s.size() + b.s.size() : 2 * width;
+    else if (e.op == "/" && a.kind == Value::Kind::Vector)
+        width = a.s.size();
+    else if (e.op != "/" && b.kind == Value::Kind::Vector)
+        width = b.s.size();
+    const Type* type = vector.type && vector.type->isVector() && width > 0
+        ? types_.vector(vector.type->baseName, static_cast<int>(width) - 1, 0, true) : nullptr;
+    bool okA = true, okB = true;
+    const std::int64_t x = toInteger(a, &okA), y = toInteger(b, &okB);
+    if (!okA || !okB)
+        return xVector(width, type);
+    if (e.op != "*" && y == 0) {
+        reporter_.runtimeError(p, e.line, "Division by zero.");
+        return xVector(width, type);
+    }
+    std::int64_t r = x * y;
+    if (e.op == "/")
+        r = x / y;
+    else if (e.op == "rem")
+        r = x % y;
+    else if (e.op == "mod")
+        r = (x % y != 0 && ((x % y < 0) != (y < 0))) ? x % y + y : x % y;
+    return Value::vector(integerToBits(r, static_cast<int>(width)), type);
 }
 
 Value Evaluator::aggregate(const Expr& e, ProcessInst& p, const Type* expected)

@@ -91,6 +91,7 @@ private:
     // The predefined function a call names; none for another name.
     std::optional<Value> predefined(const Expr& e, ProcessInst& p, const Type* expected);
     Value strengthStripped(const Expr& e, ProcessInst& p);
+    Value numericStdArithmetic(const Expr& e, const Value& a, const Value& b, ProcessInst& p);
     Value signalAttribute(const Expr& e, const Net& net, ProcessInst& p);
 
     Value indexValue(const Value& base, const Type* type, const Value& index, const Expr& where, ProcessInst& p);

@@ -26,6 +26,7 @@ const SReferenceCase kCases[] = {
     {"vhdl_counter",          {"vhdl/counter.vhd"},                   "tb",   ""},
     {"vhdl_std_logic_functions", {"vhdl/std_logic_functions.vhd"},    "tb",   ""},
     {"vhdl_aliases",          {"vhdl/aliases.vhd"},                   "tb",   ""},
+    {"vhdl_arrays_of_vectors", {"vhdl/arrays_of_vectors.vhd"},        "tb",   ""},
     {"vhdl_signal_attributes", {"vhdl/signal_attributes.vhd"},        "tb",   ""},
     {"verilog_counter",       {"verilog/counter.v"},                  "tb",   ""},
     {"verilog_display",       {"verilog/display.v"},                  "tb",   ""},
