@@ -42,6 +42,16 @@ bool Assigner::replacePart(const Expr& target, ProcessInst& p, const Type* type,
         outer.prefix = nullptr;
         return replacePart(outer, p, inner->type, *inner, part);
     }
+    const Type* arrayOf = type && type->isArray() ? type : base.type;
+    if (base.kind == Value::Kind::Array && target.args.size() == 2 && arrayOf && arrayOf->dimensions == 2) {
+        // a(i, j) := ...: element j of row i
+        std::size_t pos = 0;
+        if (!arrayPosition(arrayOf, base, toInteger(evaluator_.eval(*target.args[0], p)), &pos))
+            return false;
+        Expr column = target;
+        column.args = {target.args[1]};
+        return replacePart(column, p, arrayOf->element, base.elems[pos], part);
+    }
     if (base.kind == Value::Kind::Array) {
         Value* elem = evaluator_.arrayElement(target, p, type, base);
         if (!elem)
@@ -49,7 +59,8 @@ bool Assigner::replacePart(const Expr& target, ProcessInst& p, const Type* type,
         const Type* et = elem->type && elem->kind != Value::Kind::Logic ? elem->type : nullptr;
         const Type* arrayType = type && type->isArray() ? type : base.type;
         if (arrayType && arrayType->element)
-            et = arrayType->element;
+            et = arrayType->dimensions == 2 && target.args.size() == 2 && arrayType->element->element
+                ? arrayType->element->element : arrayType->element;
         *elem = et ? convertTo(part, *et) : part;
         return true;
     }

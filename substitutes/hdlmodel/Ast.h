@@ -118,6 +118,7 @@ enum class VerilogNetKind { None, Wire, Reg, Integer };
 struct TypeRef {
     std::string name;  // type mark, lower case; Verilog: "logic" (reg/wire) or "integer"
     ExprPtr range;     // (a downto b) / [msb:lsb] / range a to b
+    ExprPtr range2;    // the second index range of a two-dimensional array: (0 to 1, 0 to 3)
     int line = 0;
     bool isSigned = false; // Verilog reg signed / wire signed
 };
@@ -153,6 +154,10 @@ struct TypeDecl {
     // array (a to b) of element / array (natural range <>) of element
     bool isArray = false;
     ExprPtr indexRange; // null: unconstrained (range <>)
+    // A second dimension: array (0 to 1, 0 to 3) of e, each index range
+    // as the first (null: range <>).
+    bool twoDimensions = false;
+    ExprPtr indexRange2;
     TypeRef element;
     // record f : t; ... end record: the fields in order (cls Constant)
     bool isRecord = false;

@@ -107,20 +107,41 @@ void Elaborator::addTypes(ScopeData& scope, const DesignUnit& unit)
         }
         if (td.isArray) {
             const Type* element = evaluator_.resolveType(td.element, process_);
-            Type& t = types_.add(Type());
-            t.kind = TypeKind::Array;
-            t.name = td.name;
-            t.baseName = td.name;
-            t.element = element;
-            t.unconstrained = !td.indexRange;
-            t.downto = false;
-            if (td.indexRange && td.indexRange->kind == ExprKind::Range && td.indexRange->args.size() == 2) {
-                t.left = static_cast<int>(toInteger(evaluator_.eval(*td.indexRange->args[0], process_)));
-                t.right = static_cast<int>(toInteger(evaluator_.eval(*td.indexRange->args[1], process_)));
-                t.downto = td.indexRange->op == "downto";
-            } else if (td.indexRange) {
-                reporter_.loadError(unit.file, td.line, "The index range of array type \"" + td.name + "\" must be \"a to b\" or \"a downto b\".");
-                t.unconstrained = true;
+            auto arrayOver = [&](const ExprPtr& range, const Type* of, const std::string& name) -> Type& {
+                Type& t = types_.add(Type());
+                t.kind = TypeKind::Array;
+                t.name = name;
+                t.baseName = name;
+                t.element = of;
+                t.unconstrained = !range;
+                t.downto = false;
+                if (range && range->kind == ExprKind::Range && range->args.size() == 2) {
+                    t.left = static_cast<int>(toInteger(evaluator_.eval(*range->args[0], process_)));
+                    t.right = static_cast<int>(toInteger(evaluator_.eval(*range->args[1], process_)));
+                    t.downto = range->op == "downto";
+                } else if (range) {
+                    reporter_.loadError(unit.file, td.line, "The index range of array type \"" + td.name + "\" must be \"a to b\" or \"a downto b\".");
+                    t.unconstrained = true;
+                }
+                return t;
+            };
+            // two dimensions: an array of rows, each an array over the second
+            // index (a vector when its elements are bits or std_logic)
+            const Type* row = element;
+            if (td.twoDimensions) {
+                Type& r = arrayOver(td.indexRange2, element, td.name + " row");
+                if (element && (element->kind == TypeKind::Logic || element->kind == TypeKind::Bit)) {
+                    r.kind = element->kind == TypeKind::Bit ? TypeKind::BitVector : TypeKind::LogicVector;
+                    r.baseName = element->kind == TypeKind::Bit ? "bit_vector" : "std_logic_vector";
+                    r.element = nullptr;
+                }
+                row = &r;
+            }
+            Type& t = arrayOver(td.indexRange, row, td.name);
+            if (td.twoDimensions) {
+                t.dimensions = 2;
+                if (!t.unconstrained)
+                    t.name = td.name;
             }
             scope.types[td.name] = &t;
             continue;

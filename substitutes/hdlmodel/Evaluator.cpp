@@ -464,6 +464,20 @@ Value Evaluator::evalCall(const Expr& e, ProcessInst& p, const Type* expected)
             base = eval(*e.prefix, p);
             type = base.type;
         }
+        if (base.kind == Value::Kind::Array && e.args.size() == 2 && type && type->dimensions == 2) {
+            // a(i, j): element j of row i
+            std::size_t pos = 0;
+            if (arrayPosition(type, base, toInteger(eval(*e.args[0], p)), &pos)) {
+                const Value& row = base.elems[pos];
+                if (row.kind == Value::Kind::Vector)
+                    return indexValue(row, type->element, eval(*e.args[1], p), e, p);
+                Value copy = base;
+                if (Value* element = arrayElement(e, p, type, copy))
+                    return *element;
+            }
+            reporter_.runtimeError(p, e.line, "An index is out of the range of \"" + e.name + "\".");
+            return Value();
+        }
         if (base.kind == Value::Kind::Array) {
             if (e.args.size() != 1 || e.args[0]->kind == ExprKind::Range) {
                 reporter_.runtimeError(p, e.line, "\"" + e.name + "\" takes one index.");
@@ -606,7 +620,19 @@ const Type* Evaluator::resolveType(const TypeRef& ref, ProcessInst& p, VerilogNe
             t.downto = ref.range->op == ":" ? a > b : downto;
             downto = t.downto;
             t.unconstrained = false;
-            t.name = user.type->baseName + "(" + std::to_string(a) + (downto ? " downto " : " to ") + std::to_string(b) + ")";
+            t.name = user.type->baseName + "(" + std::to_string(a) + (downto ? " downto " : " to ") + std::to_string(b);
+            if (user.type->dimensions == 2 && user.type->element && ref.range2 && ref.range2->kind == ExprKind::Range
+                && ref.range2->args.size() == 2) {
+                // and its rows over the second index
+                Type& row = types_.add(*user.type->element);
+                row.left = static_cast<int>(toInteger(eval(*ref.range2->args[0], p)));
+                row.right = static_cast<int>(toInteger(eval(*ref.range2->args[1], p)));
+                row.downto = ref.range2->op == "downto";
+                row.unconstrained = false;
+                t.element = &row;
+                t.name += ", " + std::to_string(row.left) + (row.downto ? " downto " : " to ") + std::to_string(row.right);
+            }
+            t.name += ")";
             return &t;
         }
         return user.type;

@@ -142,6 +142,12 @@ Value Evaluator::attribute(const Expr& e, ProcessInst& p)
         reporter_.runtimeError(p, e.line, "\"" + text + "\" is not a value of the type for 'value.");
         return Value();
     }
+    if (type && type->isArray() && type->dimensions == 2 && !e.args.empty()
+        && toInteger(eval(*e.args[0], p)) == 2 && type->element) {
+        // a'length(2), a'range(2): the rows' index
+        type = type->element;
+        value = value.elems.empty() ? Value() : value.elems[0];
+    }
     if (type && type->isArray()) {
         const bool known = !type->unconstrained;
         const int left = known ? type->left : 0;

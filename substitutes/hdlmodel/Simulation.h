@@ -196,6 +196,8 @@ public:
     // The same, but a bare name is first a local of the given frame
     // (counted as in frameObjects) instead of the innermost one. Not found
     // when that frame does not exist.
+    // An element of an array or vector is named by its indexes after the
+    // object: "/top/mem(2)", "/top/grid(1, 2)", "/top/v(3)", "m[3]".
     ObjectView findObject(const std::string& path, std::size_t frame) const;
     const Instance* findInstance(const std::string& path) const;
     const ProcessInst* findProcess(const Instance& instance, const std::string& name) const;
@@ -212,6 +214,7 @@ public:
 private:
     Simulation();
     friend struct Impl;
+    ObjectView findWholeObject(const std::string& path, std::size_t frame) const;
 
     std::unique_ptr<Design> design_;
     std::unique_ptr<VcdRecorder> vcd_;

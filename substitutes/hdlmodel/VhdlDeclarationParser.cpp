@@ -138,15 +138,24 @@ void VhdlDeclarationParser::typeDecl(DesignUnit& u, bool isSubtype)
         t.isArray = true;
         expectOp("(");
         // "natural range <>" leaves the bounds to the object
-        if (tok().kind == TokKind::Ident && isWord("range", 1) && isOp("<>", 2)) {
-            take();
-            take();
-            take();
-        } else {
-            t.indexRange = range();
+        auto indexRange = [&]() -> ExprPtr {
+            if (tok().kind == TokKind::Ident && isWord("range", 1) && isOp("<>", 2)) {
+                take();
+                take();
+                take();
+                return nullptr;
+            }
+            return range();
+        };
+        t.indexRange = indexRange();
+        if (acceptOp(",")) {
+            t.twoDimensions = true;
+            t.indexRange2 = indexRange();
+            if (!t.indexRange != !t.indexRange2)
+                unsupported(t.line, "array type of one constrained and one unconstrained index");
         }
         if (isOp(","))
-            unsupported(tok().line, "array type of more than one dimension");
+            unsupported(tok().line, "array type of more than two dimensions");
         expectOp(")");
         expectWord("of");
         t.element = subtypeIndication();

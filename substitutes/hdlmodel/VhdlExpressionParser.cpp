@@ -64,6 +64,8 @@ TypeRef VhdlExpressionParser::subtypeIndication()
         if (acceptOp("<>")) {
         } else {
             t.range = range();
+            if (acceptOp(","))
+                t.range2 = range();
         }
         expectOp(")");
     }
@@ -420,7 +422,9 @@ ExprPtr VhdlExpressionParser::name()
             if (isOp("(") && (a->name == "image" || a->name == "pos" || a->name == "val" || a->name == "value"
                                || a->name == "succ" || a->name == "pred" || a->name == "leftof"
                                || a->name == "rightof" || a->name == "stable" || a->name == "quiet"
-                               || a->name == "delayed")) {
+                               || a->name == "delayed" || a->name == "range" || a->name == "reverse_range"
+                               || a->name == "length" || a->name == "left" || a->name == "right"
+                               || a->name == "high" || a->name == "low")) {
                 take();
                 a->args.push_back(expression());
                 expectOp(")");

@@ -27,6 +27,7 @@ const SReferenceCase kCases[] = {
     {"vhdl_std_logic_functions", {"vhdl/std_logic_functions.vhd"},    "tb",   ""},
     {"vhdl_aliases",          {"vhdl/aliases.vhd"},                   "tb",   ""},
     {"vhdl_arrays_of_vectors", {"vhdl/arrays_of_vectors.vhd"},        "tb",   ""},
+    {"vhdl_arrays_2d",        {"vhdl/arrays_2d.vhd"},                 "tb",   ""},
     {"vhdl_signal_attributes", {"vhdl/signal_attributes.vhd"},        "tb",   ""},
     {"verilog_counter",       {"verilog/counter.v"},                  "tb",   ""},
     {"verilog_display",       {"verilog/display.v"},                  "tb",   ""},
@@ -98,13 +99,13 @@ TEST(ReferenceRefusals, AnUnsupportedConstructIsNamedAtItsLineOnBothStandIns)
 {
     NHdl::support::CScratchFolder scratch("trel-refusal");
     const std::string file = scratch.write("two.vhd", "entity two is end;\narchitecture a of two is\n"
-                                                      "  type grid is array (0 to 1, 0 to 1) of integer;\n"
+                                                      "  type grid is array (0 to 1, 0 to 1, 0 to 1) of integer;\n"
                                                       "begin\nend;\n");
     const SReferenceCase c{"refusal", {file}, "two", ""};
     for (EStandIn kind : {EStandIn::Corvane, EStandIn::Shell}) {
         const std::string shown = compileOnStandIn(c, kind, "", scratch);
         EXPECT_NE(std::string::npos,
-                  shown.find(file + ":3: error: array type of more than one dimension is not supported by this simulator\n"))
+                  shown.find(file + ":3: error: array type of more than two dimensions is not supported by this simulator\n"))
             << shown;
         EXPECT_EQ(std::string::npos, shown.find("syntax error")) << shown;
     }
