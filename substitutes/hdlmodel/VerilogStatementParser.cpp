@@ -175,6 +175,8 @@ StmtPtr VerilogStatementParser::statement()
     }
     if (acceptWord("repeat"))
         return repeatLoop(line);
+    if (acceptWord("assert"))
+        return immediateAssertion(line);
     if (isWord("force") || isWord("release") || isWord("deassign") || (isWord("assign") && !isOp("=", 1)))
         unsupported(line, "procedural " + tok().text + " statement");
     if (tok().kind == TokKind::SysIdent)
@@ -378,7 +380,8 @@ StmtPtr VerilogStatementParser::systemTask(int line)
     }
     if (name == "$display" || name == "$write" || name == "$strobe" || name == "$monitor"
         || name == "$monitoron" || name == "$monitoroff" || name == "$stop" || name == "$timeformat"
-        || name == "$fdisplay" || name == "$fwrite" || name == "$fclose" || name == "$fflush") {
+        || name == "$fdisplay" || name == "$fwrite" || name == "$fclose" || name == "$fflush" || name == "$info"
+        || name == "$warning" || name == "$error" || name == "$fatal") {
         auto s = makeStmt(StmtKind::Display, line);
         s->callee = name;
         if (acceptOp("(")) {
@@ -405,6 +408,35 @@ StmtPtr VerilogStatementParser::systemTask(int line)
         return makeStmt(StmtKind::Null, line);
     }
     unsupported(line, "system task " + name);
+}
+
+// SystemVerilog's immediate assertion: assert (expr) [pass] [else fail];
+// without a fail statement a false one is an error of no message.
+StmtPtr VerilogStatementParser::immediateAssertion(int line)
+{
+    if (isOp("#") || isWord("final"))
+        unsupported(line, "SystemVerilog deferred assertion");
+    if (isWord("property"))
+        unsupported(line, "SystemVerilog concurrent assertion");
+    auto s = makeStmt(StmtKind::If, line);
+    expectOp("(");
+    s->conds.push_back(expression());
+    expectOp(")");
+    StmtPtr pass = makeStmt(StmtKind::Null, line);
+    StmtPtr fail;
+    if (!acceptOp(";")) {
+        if (!isWord("else"))
+            pass = statement();
+        if (acceptWord("else"))
+            fail = statement();
+    }
+    if (!fail) {
+        fail = makeStmt(StmtKind::Display, line);
+        fail->callee = "$error";
+    }
+    s->branches.push_back(StmtList{pass});
+    s->branches.push_back(StmtList{fail});
+    return s;
 }
 
 // reg/integer declarations at the head of a named block: locals of a

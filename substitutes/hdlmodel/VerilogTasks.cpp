@@ -4,6 +4,7 @@
 #include "substitutes/hdlmodel/Elements.h"
 #include "substitutes/hdlmodel/Evaluator.h"
 #include "substitutes/hdlmodel/Reporter.h"
+#include "substitutes/hdlmodel/Simulation.h"
 #include "substitutes/hdlmodel/StepControl.h"
 #include "substitutes/hdlmodel/VerilogDisplay.h"
 
@@ -289,6 +290,14 @@ void VerilogTasks::writeFiles(const Stmt& s, ProcessInst& p)
 
 bool VerilogTasks::run(const Stmt& s, ProcessInst& p)
 {
+    if (s.callee == "$info" || s.callee == "$warning" || s.callee == "$error" || s.callee == "$fatal") {
+        // SystemVerilog's severity tasks: a report of their severity; $fatal
+        // (its first argument the finish number) ends the simulation
+        const Severity severity = s.callee == "$info" ? Severity::Note : s.callee == "$warning" ? Severity::Warning
+            : s.callee == "$error" ? Severity::Error : Severity::Failure;
+        reporter_.report(p, severity, display_.text(s, p, s.callee == "$fatal" && !s.args.empty() ? 1 : 0), s.line);
+        return true;
+    }
     if (s.callee == "$fdisplay" || s.callee == "$fwrite" || s.callee == "$fclose" || s.callee == "$fflush") {
         writeFiles(s, p);
         return true;

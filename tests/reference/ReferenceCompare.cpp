@@ -125,12 +125,34 @@ std::vector<std::string> ghdlLines(const std::string& output)
     return out;
 }
 
-std::vector<std::string> icarusLines(const std::string& output)
+std::vector<std::string> icarusLines(const std::string& output, std::uint64_t timeUnit)
 {
+    static const std::regex report("(ERROR|WARNING|INFO|FATAL): [^:]*:[0-9]+: (.*)");
+    static const std::regex where(" +Time: ([0-9]+) Scope: .*");
     std::vector<std::string> out;
-    for (const std::string& line : splitLines(output))
-        if (!startsWith(line, "VCD info: ") && !startsWith(line, "VCD warning: "))
+    std::string severity, message;
+    bool pending = false;
+    for (const std::string& line : splitLines(output)) {
+        std::smatch m;
+        if (pending && std::regex_match(line, m, where)) {
+            out.push_back(severity + " @" + timeText(std::stoull(m[1].str()) * timeUnit) + ": " + message);
+            pending = false;
+            continue;
+        }
+        if (pending)
+            out.push_back(severity + ": " + message);
+        pending = false;
+        if (std::regex_match(line, m, report)) {
+            const std::string word = m[1];
+            severity = word == "ERROR" ? "error" : word == "WARNING" ? "warning" : word == "INFO" ? "note" : "failure";
+            message = m[2];
+            pending = true;
+        } else if (!startsWith(line, "VCD info: ") && !startsWith(line, "VCD warning: ")) {
             out.push_back(line);
+        }
+    }
+    if (pending)
+        out.push_back(severity + ": " + message);
     return out;
 }
 
@@ -315,9 +337,9 @@ std::string timeText(std::uint64_t fs)
     return std::to_string(fs) + " fs";
 }
 
-std::vector<std::string> referenceLines(EReference reference, const std::string& output)
+std::vector<std::string> referenceLines(EReference reference, const std::string& output, std::uint64_t timeUnit)
 {
-    return reference == EReference::Ghdl ? ghdlLines(output) : icarusLines(output);
+    return reference == EReference::Ghdl ? ghdlLines(output) : icarusLines(output, timeUnit);
 }
 
 std::vector<std::string> standInLines(EStandIn standIn, const std::string& runOutput)

@@ -7,7 +7,7 @@
 // A printed line becomes either the text the design wrote ($display,
 // writeline) or a report, "<severity> @<time>: <message>":
 //   GHDL:       tb.vhd:16:5:@42ns:(report note): hello 12
-//   Icarus:     hello 12
+//   Icarus:     hello 12 (or ERROR: tb.sv:6: hello 12 / Time: 42 Scope: tb)
 //   corvanesim: # ** Note: hello 12
 //               #    at 42 ns, delta 0, in /tb
 //   zebshell:   Note: hello 12 (at 42 ns in tb)
@@ -38,8 +38,12 @@ std::string standInScope(const std::string& scope);
 // "42 ns": femtoseconds in the largest unit that holds them whole.
 std::string timeText(std::uint64_t femtoseconds);
 
-// The design's lines in the whole output of a reference run.
-std::vector<std::string> referenceLines(EReference reference, const std::string& output);
+// The design's lines in the whole output of a reference run. Icarus
+// gives the time of a SystemVerilog severity task's report ("ERROR:
+// t.sv:6: x is 3" and "Time: 1 Scope: tb") in the module's unit,
+// `timeUnit` femtoseconds.
+std::vector<std::string> referenceLines(EReference reference, const std::string& output,
+                                        std::uint64_t timeUnit = 1000000);
 // The design's lines in what trelhost showed while the stand-in ran.
 std::vector<std::string> standInLines(EStandIn standIn, const std::string& runOutput);
 

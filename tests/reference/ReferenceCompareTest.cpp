@@ -40,6 +40,13 @@ TEST(ReferenceLines, EachProgramsOutputGivesTheDesignsLines)
         {"Icarus: lines as printed, not its note of the dump file", true, EReference::Icarus, EStandIn::Corvane,
          "VCD info: dumpfile /tmp/x/reference.vcd opened for output.\nhello 12\n\n  indented\n",
          {"hello 12", "", "  indented"}},
+        {"Icarus: SystemVerilog's severity tasks with their time in the unit (1 ns)", true, EReference::Icarus,
+         EStandIn::Corvane,
+         "ERROR: /w/a.sv:6: x is 3, not 4\n       Time: 1 Scope: tb\nERROR: /w/a.sv:7: \n       Time: 1 Scope: tb\n"
+         "WARNING: a.sv:9: careful\n         Time: 12 Scope: tb.u\nINFO: a.sv:10: info\n      Time: 1 Scope: tb\n"
+         "FATAL: a.sv:11: fatal here\n       Time: 2 Scope: tb\nplain\n",
+         {"error @1 ns: x is 3, not 4", "error @1 ns: ", "warning @12 ns: careful", "note @1 ns: info",
+          "failure @2 ns: fatal here", "plain"}},
         {"corvanesim: reports with their place, lines of several, plain lines; run lines and trelhost's dropped",
          false, EReference::Ghdl, EStandIn::Corvane,
          "# ** Note: wrap 1\n"

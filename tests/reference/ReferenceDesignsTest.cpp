@@ -32,6 +32,7 @@ const SReferenceCase kCases[] = {
     {"verilog_counter",       {"verilog/counter.v"},                  "tb",   ""},
     {"verilog_display",       {"verilog/display.v"},                  "tb",   ""},
     {"verilog_hierarchical",  {"verilog/hierarchical.v"},             "tb",   ""},
+    {"verilog_assertions",    {"verilog/assertions.sv"},              "tb",   ""},
     {"verilog_files",         {"verilog/files.v"},                    "tb",   "", {"out_a.txt", "out_b.txt", "out_c.txt"}},
     {"verilog_gates",         {"verilog/gates.v"},                    "tb",   ""},
     {"verilog_delays",        {"verilog/delays.v"},                   "tb",   ""},

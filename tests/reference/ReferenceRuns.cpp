@@ -203,7 +203,12 @@ SDesignRun runIcarus(const SReferenceCase& c, const std::string& designs, const 
     const std::string dumper = "trel_reference_dump";
     support::writeFile(folder + "/" + dumper + ".v", "module " + dumper + ";\n  initial begin\n    $dumpfile(\""
                            + folder + "/reference.vcd\");\n    $dumpvars(0, " + c.top + ");\n  end\nendmodule\n");
-    std::vector<std::string> compile = {iverilog, "-g2005", "-o", folder + "/design.vvp", "-s", c.top, "-s", dumper};
+    // SystemVerilog (.sv) as IEEE 1800-2012, the rest as Verilog-2005
+    bool systemVerilog = false;
+    for (const std::string& f : c.files)
+        systemVerilog = systemVerilog || fs::path(f).extension() == ".sv";
+    std::vector<std::string> compile = {iverilog, systemVerilog ? "-g2012" : "-g2005", "-o", folder + "/design.vvp",
+                                        "-s", c.top, "-s", dumper};
     for (const std::string& f : c.files) {
         const std::string path = designPath(designs, f);
         compile.push_back("-I" + fs::path(path).parent_path().string());
@@ -221,7 +226,8 @@ SDesignRun runIcarus(const SReferenceCase& c, const std::string& designs, const 
     const std::size_t from = run.transcript.size();
     if (!step({vvp, "-n", folder + "/design.vvp"}, folder, run, true))
         return run;
-    run.lines = referenceLines(EReference::Icarus, run.transcript.substr(run.transcript.find('\n', from) + 1));
+    run.lines = referenceLines(EReference::Icarus, run.transcript.substr(run.transcript.find('\n', from) + 1),
+                               firstTimeUnit(c, designs));
     run.written = writtenFiles(c, folder);
     readDump(folder + "/reference.vcd", run.wave, run);
     return run;
@@ -273,6 +279,17 @@ std::string newestDump(const std::string& folder)
 }
 
 } // namespace
+
+std::uint64_t firstTimeUnit(const SReferenceCase& c, const std::string& designs)
+{
+    for (const std::string& f : c.files) {
+        const std::string text = support::readFile(designPath(designs, f));
+        std::smatch m;
+        if (isVerilog(f) && std::regex_search(text, m, timescaleDirective()))
+            return std::stoull(m[1].str()) * unitFemtoseconds(m[2]);
+    }
+    return 1000000000000000ULL; // 1 s, as Icarus takes a module without one
+}
 
 std::string installedProgram(const std::string& name)
 {

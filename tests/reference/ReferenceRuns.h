@@ -52,6 +52,10 @@ SDesignRun runStandIn(const SReferenceCase& c, EStandIn standIn, const std::stri
 std::string compileOnStandIn(const SReferenceCase& c, EStandIn standIn, const std::string& designs,
                              const support::CScratchFolder& scratch);
 
+// The time unit of the case's first `timescale, in femtoseconds (1 s
+// when there is none).
+std::uint64_t firstTimeUnit(const SReferenceCase& c, const std::string& designs);
+
 // The finest `timescale precision of the case's Verilog files, in
 // femtoseconds; 0 for VHDL and for files without one.
 std::uint64_t finestPrecision(const SReferenceCase& c, const std::string& designs);
