@@ -15,7 +15,7 @@ bool isPredefinedVhdlName(const std::string& name)
         "to_01", "is_x", "minimum", "maximum", "to_string", "stop", "finish", "to_stdlogicvector",
         "to_bitvector", "to_stdulogic", "to_bit", "nul", "severity_level", "endfile", "to_x01", "to_x01z", "to_ux01",
         // real and the common functions of math_real
-        "real", "floor", "ceil", "round", "trunc", "sqrt", "log2", "log10", "exp", "sin", "cos", "math_pi",
+        "real", "floor", "ceil", "round", "trunc", "sqrt", "log", "log2", "log10", "exp", "sin", "cos", "math_pi",
         "realmax", "realmin", "sign",
         // textio
         "line", "text", "output", "input", "write", "writeline", "swrite", "hwrite", "owrite", "bwrite", "read",

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace hdlmodel {
 
@@ -127,9 +129,16 @@ std::optional<Value> Evaluator::predefined(const Expr& e, ProcessInst& p, const 
                 const Value v = arg(0);
                 return Value::real(u.f(v.kind == Value::Kind::Real ? v.r : static_cast<double>(toInteger(v))));
             }
+        if (n == "log" && (e.args.size() == 1 || e.args.size() == 2)) { // log(x), log(x, base)
+            const double x = toReal(arg(0));
+            return Value::real(e.args.size() == 1 ? std::log(x) : std::log(x) / std::log(toReal(arg(1))));
+        }
         if (n == "math_pi") return Value::real(3.14159265358979323846);
-        if (n == "realmax") return Value::real(1.7976931348623157e308);
-        if (n == "realmin") return Value::real(2.2250738585072014e-308);
+        // math_real's REALMAX and REALMIN: the larger and the smaller of two reals
+        if ((n == "realmax" || n == "realmin") && e.args.size() == 2) {
+            const double x = toReal(arg(0)), y = toReal(arg(1));
+            return Value::real(n == "realmax" ? std::max(x, y) : std::min(x, y));
+        }
     }
     return std::nullopt;
 }
@@ -176,12 +185,25 @@ Value Evaluator::strengthStripped(const Expr& e, ProcessInst& p)
 }
 
 // T'image and to_string: a time in its primary unit (fs), as the
-// language defines the image of a physical type; the rest as examine
-// shows it.
+// language defines the image of a physical type; a real with 16
+// significant digits, its exponent given unless it is 0 (1.5e3, 5.0e-1,
+// 2.5), as GHDL writes it (the language leaves the form to the tool);
+// the rest as examine shows it.
 std::string imageText(const Value& v)
 {
     if (v.kind == Value::Kind::Time)
         return std::to_string(v.i) + " fs";
+    if (v.kind == Value::Kind::Real && std::isfinite(v.r) && v.r != 0) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.15e", v.r);
+        std::string mantissa = text;
+        const std::size_t e = mantissa.find('e');
+        const int exponent = std::atoi(mantissa.c_str() + e + 1);
+        mantissa.erase(e);
+        while (mantissa.size() > 2 && mantissa.back() == '0' && mantissa[mantissa.size() - 2] != '.')
+            mantissa.pop_back();
+        return exponent == 0 ? mantissa : mantissa + "e" + std::to_string(exponent);
+    }
     return formatValue(v);
 }
 
