@@ -8,9 +8,7 @@ void VerilogModuleParser::run()
     while (!atEnd()) {
         try {
             if (tok().kind == TokKind::Directive) {
-                const Token& d = take();
-                if (d.text == "`timescale")
-                    timescale(d);
+                directive(take());
                 continue;
             }
             if (isWord("primitive"))
@@ -33,6 +31,21 @@ void VerilogModuleParser::run()
             result_.complete = false;
             return;
         }
+    }
+}
+
+void VerilogModuleParser::directive(const Token& d)
+{
+    if (d.text == "`timescale") {
+        timescale(d);
+    } else if (d.text == "`default_nettype") {
+        // none: an undeclared name is an error, not an implicit wire
+        std::string kind = d.bits;
+        kind.erase(0, kind.find_first_not_of(" \t"));
+        kind.erase(kind.find_last_not_of(" \t\r") + 1);
+        implicitNets_ = kind != "none";
+        if (kind != "none" && kind != "wire" && kind != "tri")
+            unsupported(d.line, "`default_nettype " + kind);
     }
 }
 
@@ -120,6 +133,11 @@ void VerilogModuleParser::module(DesignUnit& u)
                 p.type.isSigned = isSigned;
                 p.type.line = p.line;
                 u.ports.push_back(p);
+                if (acceptOp("=")) { // output reg o = 0: as a variable's initializer
+                    if (kind == VerilogNetKind::Wire)
+                        fail("',' or ')'");
+                    variableInitializer(u, p.name, expression(), p.line);
+                }
             } while (acceptOp(","));
         }
         expectOp(")");
@@ -133,11 +151,17 @@ void VerilogModuleParser::module(DesignUnit& u)
         moduleItem(u);
     }
     addNetDelays(u);
+    if (implicitNets_)
+        addImplicitNets(u, {});
 }
 
 void VerilogModuleParser::moduleItem(DesignUnit& u)
 {
     const int line = tok().line;
+    if (tok().kind == TokKind::Directive) {
+        directive(take());
+        return;
+    }
     if (isWord("input") || isWord("output") || isWord("inout")) {
         const std::string m = take().text;
         const PortMode mode = m == "input" ? PortMode::In : m == "output" ? PortMode::Out : PortMode::Inout;
@@ -277,6 +301,47 @@ void VerilogModuleParser::addNetDelays(DesignUnit& u)
             continue;
         for (Waveform& w : p.body[0]->waveforms)
             w.delay = w.delay ? makeBinary("+", w.delay, it->second, w.delay->line) : it->second;
+    }
+}
+
+// An undeclared name connected to a port of an instance, or assigned by a
+// continuous assignment, is an implicit wire of one bit (Verilog-2005
+// 4.5), declared where it is used: in the module or its generate block.
+void VerilogModuleParser::addImplicitNets(DesignUnit& u, std::set<std::string> declared)
+{
+    for (const auto* list : {&u.ports, &u.objects, &u.generics})
+        for (const ObjectDecl& o : *list)
+            declared.insert(o.name);
+    for (const SubprogramPtr& s : u.subprograms)
+        declared.insert(s->name);
+    auto implicitWire = [&](const ExprPtr& e) {
+        if (!e || e->kind != ExprKind::Name || e->name.find('.') != std::string::npos || declared.count(e->name))
+            return;
+        ObjectDecl d;
+        d.cls = ObjectClass::Signal;
+        d.name = e->name;
+        d.line = e->line;
+        d.netKind = VerilogNetKind::Wire;
+        d.type.name = "logic";
+        d.type.line = e->line;
+        u.objects.push_back(d);
+        declared.insert(e->name);
+    };
+    for (const Instantiation& inst : u.instances)
+        for (const Association& a : inst.portMap)
+            implicitWire(a.actual);
+    for (const ProcessDecl& p : u.processes)
+        if (p.implicit && p.body.size() == 1 && p.body[0]->kind == StmtKind::SignalAssign)
+            implicitWire(p.body[0]->target);
+    for (GenerateDecl& g : u.generates) {
+        std::set<std::string> inner = declared;
+        if (g.isFor)
+            inner.insert(g.loopVar);
+        if (g.body)
+            addImplicitNets(*g.body, inner);
+        for (GenerateBranch& b : g.elseBranches)
+            if (b.body)
+                addImplicitNets(*b.body, declared);
     }
 }
 

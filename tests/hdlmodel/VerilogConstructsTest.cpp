@@ -467,3 +467,26 @@ TEST(VerilogHierarchicalNames, OneThatNamesNothingFailsTheLoad)
 }
 
 } // namespace
+
+namespace {
+
+// `default_nettype none takes implicit nets away again; a net type the
+// model does not have is refused.
+TEST(VerilogImplicitNets, DefaultNettypeNoneMakesAnUndeclaredNameAnError)
+{
+    struct Case {
+        const char* text;
+        const char* first; // the first diagnostic, "" when it compiles
+    };
+    const Case cases[] = {
+        {"module t;\n wire a;\n assign b = a;\nendmodule\n", ""},
+        {"`default_nettype none\nmodule t;\n wire a;\n assign b = a;\nendmodule\n",
+         "4: Unknown identifier \"b\" in the target of the assignment."},
+        {"`default_nettype none\n`default_nettype wire\nmodule t;\n wire a;\n assign b = a;\nendmodule\n", ""},
+        {"`default_nettype tri0\nmodule t;\nendmodule\n", "1: `default_nettype tri0 is not supported by this simulator"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(compileError(k.text), k.first) << k.text;
+}
+
+} // namespace

@@ -38,6 +38,8 @@ const SReferenceCase kCases[] = {
     {"verilog_gates",         {"verilog/gates.v"},                    "tb",   ""},
     {"verilog_delays",        {"verilog/delays.v"},                   "tb",   ""},
     {"verilog_initializers",  {"verilog/initializers.v"},             "tb",   ""},
+    {"verilog_port_initial_values", {"verilog/port_initial_values.v"}, "tb",  ""},
+    {"verilog_implicit_nets", {"verilog/implicit_nets.v"},            "tb",   ""},
     {"verilog_precision",     {"verilog/precision.v"},                "tb",   ""},
 };
 
