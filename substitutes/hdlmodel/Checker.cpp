@@ -336,6 +336,47 @@ private:
         }
     }
 
+    // Whether a VHDL expression is a time or an integer, where its form
+    // says: literals, objects of those types, and * / + - of them (TIME /
+    // TIME is an integer). Unknown for the rest.
+    enum class Measure { Unknown, Time, Integer };
+    Measure measureOf(const ExprPtr& e, const Scope& s) const
+    {
+        if (!e)
+            return Measure::Unknown;
+        if (e->kind == ExprKind::Literal)
+            return e->literal.kind == Value::Kind::Time ? Measure::Time
+                : e->literal.kind == Value::Kind::Int   ? Measure::Integer : Measure::Unknown;
+        if (e->kind == ExprKind::Name) {
+            const std::string mark = s.typeMark(e->name);
+            if (mark == "time" || mark == "delay_length")
+                return Measure::Time;
+            return typeCategory(mark) == Category::Integer ? Measure::Integer : Measure::Unknown;
+        }
+        if (e->kind != ExprKind::Binary || e->args.size() != 2)
+            return Measure::Unknown;
+        const Measure a = measureOf(e->args[0], s), b = measureOf(e->args[1], s);
+        if (a == Measure::Unknown || b == Measure::Unknown)
+            return Measure::Unknown;
+        if (e->op == "*")
+            return a == Measure::Time || b == Measure::Time ? Measure::Time : Measure::Integer;
+        if (e->op == "/")
+            return a == b ? Measure::Integer : a;
+        if ((e->op == "+" || e->op == "-") && a == b)
+            return a;
+        return Measure::Unknown;
+    }
+
+    // A delay (after, wait for) must be a time: `period/2 ns` is TIME / TIME.
+    void checkDelay(const ExprPtr& delay, const Scope& s)
+    {
+        if (verilog_ || !delay || measureOf(delay, s) != Measure::Integer)
+            return;
+        const bool quotient = delay->kind == ExprKind::Binary && delay->op == "/";
+        error(delay->line, std::string("Type mismatch: a delay must be a time, and this one is an integer")
+                               + (quotient ? " (a time divided by a time is an integer)." : "."));
+    }
+
     void checkAssignment(const ExprPtr& target, const ExprPtr& value, const Scope& s)
     {
         if (target && target->kind == ExprKind::Name)
@@ -364,6 +405,7 @@ private:
                 checkExpr(w.value, s);
                 checkAssignment(st.target, w.value, s);
                 checkExpr(w.delay, s);
+                checkDelay(w.delay, s);
             }
             break;
         case StmtKind::VarAssign:
@@ -390,6 +432,7 @@ private:
             checkExpr(st.cond, s);
             checkExpr(st.severity, s);
             checkExpr(st.waitFor, s);
+            checkDelay(st.waitFor, s);
             for (const ExprPtr& w : st.waitOn)
                 checkExpr(w, s);
             for (const ExprPtr& a : st.args)
