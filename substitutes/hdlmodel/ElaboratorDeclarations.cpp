@@ -316,7 +316,14 @@ Net* Elaborator::portNet(Instance& inst, const ObjectDecl& port, const Type* typ
         return newNet(inst.path + "/" + port.name, type, init);
     }
     Net* net = it->second;
-    if (!net->type) {
+    auto aggregate = pendingAggregates_.find(net);
+    if (!net->type && aggregate != pendingAggregates_.end()) {
+        net->type = type;
+        net->value = evalStatic(aggregate->second.first, *aggregate->second.second, type);
+        net->lastValue = net->value;
+        net->initial = net->value;
+        pendingAggregates_.erase(aggregate);
+    } else if (!net->type) {
         net->type = type;
         net->value = convertTo(net->value, *type);
         net->lastValue = net->value;

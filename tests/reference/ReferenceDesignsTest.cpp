@@ -29,6 +29,7 @@ const SReferenceCase kCases[] = {
     {"vhdl_arrays_of_vectors", {"vhdl/arrays_of_vectors.vhd"},        "tb",   ""},
     {"vhdl_arrays_2d",        {"vhdl/arrays_2d.vhd"},                 "tb",   ""},
     {"vhdl_reals",            {"vhdl/reals.vhd"},                     "tb",   ""},
+    {"vhdl_port_aggregate",   {"vhdl/port_aggregate.vhd"},            "tb",   ""},
     {"vhdl_signal_attributes", {"vhdl/signal_attributes.vhd"},        "tb",   ""},
     {"verilog_counter",       {"verilog/counter.v"},                  "tb",   ""},
     {"verilog_display",       {"verilog/display.v"},                  "tb",   ""},
