@@ -12,7 +12,9 @@ CMAKE_FLAGS ?=
 # directory lines.
 CMAKE_BUILD = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build
 
-BUILD_PACKAGES = ca-certificates cmake g++ make libboost-dev libgtest-dev libgmock-dev libbenchmark-dev libreadline-dev nlohmann-json3-dev python3 tcl
+# ghdl and iverilog: the reference simulators the tests compare the
+# stand-ins with (tests/reference).
+BUILD_PACKAGES = ca-certificates cmake g++ make libboost-dev libgtest-dev libgmock-dev libbenchmark-dev libreadline-dev nlohmann-json3-dev python3 tcl ghdl iverilog
 
 .PHONY: all build test test-sanitize demo bench deps clean docs package package-deb package-windows
 

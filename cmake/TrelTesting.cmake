@@ -22,9 +22,14 @@ function(trel_add_test name)
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     include(GoogleTest)
-    set(labels)
+    # The labels go on the tests once they are listed, from a file ctest
+    # reads after the list: through the discovery's properties a list of
+    # labels would come apart into words, and every label after the first
+    # (and the properties after them) would be lost.
     if(T_LABELS)
-        set(labels LABELS "${T_LABELS}")
+        set(_labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+        file(WRITE ${_labels_file}
+             "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\nendif()\n")
     endif()
     # Under Wine a program's first start can take long on a loaded machine:
     # list the tests when ctest runs rather than failing the build on it.
@@ -42,5 +47,8 @@ function(trel_add_test name)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         ${discovery}
-        PROPERTIES TIMEOUT 300 ${labels} ${environment})
+        PROPERTIES TIMEOUT 300 ${environment})
+    if(T_LABELS)
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_file})
+    endif()
 endfunction()

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -225,9 +226,14 @@ private:
                 value = "b" + CHostText::lower(value.substr(1));
             record(id, value);
         } else {
-            const char level = static_cast<char>(std::tolower(static_cast<unsigned char>(head)));
-            if (level == '0' || level == '1' || level == 'x' || level == 'z')
-                record(token.substr(1), std::string(1, level));
+            // Writers of VHDL designs may give a std_logic's own letter:
+            // L and H are the levels 0 and 1, U, W and - unknown.
+            const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(head)));
+            static const char letters[] = "01xzlhuw-";
+            static const char levels[] = "01xz01xxx";
+            const char* at = std::strchr(letters, letter);
+            if (at && *at)
+                record(token.substr(1), std::string(1, levels[at - letters]));
         }
         return sGoOn;
     }

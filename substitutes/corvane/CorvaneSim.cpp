@@ -416,6 +416,11 @@ void CorvaneSim::load(const std::vector<Word>& words, Reply& r)
     for (const std::string& u : sim_->loadedUnits())
         if (said.insert(u).second)
             r.msg("Loading " + u);
+    if (sim_->precision() > 0 && sim_->precision() < sim_->resolution()) {
+        const std::string resolution = formatTime(sim_->resolution());
+        r.msg("** Warning: (trel) The design's precision " + formatTime(sim_->precision())
+              + " is finer than the resolution " + resolution + "; delays are rounded to " + resolution + ".");
+    }
     sim_->setHost(this);
     sim_->setInterruptFlag(&console_.interruptFlag());
     defaultVcd_ = "dump.vcd";

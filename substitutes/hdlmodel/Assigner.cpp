@@ -42,6 +42,16 @@ bool Assigner::replacePart(const Expr& target, ProcessInst& p, const Type* type,
         outer.prefix = nullptr;
         return replacePart(outer, p, inner->type, *inner, part);
     }
+    const Type* arrayOf = type && type->isArray() ? type : base.type;
+    if (base.kind == Value::Kind::Array && target.args.size() == 2 && arrayOf && arrayOf->dimensions == 2) {
+        // a(i, j) := ...: element j of row i
+        std::size_t pos = 0;
+        if (!arrayPosition(arrayOf, base, toInteger(evaluator_.eval(*target.args[0], p)), &pos))
+            return false;
+        Expr column = target;
+        column.args = {target.args[1]};
+        return replacePart(column, p, arrayOf->element, base.elems[pos], part);
+    }
     if (base.kind == Value::Kind::Array) {
         Value* elem = evaluator_.arrayElement(target, p, type, base);
         if (!elem)
@@ -49,7 +59,8 @@ bool Assigner::replacePart(const Expr& target, ProcessInst& p, const Type* type,
         const Type* et = elem->type && elem->kind != Value::Kind::Logic ? elem->type : nullptr;
         const Type* arrayType = type && type->isArray() ? type : base.type;
         if (arrayType && arrayType->element)
-            et = arrayType->element;
+            et = arrayType->dimensions == 2 && target.args.size() == 2 && arrayType->element->element
+                ? arrayType->element->element : arrayType->element;
         *elem = et ? convertTo(part, *et) : part;
         return true;
     }
@@ -200,7 +211,11 @@ void Assigner::assignSignal(const Stmt& s, ProcessInst& p)
             delay = 0;
         }
         const Time at = kernel_.now() + kernel_.roundDelay(delay);
-        if (txs.empty() && !s.transport && !(p.instance && p.instance->isVerilog())) {
+        // Verilog: a continuous assignment (or gate) with a delay passes no
+        // pulse shorter than it, as VHDL's inertial delay; a nonblocking
+        // assignment's delay keeps every update.
+        const bool verilog = p.instance && p.instance->isVerilog();
+        if (txs.empty() && !s.transport && (!verilog || (p.decl && p.decl->implicit))) {
             reject = at - kernel_.now();
             if (s.reject) {
                 const Time limit = kernel_.roundDelay(kernel_.delayOf(evaluator_.eval(*s.reject, p)));
@@ -226,7 +241,7 @@ void Assigner::assignSignal(const Stmt& s, ProcessInst& p)
         reporter_.runtimeError(p, s.line, "Signal \"" + net->path + "\" of an unresolved type has several drivers.");
 }
 
-void Assigner::assignVariable(const Expr& target, const Value& value, ProcessInst& p)
+void Assigner::assignVariable(const Expr& target, const Value& value, ProcessInst& p, bool initial)
 {
     Ref r = evaluator_.lookup(target.name, p);
     const bool part = target.kind == ExprKind::Select || target.kind == ExprKind::Field
@@ -267,7 +282,7 @@ void Assigner::assignVariable(const Expr& target, const Value& value, ProcessIns
     } else {
         nv = type ? convertTo(value, *type) : value;
     }
-    kernel_.setImmediate(*net, nv);
+    kernel_.setImmediate(*net, nv, initial);
 }
 
 } // namespace hdlmodel

@@ -22,7 +22,8 @@ public:
     }
 
     void assignSignal(const Stmt& s, ProcessInst& p);
-    void assignVariable(const Expr& target, const Value& value, ProcessInst& p);
+    // initial: a Verilog declaration's first value (an event, no edge).
+    void assignVariable(const Expr& target, const Value& value, ProcessInst& p, bool initial = false);
     // {c, s} = value (or <=): blocking or not as the statement is.
     void assignConcat(const Stmt& s, ProcessInst& p, bool nonBlocking);
 

@@ -101,6 +101,9 @@ struct Stmt {
     std::vector<ExprPtr> args;       // ProcCall, Display
     StmtList body;                   // For/While/Loop/Block
     bool blocking = false;           // Verilog '=' on a reg
+    // Verilog reg r = v: its first value at time 0, an event for a wait on
+    // any change of r but no edge (as Icarus Verilog gives it).
+    bool initializer = false;
     // VHDL signal assignments: transport keeps every pulse; inertial (the
     // default) swallows pulses shorter than the reject limit, which is the
     // first element's delay unless `reject` gives one.
@@ -115,6 +118,7 @@ enum class VerilogNetKind { None, Wire, Reg, Integer };
 struct TypeRef {
     std::string name;  // type mark, lower case; Verilog: "logic" (reg/wire) or "integer"
     ExprPtr range;     // (a downto b) / [msb:lsb] / range a to b
+    ExprPtr range2;    // the second index range of a two-dimensional array: (0 to 1, 0 to 3)
     int line = 0;
     bool isSigned = false; // Verilog reg signed / wire signed
 };
@@ -126,6 +130,7 @@ struct ObjectDecl {
     ExprPtr init;
     PortMode mode = PortMode::None;
     VerilogNetKind netKind = VerilogNetKind::None;
+    ExprPtr netDelay; // Verilog wire #d w: what every continuous driver of it waits
     int line = 0;
 };
 
@@ -149,6 +154,10 @@ struct TypeDecl {
     // array (a to b) of element / array (natural range <>) of element
     bool isArray = false;
     ExprPtr indexRange; // null: unconstrained (range <>)
+    // A second dimension: array (0 to 1, 0 to 3) of e, each index range
+    // as the first (null: range <>).
+    bool twoDimensions = false;
+    ExprPtr indexRange2;
     TypeRef element;
     // record f : t; ... end record: the fields in order (cls Constant)
     bool isRecord = false;

@@ -13,9 +13,9 @@ bool isPredefinedVhdlName(const std::string& name)
         "resize", "bit_vector", "integer", "natural", "positive", "boolean", "bit", "std_logic", "std_ulogic",
         "time", "string", "character", "note", "warning", "error", "failure", "shift_left", "shift_right",
         "to_01", "is_x", "minimum", "maximum", "to_string", "stop", "finish", "to_stdlogicvector",
-        "to_bitvector", "to_stdulogic", "to_bit", "nul", "severity_level", "endfile",
+        "to_bitvector", "to_stdulogic", "to_bit", "nul", "severity_level", "endfile", "to_x01", "to_x01z", "to_ux01",
         // real and the common functions of math_real
-        "real", "floor", "ceil", "round", "trunc", "sqrt", "log2", "log10", "exp", "sin", "cos", "math_pi",
+        "real", "floor", "ceil", "round", "trunc", "sqrt", "log", "log2", "log10", "exp", "sin", "cos", "math_pi",
         "realmax", "realmin", "sign",
         // textio
         "line", "text", "output", "input", "write", "writeline", "swrite", "hwrite", "owrite", "bwrite", "read",
@@ -207,9 +207,11 @@ private:
                 checkExpr(a, s);
     }
 
+    // A Verilog hierarchical name (dut.r) is found in the elaborated
+    // design, not here.
     bool isPredefined(const std::string& name) const
     {
-        return verilog_ ? false : isPredefinedVhdlName(name);
+        return verilog_ ? name.find('.') != std::string::npos : isPredefinedVhdlName(name);
     }
 
     void checkTarget(const ExprPtr& t, const Scope& s, bool signalAssign)
@@ -334,6 +336,47 @@ private:
         }
     }
 
+    // Whether a VHDL expression is a time or an integer, where its form
+    // says: literals, objects of those types, and * / + - of them (TIME /
+    // TIME is an integer). Unknown for the rest.
+    enum class Measure { Unknown, Time, Integer };
+    Measure measureOf(const ExprPtr& e, const Scope& s) const
+    {
+        if (!e)
+            return Measure::Unknown;
+        if (e->kind == ExprKind::Literal)
+            return e->literal.kind == Value::Kind::Time ? Measure::Time
+                : e->literal.kind == Value::Kind::Int   ? Measure::Integer : Measure::Unknown;
+        if (e->kind == ExprKind::Name) {
+            const std::string mark = s.typeMark(e->name);
+            if (mark == "time" || mark == "delay_length")
+                return Measure::Time;
+            return typeCategory(mark) == Category::Integer ? Measure::Integer : Measure::Unknown;
+        }
+        if (e->kind != ExprKind::Binary || e->args.size() != 2)
+            return Measure::Unknown;
+        const Measure a = measureOf(e->args[0], s), b = measureOf(e->args[1], s);
+        if (a == Measure::Unknown || b == Measure::Unknown)
+            return Measure::Unknown;
+        if (e->op == "*")
+            return a == Measure::Time || b == Measure::Time ? Measure::Time : Measure::Integer;
+        if (e->op == "/")
+            return a == b ? Measure::Integer : a;
+        if ((e->op == "+" || e->op == "-") && a == b)
+            return a;
+        return Measure::Unknown;
+    }
+
+    // A delay (after, wait for) must be a time: `period/2 ns` is TIME / TIME.
+    void checkDelay(const ExprPtr& delay, const Scope& s)
+    {
+        if (verilog_ || !delay || measureOf(delay, s) != Measure::Integer)
+            return;
+        const bool quotient = delay->kind == ExprKind::Binary && delay->op == "/";
+        error(delay->line, std::string("Type mismatch: a delay must be a time, and this one is an integer")
+                               + (quotient ? " (a time divided by a time is an integer)." : "."));
+    }
+
     void checkAssignment(const ExprPtr& target, const ExprPtr& value, const Scope& s)
     {
         if (target && target->kind == ExprKind::Name)
@@ -362,6 +405,7 @@ private:
                 checkExpr(w.value, s);
                 checkAssignment(st.target, w.value, s);
                 checkExpr(w.delay, s);
+                checkDelay(w.delay, s);
             }
             break;
         case StmtKind::VarAssign:
@@ -388,6 +432,7 @@ private:
             checkExpr(st.cond, s);
             checkExpr(st.severity, s);
             checkExpr(st.waitFor, s);
+            checkDelay(st.waitFor, s);
             for (const ExprPtr& w : st.waitOn)
                 checkExpr(w, s);
             for (const ExprPtr& a : st.args)

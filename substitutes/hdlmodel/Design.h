@@ -38,10 +38,25 @@ struct Net {
     Value value;
     Value lastValue;
     std::uint64_t eventCycle = ~static_cast<std::uint64_t>(0);
+    // For 'last_event, 'stable, 'quiet, 'active, 'last_active: the time of
+    // the last event and of the last transaction (-1: none yet), and the
+    // cycle of the last transaction.
+    Time lastEventTime = -1;
+    Time lastActiveTime = -1;
+    std::uint64_t activeCycle = ~static_cast<std::uint64_t>(0);
+    // For 'delayed(T): the values it took, each from its time on, as far
+    // back as the longest T read of it (0: none kept).
+    Time historyWindow = 0;
+    std::deque<std::pair<Time, Value>> history;
     std::vector<Transaction> drivers; // projected transactions, in time order
-    std::vector<ProcessInst*> waiters;
+    // The processes waiting on it, each with the number of its wait
+    // (ProcessInst::waitSeq): an entry of an older wait is stale, left for
+    // the kernel to drop when it looks through the list.
+    std::vector<std::pair<ProcessInst*, std::uint64_t>> waiters;
+    std::size_t waitersCompactAt = 16;
     bool immediatePending = false; // a Verilog blocking assignment changed it in this cycle
     Value immediateOld;
+    bool immediateNoEdge = false; // that change is a declaration's first value
     bool traced = false;
     // Drivers: with one (or none) `drivers` is the waveform and soleOwner
     // its process; with several, `sources` holds them and value is their
@@ -170,6 +185,7 @@ struct ProcessInst {
     const Expr* waitCond = nullptr;
     Time timeout = -1;
     std::uint64_t waitSeq = 0;
+    std::uint64_t readyCycle = 0; // the kernel cycle it was last made ready in
     std::uint64_t activation = 0;
     bool started = false;
 };

@@ -90,8 +90,10 @@ bool Elaborator::elaborate(const LoadOptions& options)
         design_.root = elaborateVhdl(options.library, entity, arch, entity->name, nullptr, noGenerics, noPorts, entity->line, entity->file);
     else if (module)
         design_.root = elaborateModule(options.library, module, module->name, nullptr, noGenerics, noPorts, module->line, module->file);
-    if (design_.root)
+    if (design_.root) {
+        linkProcesses();
         findDrivers();
+    }
     return design_.root != nullptr;
 }
 

@@ -110,6 +110,8 @@ private:
     // drive one, an error for overlapping drivers of an unresolved type
     // (ElaboratorDrivers.cpp).
     void findDrivers();
+    void linkProcesses();
+    void keepDelayedHistory(ProcessInst& p);
 
     Design& design_;
     const LibraryMap& map_;
@@ -121,6 +123,8 @@ private:
     ProcessInst process_; // evaluates generics, constants and initial values
     // The bindings of a configuration the next VHDL instance elaborated takes.
     const std::vector<Binding>* pendingConfig_ = nullptr;
+    // Aggregates given as port actuals, valued once the port's type is known.
+    std::map<const Net*, std::pair<ExprPtr, ScopeData*>> pendingAggregates_;
 };
 
 } // namespace hdlmodel

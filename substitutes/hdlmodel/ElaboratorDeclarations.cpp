@@ -107,20 +107,41 @@ void Elaborator::addTypes(ScopeData& scope, const DesignUnit& unit)
         }
         if (td.isArray) {
             const Type* element = evaluator_.resolveType(td.element, process_);
-            Type& t = types_.add(Type());
-            t.kind = TypeKind::Array;
-            t.name = td.name;
-            t.baseName = td.name;
-            t.element = element;
-            t.unconstrained = !td.indexRange;
-            t.downto = false;
-            if (td.indexRange && td.indexRange->kind == ExprKind::Range && td.indexRange->args.size() == 2) {
-                t.left = static_cast<int>(toInteger(evaluator_.eval(*td.indexRange->args[0], process_)));
-                t.right = static_cast<int>(toInteger(evaluator_.eval(*td.indexRange->args[1], process_)));
-                t.downto = td.indexRange->op == "downto";
-            } else if (td.indexRange) {
-                reporter_.loadError(unit.file, td.line, "The index range of array type \"" + td.name + "\" must be \"a to b\" or \"a downto b\".");
-                t.unconstrained = true;
+            auto arrayOver = [&](const ExprPtr& range, const Type* of, const std::string& name) -> Type& {
+                Type& t = types_.add(Type());
+                t.kind = TypeKind::Array;
+                t.name = name;
+                t.baseName = name;
+                t.element = of;
+                t.unconstrained = !range;
+                t.downto = false;
+                if (range && range->kind == ExprKind::Range && range->args.size() == 2) {
+                    t.left = static_cast<int>(toInteger(evaluator_.eval(*range->args[0], process_)));
+                    t.right = static_cast<int>(toInteger(evaluator_.eval(*range->args[1], process_)));
+                    t.downto = range->op == "downto";
+                } else if (range) {
+                    reporter_.loadError(unit.file, td.line, "The index range of array type \"" + td.name + "\" must be \"a to b\" or \"a downto b\".");
+                    t.unconstrained = true;
+                }
+                return t;
+            };
+            // two dimensions: an array of rows, each an array over the second
+            // index (a vector when its elements are bits or std_logic)
+            const Type* row = element;
+            if (td.twoDimensions) {
+                Type& r = arrayOver(td.indexRange2, element, td.name + " row");
+                if (element && (element->kind == TypeKind::Logic || element->kind == TypeKind::Bit)) {
+                    r.kind = element->kind == TypeKind::Bit ? TypeKind::BitVector : TypeKind::LogicVector;
+                    r.baseName = element->kind == TypeKind::Bit ? "bit_vector" : "std_logic_vector";
+                    r.element = nullptr;
+                }
+                row = &r;
+            }
+            Type& t = arrayOver(td.indexRange, row, td.name);
+            if (td.twoDimensions) {
+                t.dimensions = 2;
+                if (!t.unconstrained)
+                    t.name = td.name;
             }
             scope.types[td.name] = &t;
             continue;
@@ -161,6 +182,96 @@ void Elaborator::addObjects(Instance& inst, const DesignUnit& unit)
         }
         inst.add(std::move(o));
     }
+}
+
+namespace {
+
+// Every expression of the statements, each node once (through
+// arguments and prefixes), to f.
+template <typename F>
+void forEachExpr(const ExprPtr& e, F& f)
+{
+    if (!e)
+        return;
+    f(*e);
+    for (const ExprPtr& a : e->args)
+        forEachExpr(a, f);
+    forEachExpr(e->prefix, f);
+}
+
+template <typename F>
+void forEachExpr(const StmtList& list, F& f)
+{
+    for (const StmtPtr& s : list) {
+        for (const Waveform& w : s->waveforms) {
+            forEachExpr(w.value, f);
+            forEachExpr(w.delay, f);
+        }
+        for (const ExprPtr& e : {s->target, s->value, s->cond, s->waitFor, s->severity, s->range})
+            forEachExpr(e, f);
+        for (const ExprPtr& e : s->conds)
+            forEachExpr(e, f);
+        for (const ExprPtr& e : s->waitOn)
+            forEachExpr(e, f);
+        for (const ExprPtr& e : s->args)
+            forEachExpr(e, f);
+        for (const auto& choices : s->choices)
+            for (const ExprPtr& e : choices)
+                forEachExpr(e, f);
+        for (const StmtList& b : s->branches)
+            forEachExpr(b, f);
+        forEachExpr(s->body, f);
+    }
+}
+
+} // namespace
+
+// What processes read that needs the whole design. The hierarchical
+// names (dut.r) of Verilog processes: one that names nothing is an error
+// of the load (a wait on it would never end); always @* and continuous
+// assignments also wait on those they read. The signals whose 'delayed
+// VHDL processes read.
+void Elaborator::linkProcesses()
+{
+    for (const auto& p : design_.processes) {
+        if (p->decl && p->instance && !p->instance->isVerilog())
+            keepDelayedHistory(*p);
+        if (!p->decl || !p->instance || !p->instance->isVerilog())
+            continue;
+        std::vector<std::pair<std::string, int>> names;
+        auto hierarchical = [&](const Expr& e) {
+            if (e.name.find('.') != std::string::npos
+                && (e.kind == ExprKind::Name || e.kind == ExprKind::Call || e.kind == ExprKind::Select))
+                names.push_back({e.name, e.line});
+        };
+        forEachExpr(p->decl->body, hierarchical);
+        for (const auto& n : names) {
+            Ref r = evaluator_.lookup(n.first, *p);
+            if (r.kind != Ref::Kind::Object) {
+                reporter_.loadError(p->file, n.second, "Hierarchical name \"" + n.first + "\" names no object of the design.");
+                continue;
+            }
+            Net* net = r.object->net;
+            if (p->decl->sensitiveToAll && net
+                && std::find(p->sensitivity.begin(), p->sensitivity.end(), net) == p->sensitivity.end())
+                p->sensitivity.push_back(net);
+        }
+    }
+}
+
+// S'delayed(T) reads the value S had T ago: S keeps its values of the
+// longest T read of it.
+void Elaborator::keepDelayedHistory(ProcessInst& p)
+{
+    auto delayed = [&](const Expr& e) {
+        if (e.kind != ExprKind::Attribute || e.name != "delayed" || e.args.empty() || !e.prefix)
+            return;
+        Net* net = evaluator_.netOf(*e.prefix, p);
+        const Value t = evaluator_.eval(*e.args[0], p);
+        if (net && t.kind == Value::Kind::Time)
+            net->historyWindow = std::max(net->historyWindow, t.i);
+    };
+    forEachExpr(p.decl->body, delayed);
 }
 
 void Elaborator::addProcesses(Instance& inst, const DesignUnit& unit)
@@ -205,7 +316,14 @@ Net* Elaborator::portNet(Instance& inst, const ObjectDecl& port, const Type* typ
         return newNet(inst.path + "/" + port.name, type, init);
     }
     Net* net = it->second;
-    if (!net->type) {
+    auto aggregate = pendingAggregates_.find(net);
+    if (!net->type && aggregate != pendingAggregates_.end()) {
+        net->type = type;
+        net->value = evalStatic(aggregate->second.first, *aggregate->second.second, type);
+        net->lastValue = net->value;
+        net->initial = net->value;
+        pendingAggregates_.erase(aggregate);
+    } else if (!net->type) {
         net->type = type;
         net->value = convertTo(net->value, *type);
         net->lastValue = net->value;

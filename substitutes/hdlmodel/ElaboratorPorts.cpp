@@ -229,7 +229,15 @@ bool Elaborator::mapPort(Instance& parent, const DesignUnit& unit, const Instant
         map.copies.push_back({port, actual, n});
         return true;
     }
-    // A static expression drives the port with a constant value.
+    // A static expression drives the port with a constant value; an
+    // aggregate (others => '0') takes its width from the port, known once
+    // the instance's generics are.
+    if (actual->kind == ExprKind::Aggregate) {
+        Net* n = newNet(path, nullptr, Value());
+        pendingAggregates_[n] = {actual, &parent};
+        map.nets[port] = n;
+        return true;
+    }
     map.nets[port] = newNet(path, nullptr, evalStatic(actual, parent, nullptr));
     return true;
 }

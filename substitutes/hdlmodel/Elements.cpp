@@ -15,7 +15,7 @@ double toReal(const Value& v)
 
 double roundedReal(double r) { return r < 0 ? std::ceil(r - 0.5) : std::floor(r + 0.5); }
 
-std::string charactersOf(const std::string& bits)
+std::string charactersOf(const std::string& bits, char zeroByte)
 {
     const std::size_t n = (bits.size() + 7) / 8;
     const std::string all = std::string(n * 8 - bits.size(), '0') + bits;
@@ -24,6 +24,8 @@ std::string charactersOf(const std::string& bits)
         const int ch = static_cast<int>(toInteger(Value::vector(all.substr(b * 8, 8))));
         if (ch != 0)
             text += static_cast<char>(ch);
+        else if (zeroByte != 0)
+            text += zeroByte;
     }
     return text;
 }

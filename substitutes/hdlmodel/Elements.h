@@ -24,8 +24,9 @@ double toReal(const Value& v);
 // To the nearest integer, halves away from zero.
 double roundedReal(double r);
 // The text a vector holds, eight bits a character with the first on the
-// left (padded there to whole characters); NUL characters are left out.
-std::string charactersOf(const std::string& bits);
+// left (padded there to whole characters); NUL characters are left out,
+// or shown as zeroByte when one is given (a blank, as %s shows them).
+std::string charactersOf(const std::string& bits, char zeroByte = 0);
 
 // The position in a vector's elements of an index, by the range of the
 // type (else of the value's own type, else counted from the right); false

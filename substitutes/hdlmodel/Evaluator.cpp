@@ -127,7 +127,52 @@ Ref Evaluator::lookup(const std::string& name, ProcessInst& p)
     for (ScopeData* u : s->uses)
         if (search(u))
             return r;
+    if (p.instance && p.instance->isVerilog() && name.find('.') != std::string::npos)
+        if (ScopeObject* o = hierarchical(name, *p.instance)) {
+            r.kind = Ref::Kind::Object;
+            r.object = o;
+        }
     return r;
+}
+
+// dut.u1.r seen from an instance: the first name is a scope below it or
+// below an enclosing one, or an enclosing one itself (the top by its
+// module's name); then down from there. Each name is found once.
+ScopeObject* Evaluator::hierarchical(const std::string& name, Instance& from)
+{
+    const auto key = std::make_pair(&from, name);
+    auto cached = hierarchical_.find(key);
+    if (cached != hierarchical_.end())
+        return cached->second;
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', start)) {
+        parts.push_back(name.substr(start, dot - start));
+        start = dot + 1;
+    }
+    parts.push_back(name.substr(start));
+    auto child = [](const Instance& in, const std::string& label) -> Instance* {
+        const std::size_t k = in.childIndex.find(label);
+        return k == NameIndex::npos ? nullptr : in.children[k].get();
+    };
+    Instance* scope = nullptr;
+    for (Instance* in = &from; in && !scope; in = in->parent) {
+        if (Instance* c = child(*in, parts[0]))
+            scope = c;
+        else if (in->name == parts[0] || in->unitName() == parts[0])
+            scope = in;
+    }
+    for (std::size_t k = 1; scope && k + 1 < parts.size(); ++k)
+        scope = child(*scope, parts[k]);
+    ScopeObject* found = nullptr;
+    if (scope) {
+        const std::size_t k = scope->objectIndex.find(parts.back());
+        if (k != NameIndex::npos)
+            found = scope->objects[k].get();
+    }
+    if (found) // one not there yet may be there once the design is whole
+        hierarchical_[key] = found;
+    return found;
 }
 
 Net* Evaluator::netOf(const Expr& e, ProcessInst& p)
@@ -240,7 +285,43 @@ Value Evaluator::binaryExpression(const Expr& e, ProcessInst& p, const Type* exp
         if (wide && b.kind == Value::Kind::Vector && b.s.size() < w && isSized(*e.args[1]))
             b = eval(*e.args[1], p, wide);
     }
+    if (!verilogScope(p) && (a.kind == Value::Kind::Vector || b.kind == Value::Kind::Vector)
+        && (e.op == "*" || e.op == "/" || e.op == "mod" || e.op == "rem"))
+        return numericStdArithmetic(e, a, b, p);
     return binaryOperator(e.op, a, b, e, p, reporter_);
+}
+
+// numeric_std's widths: L * R has L'length + R'length elements (a vector
+// times a natural: twice the vector's), L / R those of L, L rem R and
+// L mod R those of R (of the vector when the other is a natural).
+Value Evaluator::numericStdArithmetic(const Expr& e, const Value& a, const Value& b, ProcessInst& p)
+{
+    const Value& vector = a.kind == Value::Kind::Vector ? a : b;
+    std::size_t width = vector.s.size();
+    if (e.op == "*")
+        width = a.kind == Value::Kind::Vector && b.kind == Value::Kind::Vector ? a.s.size() + b.s.size() : 2 * width;
+    else if (e.op == "/" && a.kind == Value::Kind::Vector)
+        width = a.s.size();
+    else if (e.op != "/" && b.kind == Value::Kind::Vector)
+        width = b.s.size();
+    const Type* type = vector.type && vector.type->isVector() && width > 0
+        ? types_.vector(vector.type->baseName, static_cast<int>(width) - 1, 0, true) : nullptr;
+    bool okA = true, okB = true;
+    const std::int64_t x = toInteger(a, &okA), y = toInteger(b, &okB);
+    if (!okA || !okB)
+        return xVector(width, type);
+    if (e.op != "*" && y == 0) {
+        reporter_.runtimeError(p, e.line, "Division by zero.");
+        return xVector(width, type);
+    }
+    std::int64_t r = x * y;
+    if (e.op == "/")
+        r = x / y;
+    else if (e.op == "rem")
+        r = x % y;
+    else if (e.op == "mod")
+        r = (x % y != 0 && ((x % y < 0) != (y < 0))) ? x % y + y : x % y;
+    return Value::vector(integerToBits(r, static_cast<int>(width)), type);
 }
 
 Value Evaluator::aggregate(const Expr& e, ProcessInst& p, const Type* expected)
@@ -317,34 +398,14 @@ Value Evaluator::select(const Expr& e, ProcessInst& p)
         reporter_.runtimeError(p, e.line, "Unknown identifier \"" + e.name + "\".");
         return Value::logic('X');
     }
+    if (base.kind == Value::Kind::Int && p.instance && p.instance->isVerilog()) {
+        // an integer is a reg signed [31:0] to its selects
+        type = types_.vector("reg", 31, 0, true);
+        base = Value::vector(integerToBits(base.i, 32), type);
+    }
     if (e.args.size() == 2)
         return sliceValue(base, type, toInteger(eval(*e.args[0], p)), toInteger(eval(*e.args[1], p)));
     return indexValue(base, type, eval(*e.args[0], p), e, p);
-}
-
-Value Evaluator::systemCall(const Expr& e, ProcessInst& p)
-{
-    if (e.name == "$time" || e.name == "$stime" || e.name == "$realtime") {
-        // in the module's time unit: $realtime with its fraction, $time rounded
-        const Time unit = p.instance && p.instance->entity && p.instance->entity->timeUnit > 0 ? p.instance->entity->timeUnit : kNs;
-        if (e.name == "$realtime")
-            return Value::real(static_cast<double>(kernel_.now()) / static_cast<double>(unit));
-        return Value::integer((kernel_.now() + unit / 2) / unit);
-    }
-    if (e.name == "$random" || e.name == "$urandom")
-        return Value::integer(tasks_.random(e, p));
-    if (e.name == "$clog2") { // the bits an address of n words needs
-        const std::uint64_t n = e.args.empty() ? 0 : static_cast<std::uint64_t>(toInteger(eval(*e.args[0], p)));
-        std::int64_t bits = 0;
-        while (bits < 64 && (1ull << bits) < n)
-            ++bits;
-        return Value::integer(bits);
-    }
-    if (e.name == "$rtoi" && !e.args.empty())
-        return Value::integer(static_cast<std::int64_t>(toReal(eval(*e.args[0], p))));
-    if (e.name == "$itor" && !e.args.empty())
-        return Value::real(toReal(eval(*e.args[0], p)));
-    return Value::integer(0);
 }
 
 Value Evaluator::evalName(const Expr& e, ProcessInst& p, const Type* expected)
@@ -402,6 +463,20 @@ Value Evaluator::evalCall(const Expr& e, ProcessInst& p, const Type* expected)
             // mem(i)(j), p.hi(2): index the selected element or field
             base = eval(*e.prefix, p);
             type = base.type;
+        }
+        if (base.kind == Value::Kind::Array && e.args.size() == 2 && type && type->dimensions == 2) {
+            // a(i, j): element j of row i
+            std::size_t pos = 0;
+            if (arrayPosition(type, base, toInteger(eval(*e.args[0], p)), &pos)) {
+                const Value& row = base.elems[pos];
+                if (row.kind == Value::Kind::Vector)
+                    return indexValue(row, type->element, eval(*e.args[1], p), e, p);
+                Value copy = base;
+                if (Value* element = arrayElement(e, p, type, copy))
+                    return *element;
+            }
+            reporter_.runtimeError(p, e.line, "An index is out of the range of \"" + e.name + "\".");
+            return Value();
         }
         if (base.kind == Value::Kind::Array) {
             if (e.args.size() != 1 || e.args[0]->kind == ExprKind::Range) {
@@ -545,7 +620,19 @@ const Type* Evaluator::resolveType(const TypeRef& ref, ProcessInst& p, VerilogNe
             t.downto = ref.range->op == ":" ? a > b : downto;
             downto = t.downto;
             t.unconstrained = false;
-            t.name = user.type->baseName + "(" + std::to_string(a) + (downto ? " downto " : " to ") + std::to_string(b) + ")";
+            t.name = user.type->baseName + "(" + std::to_string(a) + (downto ? " downto " : " to ") + std::to_string(b);
+            if (user.type->dimensions == 2 && user.type->element && ref.range2 && ref.range2->kind == ExprKind::Range
+                && ref.range2->args.size() == 2) {
+                // and its rows over the second index
+                Type& row = types_.add(*user.type->element);
+                row.left = static_cast<int>(toInteger(eval(*ref.range2->args[0], p)));
+                row.right = static_cast<int>(toInteger(eval(*ref.range2->args[1], p)));
+                row.downto = ref.range2->op == "downto";
+                row.unconstrained = false;
+                t.element = &row;
+                t.name += ", " + std::to_string(row.left) + (row.downto ? " downto " : " to ") + std::to_string(row.right);
+            }
+            t.name += ")";
             return &t;
         }
         return user.type;

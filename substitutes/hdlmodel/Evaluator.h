@@ -8,6 +8,7 @@
 
 #include "substitutes/hdlmodel/Design.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ struct Ref {
     ScopeData* subScope = nullptr;
     std::string subFile;
 };
+
+// T'image and to_string of a value: a time in femtoseconds ("11000000 fs").
+std::string imageText(const Value& v);
+// Verilog's real functions ($sqrt, $pow, $atan2, ...) and their values.
+bool isRealFunction(const std::string& name);
+double realFunction(const std::string& name, double x, double y);
 
 class Evaluator {
 public:
@@ -83,6 +90,9 @@ private:
     Value systemCall(const Expr& e, ProcessInst& p);
     // The predefined function a call names; none for another name.
     std::optional<Value> predefined(const Expr& e, ProcessInst& p, const Type* expected);
+    Value strengthStripped(const Expr& e, ProcessInst& p);
+    Value numericStdArithmetic(const Expr& e, const Value& a, const Value& b, ProcessInst& p);
+    Value signalAttribute(const Expr& e, const Net& net, ProcessInst& p);
 
     Value indexValue(const Value& base, const Type* type, const Value& index, const Expr& where, ProcessInst& p);
     Value sliceValue(const Value& base, const Type* type, std::int64_t a, std::int64_t b);
@@ -90,6 +100,7 @@ private:
     Value namedVectorAggregate(const Expr& e, ProcessInst& p, const Type& type);
     Value evalField(const Expr& e, ProcessInst& p);
     Value recordAggregate(const Expr& e, ProcessInst& p, const Type& type);
+    ScopeObject* hierarchical(const std::string& name, Instance& from);
 
     Kernel& kernel_;
     TypeTable& types_;
@@ -98,6 +109,7 @@ private:
     Forks& forks_;
     TextFiles& textio_;
     VerilogTasks& tasks_;
+    std::map<std::pair<const Instance*, std::string>, ScopeObject*> hierarchical_; // what each one named
 };
 
 } // namespace hdlmodel

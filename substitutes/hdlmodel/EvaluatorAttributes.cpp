@@ -14,6 +14,28 @@
 
 namespace hdlmodel {
 
+// The attributes of a signal over time: S'stable(T) (no event for T; at
+// T = 0, none in this cycle), S'quiet(T) (no transaction), S'delayed(T),
+// S'active, S'last_event and S'last_active (time'high when none came).
+Value Evaluator::signalAttribute(const Expr& e, const Net& net, ProcessInst& p)
+{
+    const std::string& a = e.name;
+    const Time now = kernel_.now();
+    Time t = 0;
+    if (!e.args.empty())
+        t = kernel_.roundDelay(kernel_.delayOf(eval(*e.args[0], p)));
+    if (a == "delayed")
+        return kernel_.delayedValue(net, t);
+    if (a == "active")
+        return Value::boolean(net.activeCycle == kernel_.cycle());
+    const bool events = a == "stable" || a == "last_event";
+    const Time last = events ? net.lastEventTime : net.lastActiveTime;
+    if (a == "last_event" || a == "last_active")
+        return Value::time(last < 0 ? INT64_MAX : now - last);
+    const bool thisCycle = events ? net.eventCycle == kernel_.cycle() : net.activeCycle == kernel_.cycle();
+    return Value::boolean(!thisCycle && (last < 0 || now - last >= t));
+}
+
 Value Evaluator::attribute(const Expr& e, ProcessInst& p)
 {
     const std::string& a = e.name;
@@ -57,6 +79,9 @@ Value Evaluator::attribute(const Expr& e, ProcessInst& p)
     }
     if (a == "event")
         return Value::boolean(net && net->eventCycle == kernel_.cycle());
+    if (net && (a == "stable" || a == "quiet" || a == "delayed" || a == "active" || a == "last_event"
+                || a == "last_active"))
+        return signalAttribute(e, *net, p);
     if (a == "last_value")
         return net ? net->lastValue : value;
     if (a == "image" || a == "to_string") {
@@ -67,7 +92,7 @@ Value Evaluator::attribute(const Expr& e, ProcessInst& p)
         // the literals of enumeration types declared in the design do.
         if (a == "image" && v.kind == Value::Kind::Logic)
             return Value::string("'" + formatValue(v) + "'");
-        return Value::string(formatValue(v));
+        return Value::string(imageText(v));
     }
     if (a == "pos" && !e.args.empty())
         return Value::integer(toInteger(eval(*e.args[0], p)));
@@ -116,6 +141,12 @@ Value Evaluator::attribute(const Expr& e, ProcessInst& p)
         }
         reporter_.runtimeError(p, e.line, "\"" + text + "\" is not a value of the type for 'value.");
         return Value();
+    }
+    if (type && type->isArray() && type->dimensions == 2 && !e.args.empty()
+        && toInteger(eval(*e.args[0], p)) == 2 && type->element) {
+        // a'length(2), a'range(2): the rows' index
+        type = type->element;
+        value = value.elems.empty() ? Value() : value.elems[0];
     }
     if (type && type->isArray()) {
         const bool known = !type->unconstrained;

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace hdlmodel {
 
@@ -41,15 +43,23 @@ std::optional<Value> Evaluator::predefined(const Expr& e, ProcessInst& p, const 
         const Value v = arg(0);
         bool ok = true;
         const std::int64_t i = toInteger(v, &ok);
-        if (!ok)
+        // numeric_std's own warning, as its package body words it.
+        if (!ok && n == "to_integer")
+            reporter_.report(p, Severity::Warning, "NUMERIC_STD.TO_INTEGER: metavalue detected, returning 0", e.line);
+        else if (!ok)
             reporter_.report(p, Severity::Warning, "The value of " + n + "(" + formatValue(v) + ") has metavalues; 0 is used.", e.line);
         return Value::integer(i);
     }
+    if (n == "to_x01" || n == "to_x01z" || n == "to_ux01" || n == "to_bit" || n == "to_bitvector")
+        return strengthStripped(e, p);
     if (n == "std_logic_vector" || n == "std_ulogic_vector" || n == "unsigned" || n == "signed" || n == "bit_vector"
-        || n == "to_stdlogicvector" || n == "to_bitvector" || n == "to_01") {
+        || n == "to_stdlogicvector" || n == "to_01") {
         Value v = arg(0);
         if (v.kind == Value::Kind::Int && expected && expected->isVector())
             v = convertTo(v, *expected);
+        // signed'("1000"): a string literal of the type's elements
+        if (v.kind == Value::Kind::String && !v.s.empty() && v.s.find_first_not_of("UX01ZWLH-") == std::string::npos)
+            v = Value::vector(v.s);
         if (v.kind != Value::Kind::Vector) {
             reporter_.runtimeError(p, e.line, n + " needs a vector.");
             return Value();
@@ -58,7 +68,7 @@ std::optional<Value> Evaluator::predefined(const Expr& e, ProcessInst& p, const 
         if (n == "to_01")
             for (char& c : bits)
                 c = normaliseBit(c) == '1' ? '1' : '0';
-        const std::string base = (n == "to_stdlogicvector" || n == "to_01") ? "std_logic_vector" : n == "to_bitvector" ? "bit_vector" : n;
+        const std::string base = (n == "to_stdlogicvector" || n == "to_01") ? "std_logic_vector" : n;
         const Type* vt = v.type;
         const int left = vt && vt->isVector() && !vt->unconstrained ? vt->left : static_cast<int>(bits.size()) - 1;
         const int right = vt && vt->isVector() && !vt->unconstrained ? vt->right : 0;
@@ -100,7 +110,7 @@ std::optional<Value> Evaluator::predefined(const Expr& e, ProcessInst& p, const 
         return (n == "minimum") == less ? a : b;
     }
     if (n == "to_string")
-        return Value::string(formatValue(arg(0)));
+        return Value::string(imageText(arg(0)));
     if (n == "real") {
         const Value v = arg(0);
         return v.kind == Value::Kind::Real ? v : Value::real(static_cast<double>(toInteger(v)));
@@ -119,11 +129,82 @@ std::optional<Value> Evaluator::predefined(const Expr& e, ProcessInst& p, const 
                 const Value v = arg(0);
                 return Value::real(u.f(v.kind == Value::Kind::Real ? v.r : static_cast<double>(toInteger(v))));
             }
+        if (n == "log" && (e.args.size() == 1 || e.args.size() == 2)) { // log(x), log(x, base)
+            const double x = toReal(arg(0));
+            return Value::real(e.args.size() == 1 ? std::log(x) : std::log(x) / std::log(toReal(arg(1))));
+        }
         if (n == "math_pi") return Value::real(3.14159265358979323846);
-        if (n == "realmax") return Value::real(1.7976931348623157e308);
-        if (n == "realmin") return Value::real(2.2250738585072014e-308);
+        // math_real's REALMAX and REALMIN: the larger and the smaller of two reals
+        if ((n == "realmax" || n == "realmin") && e.args.size() == 2) {
+            const double x = toReal(arg(0)), y = toReal(arg(1));
+            return Value::real(n == "realmax" ? std::max(x, y) : std::min(x, y));
+        }
     }
     return std::nullopt;
+}
+
+// std_logic_1164's To_X01, To_X01Z, To_UX01, To_bit and To_bitvector of
+// an element or a vector: each element mapped to the values the function
+// keeps; To_bit(s, xmap) maps the others to xmap ('0' unless given).
+// A vector result counts from 1 (To_X01) or down to 0 (To_bitvector), as
+// the package's bodies declare them.
+Value Evaluator::strengthStripped(const Expr& e, ProcessInst& p)
+{
+    const std::string& n = e.name;
+    const Value v = e.args.empty() ? Value() : eval(*e.args[0], p);
+    const bool toBit = n == "to_bit" || n == "to_bitvector";
+    char xmap = '0';
+    if (toBit && e.args.size() > 1) {
+        const Value m = eval(*e.args[1], p);
+        if (m.kind == Value::Kind::Logic && !m.s.empty())
+            xmap = m.s[0];
+    }
+    auto mapped = [&](char c) {
+        switch (c) {
+        case '0': case 'L': return '0';
+        case '1': case 'H': return '1';
+        case 'U': return toBit ? xmap : n == "to_ux01" ? 'U' : 'X';
+        case 'Z': return toBit ? xmap : n == "to_x01z" ? 'Z' : 'X';
+        default: return toBit ? xmap : 'X';
+        }
+    };
+    if (v.kind == Value::Kind::Logic && !v.s.empty())
+        return Value::logic(mapped(v.s[0]));
+    if (v.kind != Value::Kind::Vector) {
+        reporter_.runtimeError(p, e.line, n + " needs a std_ulogic or a vector of them.");
+        return Value();
+    }
+    std::string bits = v.s;
+    for (char& c : bits)
+        c = mapped(c);
+    const int length = static_cast<int>(bits.size());
+    if (toBit)
+        return Value::vector(bits, types_.vector("bit_vector", length - 1, 0, true));
+    const std::string base = v.type && v.type->isVector() ? v.type->baseName : "std_logic_vector";
+    return Value::vector(bits, types_.vector(base, 1, length, false));
+}
+
+// T'image and to_string: a time in its primary unit (fs), as the
+// language defines the image of a physical type; a real with 16
+// significant digits, its exponent given unless it is 0 (1.5e3, 5.0e-1,
+// 2.5), as GHDL writes it (the language leaves the form to the tool);
+// the rest as examine shows it.
+std::string imageText(const Value& v)
+{
+    if (v.kind == Value::Kind::Time)
+        return std::to_string(v.i) + " fs";
+    if (v.kind == Value::Kind::Real && std::isfinite(v.r) && v.r != 0) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.15e", v.r);
+        std::string mantissa = text;
+        const std::size_t e = mantissa.find('e');
+        const int exponent = std::atoi(mantissa.c_str() + e + 1);
+        mantissa.erase(e);
+        while (mantissa.size() > 2 && mantissa.back() == '0' && mantissa[mantissa.size() - 2] != '.')
+            mantissa.pop_back();
+        return exponent == 0 ? mantissa : mantissa + "e" + std::to_string(exponent);
+    }
+    return formatValue(v);
 }
 
 } // namespace hdlmodel

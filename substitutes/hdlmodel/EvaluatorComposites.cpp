@@ -168,12 +168,19 @@ Value* Evaluator::arrayElement(const Expr& e, ProcessInst& p, const Type* type, 
             return nullptr;
         holderType = holder->type;
     }
-    if (holder->kind != Value::Kind::Array || e.args.size() != 1 || e.args[0]->kind == ExprKind::Range)
+    const bool twoIndexes = e.args.size() == 2 && holderType && holderType->dimensions == 2;
+    if (holder->kind != Value::Kind::Array || (e.args.size() != 1 && !twoIndexes) || e.args[0]->kind == ExprKind::Range)
         return nullptr;
     std::size_t pos = 0;
     if (!arrayPosition(holderType, *holder, toInteger(eval(*e.args[0], p)), &pos))
         return nullptr;
-    return &holder->elems[pos];
+    if (!twoIndexes)
+        return &holder->elems[pos];
+    Value& row = holder->elems[pos]; // a(i, j): element j of row i
+    std::size_t column = 0;
+    if (row.kind != Value::Kind::Array || !arrayPosition(holderType->element, row, toInteger(eval(*e.args[1], p)), &column))
+        return nullptr;
+    return &row.elems[column];
 }
 
 const Type* Evaluator::targetType(const Expr& target, ProcessInst& p, const Type* type)
@@ -188,6 +195,8 @@ const Type* Evaluator::targetType(const Expr& target, ProcessInst& p, const Type
     const Type* t = type;
     if (target.prefix && (target.prefix->kind == ExprKind::Call || target.prefix->kind == ExprKind::Field))
         t = targetType(*target.prefix, p, type);
+    if (t && t->isArray() && t->dimensions == 2 && target.args.size() == 2 && t->element)
+        return t->element->element; // a(i, j)
     if (t && t->isArray())
         return t->element;
     return nullptr;

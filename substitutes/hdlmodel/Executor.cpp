@@ -324,7 +324,7 @@ void Executor::assignVariable(const Stmt& s, ProcessInst& p)
     if (part)
         type = evaluator_.targetType(*s.target, p, type);
     const Value v = evaluator_.eval(*s.value, p, type);
-    assigner_.assignVariable(*s.target, v, p);
+    assigner_.assignVariable(*s.target, v, p, s.initializer);
 }
 
 ExecStatus Executor::executeIf(const Stmt& s, ProcessInst& p)

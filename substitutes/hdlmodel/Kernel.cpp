@@ -93,11 +93,12 @@ bool Kernel::schedule(Net& net, const std::vector<Transaction>& txs, ProcessInst
     return clash;
 }
 
-void Kernel::setImmediate(Net& net, const Value& value)
+void Kernel::setImmediate(Net& net, const Value& value, bool noEdge)
 {
     if (!net.immediatePending) {
         net.immediatePending = true;
         net.immediateOld = net.value;
+        net.immediateNoEdge = noEdge;
         immediateNets_.push_back(&net);
     }
     if (!net.value.sameAs(value)) {
@@ -124,26 +125,42 @@ Value Kernel::projected(const Net& net, Time at, const void* owner) const
     return *v;
 }
 
+namespace {
+
+bool staleWaiter(const std::pair<ProcessInst*, std::uint64_t>& w)
+{
+    return w.first->waitSeq != w.second || w.first->state != ProcessInst::State::Waiting;
+}
+
+// A net whose events are rare keeps the entries of the waits that ended
+// elsewhere; they go once they are as many as the list was long after
+// the last clean-up.
+void dropStaleWaiters(Net& n)
+{
+    n.waiters.erase(std::remove_if(n.waiters.begin(), n.waiters.end(), staleWaiter), n.waiters.end());
+    n.waitersCompactAt = std::max<std::size_t>(16, 2 * n.waiters.size());
+}
+
+} // namespace
+
 void Kernel::suspendOn(ProcessInst& p, const std::vector<Net*>& nets, const Expr* cond, Time timeout)
 {
     p.state = ProcessInst::State::Waiting;
     p.waitNets = nets;
     p.waitCond = cond;
     p.timeout = timeout;
-    for (Net* n : nets)
-        n->waiters.push_back(&p);
+    for (Net* n : nets) {
+        if (n->waiters.size() >= n->waitersCompactAt)
+            dropStaleWaiters(*n);
+        n->waiters.push_back({&p, p.waitSeq});
+    }
     if (timeout >= 0)
         timeouts_[timeout].push_back({&p, p.waitSeq});
 }
 
 void Kernel::clearWait(ProcessInst& p)
 {
-    for (Net* n : p.waitNets) {
-        auto it = std::find(n->waiters.begin(), n->waiters.end(), &p);
-        if (it != n->waiters.end())
-            n->waiters.erase(it);
-    }
-    p.waitNets.clear();
+    p.waitNets.clear(); // its entries in the nets' waiters are stale from here on
     p.waitCond = nullptr;
     p.timeout = -1;
     ++p.waitSeq;
@@ -184,6 +201,49 @@ Time Kernel::nextEventTime() const
     return next;
 }
 
+// A net's event of this cycle, listed once: its eventCycle says whether it is.
+void Kernel::markEvent(Net& n, std::vector<Net*>& events) const
+{
+    n.lastEventTime = now_;
+    keepHistory(n);
+    if (n.eventCycle == cycle_)
+        return;
+    n.eventCycle = cycle_;
+    events.push_back(&n);
+}
+
+void Kernel::markActive(Net& n) const
+{
+    n.lastActiveTime = now_;
+    n.activeCycle = cycle_;
+}
+
+void Kernel::keepHistory(Net& n) const
+{
+    if (n.historyWindow <= 0)
+        return;
+    if (!n.history.empty() && n.history.back().first == now_)
+        n.history.back().second = n.value;
+    else
+        n.history.emplace_back(now_, n.value);
+    // one value from before the window stays: the value at its start
+    while (n.history.size() > 2 && n.history[1].first <= now_ - n.historyWindow)
+        n.history.pop_front();
+}
+
+Value Kernel::delayedValue(const Net& n, Time delay) const
+{
+    if (delay <= 0) // 'delayed(0 ns): the value before the event of this cycle
+        return n.eventCycle == cycle_ ? n.lastValue : n.value;
+    const Value* v = &n.initial;
+    for (const auto& h : n.history) {
+        if (h.first > now_ - delay)
+            break;
+        v = &h.second;
+    }
+    return *v;
+}
+
 // Transactions due now, then the nets changed at once, then the ports
 // linked to parts of what changed.
 void Kernel::applyDue(std::vector<Net*>& events)
@@ -193,13 +253,12 @@ void Kernel::applyDue(std::vector<Net*>& events)
         txQueue_.erase(txQueue_.begin());
         for (Net* n : nets) {
             if (!n->sources.empty()) { // several drivers: their resolution
+                markActive(*n);
                 const Value v = updateSources(*n, now_);
                 if (!v.sameAs(n->value)) {
                     n->lastValue = n->value;
                     n->value = v;
-                    n->eventCycle = cycle_;
-                    if (std::find(events.begin(), events.end(), n) == events.end())
-                        events.push_back(n);
+                    markEvent(*n, events);
                     notifyChange(*n);
                 }
                 continue;
@@ -214,13 +273,13 @@ void Kernel::applyDue(std::vector<Net*>& events)
             }
             if (!last)
                 continue;
+            markActive(*n);
             const Value v = *last;
             n->drivers.erase(n->drivers.begin(), n->drivers.begin() + static_cast<std::ptrdiff_t>(taken));
             if (!v.sameAs(n->value)) {
                 n->lastValue = n->value;
                 n->value = v;
-                n->eventCycle = cycle_;
-                events.push_back(n);
+                markEvent(*n, events);
                 notifyChange(*n);
             }
         }
@@ -228,10 +287,8 @@ void Kernel::applyDue(std::vector<Net*>& events)
     for (Net* n : immediateNets_) {
         n->immediatePending = false;
         if (!n->value.sameAs(n->immediateOld)) {
-            n->lastValue = n->immediateOld;
-            n->eventCycle = cycle_;
-            if (std::find(events.begin(), events.end(), n) == events.end())
-                events.push_back(n);
+            n->lastValue = n->immediateNoEdge ? n->value : n->immediateOld;
+            markEvent(*n, events);
         }
     }
     immediateNets_.clear();
@@ -242,14 +299,17 @@ void Kernel::applyDue(std::vector<Net*>& events)
 void Kernel::wake(const std::vector<Net*>& events, Processes& runner, std::vector<ProcessInst*>& ready)
 {
     for (Net* n : events) {
-        const std::vector<ProcessInst*> waiters = n->waiters;
-        for (ProcessInst* w : waiters) {
-            if (w->state != ProcessInst::State::Waiting)
-                continue;
-            if (std::find(ready.begin(), ready.end(), w) != ready.end())
+        // A condition may start a wait elsewhere (a function call), which
+        // adds to this list: look through a copy of the live entries.
+        dropStaleWaiters(*n);
+        const std::vector<std::pair<ProcessInst*, std::uint64_t>> waiters = n->waiters;
+        for (const auto& entry : waiters) {
+            ProcessInst* w = entry.first;
+            if (staleWaiter(entry) || w->readyCycle == cycle_)
                 continue;
             if (w->waitCond && !runner.conditionHolds(*w))
                 continue;
+            w->readyCycle = cycle_;
             ready.push_back(w);
         }
     }
@@ -258,8 +318,10 @@ void Kernel::wake(const std::vector<Net*>& events, Processes& runner, std::vecto
         timeouts_.erase(timeouts_.begin());
         for (const auto& t : due)
             if (t.first->waitSeq == t.second && t.first->state == ProcessInst::State::Waiting
-                && std::find(ready.begin(), ready.end(), t.first) == ready.end())
+                && t.first->readyCycle != cycle_) {
+                t.first->readyCycle = cycle_;
                 ready.push_back(t.first);
+            }
     }
     std::sort(ready.begin(), ready.end(), [](const ProcessInst* a, const ProcessInst* b) { return a->id < b->id; });
 }

@@ -64,10 +64,16 @@ public:
     // signal parameter of a procedure), the first time it does.
     bool schedule(Net& net, const std::vector<Transaction>& transactions, ProcessInst* owner, Time reject);
     // A Verilog blocking assignment: the net changes at once, an event in
-    // the next delta.
-    void setImmediate(Net& net, const Value& value);
+    // the next delta; a first value (noEdge) is an event but no edge.
+    void setImmediate(Net& net, const Value& value, bool noEdge = false);
     // The value the net (or owner's part of it) will have at `at`.
     Value projected(const Net& net, Time at, const void* owner) const;
+    // An event of the net in this cycle (its value set already), listed
+    // once in `events`; a transaction of it.
+    void markEvent(Net& n, std::vector<Net*>& events) const;
+    void markActive(Net& n) const;
+    // S'delayed(T): the value the net had T ago (0: before this cycle's event).
+    Value delayedValue(const Net& net, Time delay) const;
 
     void suspendOn(ProcessInst& p, const std::vector<Net*>& nets, const Expr* cond, Time timeout);
     void clearWait(ProcessInst& p);
@@ -85,6 +91,7 @@ private:
     using Timeouts = std::map<Time, std::vector<std::pair<ProcessInst*, std::uint64_t>>>;
 
     void dropCancelled();
+    void keepHistory(Net& n) const;
     void applyDue(std::vector<Net*>& events);
     void wake(const std::vector<Net*>& events, Processes& runner, std::vector<ProcessInst*>& ready);
 

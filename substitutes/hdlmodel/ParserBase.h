@@ -110,6 +110,13 @@ protected:
             throw SyntaxError{prev().line, "Unexpected end of file: expected " + expected + "."};
         throw SyntaxError{t.line, "near \"" + shown(t) + "\": syntax error, expected " + expected + "."};
     }
+    // A construct of the language outside what the model simulates:
+    // refused at its line in words that say so, never as the design's
+    // mistake.
+    [[noreturn]] static void unsupported(int line, const std::string& construct)
+    {
+        throw SyntaxError{line, construct + " is not supported by this simulator"};
+    }
     static std::string shown(const Token& t)
     {
         if (t.kind == TokKind::String)

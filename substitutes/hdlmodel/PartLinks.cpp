@@ -68,12 +68,12 @@ void PartLinks::propagate(std::vector<Net*>& events, Kernel& kernel)
     // A net changed again after its links were carried goes round once more.
     std::vector<Net*> work = events;
     auto change = [&](Net& n, const Value& v) {
-        if (n.eventCycle != kernel.cycle())
+        // a net with an event of this cycle is listed already
+        const bool listed = n.eventCycle == kernel.cycle();
+        if (!listed)
             n.lastValue = n.value;
         n.value = v;
-        n.eventCycle = kernel.cycle();
-        if (std::find(events.begin(), events.end(), &n) == events.end())
-            events.push_back(&n);
+        kernel.markEvent(n, events);
         work.push_back(&n);
         kernel.notifyChange(n);
     };

@@ -8,11 +8,9 @@
 //    (reported at the line where the statement ends, reading goes on);
 //  - a closing name that differs from the unit's, process's or
 //    subprogram's own name;
-//  - constructs outside the subset are reported as not supported: in VHDL
-//    type definitions other than enumeration, integer range, array and
-//    record, guarded blocks and assignments, blocks with generics or
-//    ports, open bindings and maps in bindings; in Verilog memories of
-//    more than one dimension and defparam.
+//  - constructs outside the subset, at their line, as "<construct> is not
+//    supported by this simulator" (the stand-ins' READMEs list them);
+//  - a specify block is a warning: read and left out.
 // Name checks that need the library (unknown identifiers, unknown
 // entities and components) are made by checkUnits (Checker.h).
 #pragma once

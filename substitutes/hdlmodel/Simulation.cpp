@@ -45,11 +45,9 @@ std::unique_ptr<Simulation> Simulation::load(const LibraryMap& map, const LoadOp
     impl.reporter.endLoad();
     if (!ok || errors.size() != before)
         return nullptr;
-    if (options.resolution <= 0) {
-        const Time finest = finestPrecision(*sim->design_->root);
-        if (finest > 0)
-            impl.kernel.setResolution(finest);
-    }
+    sim->precision_ = finestPrecision(*sim->design_->root);
+    if (options.resolution <= 0 && sim->precision_ > 0)
+        impl.kernel.setResolution(sim->precision_);
     const Time resolution = impl.kernel.resolution();
     sim->vcd_ = options.vcdVersion.empty() ? std::make_unique<VcdRecorder>(resolution)
                                            : std::make_unique<VcdRecorder>(resolution, options.vcdVersion);

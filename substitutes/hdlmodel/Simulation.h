@@ -148,6 +148,10 @@ public:
     Time now() const;
     std::uint64_t delta() const;
     Time resolution() const;
+    // The finest `timescale precision of the Verilog modules loaded; 0 for
+    // a design without one. Finer than the resolution given at load, its
+    // delays are rounded to that resolution.
+    Time precision() const { return precision_; }
     const Design& design() const { return *design_; }
     const Instance& root() const { return *design_->root; }
     const std::vector<std::string>& loadedUnits() const { return design_->loadedUnits; }
@@ -192,6 +196,8 @@ public:
     // The same, but a bare name is first a local of the given frame
     // (counted as in frameObjects) instead of the innermost one. Not found
     // when that frame does not exist.
+    // An element of an array or vector is named by its indexes after the
+    // object: "/top/mem(2)", "/top/grid(1, 2)", "/top/v(3)", "m[3]".
     ObjectView findObject(const std::string& path, std::size_t frame) const;
     const Instance* findInstance(const std::string& path) const;
     const ProcessInst* findProcess(const Instance& instance, const std::string& name) const;
@@ -208,6 +214,7 @@ public:
 private:
     Simulation();
     friend struct Impl;
+    ObjectView findWholeObject(const std::string& path, std::size_t frame) const;
 
     std::unique_ptr<Design> design_;
     std::unique_ptr<VcdRecorder> vcd_;
@@ -215,6 +222,7 @@ private:
     ISimulationHost* host_ = nullptr;
     std::atomic<bool>* interrupt_ = nullptr;
     bool running_ = false;
+    Time precision_ = 0;
     const Instance* currentInstance_ = nullptr;
     std::vector<Breakpoint> breakpoints_;
     int nextBreakpoint_ = 1;

@@ -1,9 +1,12 @@
 // Inspection of a loaded simulation: paths, objects, breakpoints, stack.
 #include "substitutes/hdlmodel/Simulation.h"
 
+#include "substitutes/hdlmodel/Elements.h"
+#include "substitutes/hdlmodel/SimulationImpl.h"
 #include "substitutes/hdlmodel/Vcd.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 namespace hdlmodel {
@@ -187,7 +190,72 @@ std::vector<ObjectView> Simulation::frameObjects(std::size_t frame) const
 
 ObjectView Simulation::findObject(const std::string& path) const { return findObject(path, 0); }
 
+namespace {
+
+// "/tb/mem(2)", "g(1, 2)", "g(1)(2)", "m[3]": the path of the object and
+// the indexes after it; false when the path ends in no index.
+bool indexedPath(const std::string& path, std::string& object, std::vector<std::int64_t>& indexes)
+{
+    std::size_t end = path.size();
+    while (end > 0 && path[end - 1] == ' ')
+        --end;
+    if (end == 0 || (path[end - 1] != ')' && path[end - 1] != ']'))
+        return false;
+    std::size_t open = path.find_first_of("([", path.find_last_of("/:") == std::string::npos ? 0 : path.find_last_of("/:"));
+    if (open == std::string::npos || open == 0 || path.find('\\') != std::string::npos)
+        return false;
+    object = path.substr(0, open);
+    std::string number;
+    for (std::size_t k = open; k < end; ++k) {
+        const char c = path[k];
+        if (c == '(' || c == '[' || c == ' ')
+            continue;
+        if (c == ',' || c == ')' || c == ']') {
+            if (number.empty() || number == "-")
+                return false;
+            indexes.push_back(std::stoll(number));
+            number.clear();
+            continue;
+        }
+        if (!std::isdigit(static_cast<unsigned char>(c)) && !(c == '-' && number.empty()))
+            return false;
+        number += c;
+    }
+    return !indexes.empty() && number.empty();
+}
+
+} // namespace
+
 ObjectView Simulation::findObject(const std::string& path, std::size_t frame) const
+{
+    std::string object;
+    std::vector<std::int64_t> indexes;
+    if (!indexedPath(path, object, indexes))
+        return findWholeObject(path, frame);
+    ObjectView v = findWholeObject(object, frame);
+    if (!v.found || v.isScope)
+        return ObjectView();
+    // The element: a row of a two-dimensional array, then its element.
+    for (std::int64_t index : indexes) {
+        std::size_t pos = 0;
+        if (v.value.kind == Value::Kind::Array && arrayPosition(v.type, v.value, index, &pos)) {
+            const Value element = v.value.elems[pos];
+            v.type = v.type && v.type->isArray() ? v.type->element : element.type;
+            v.value = element;
+        } else if (v.value.kind == Value::Kind::Vector && elementRange(v.type, v.value, index, &pos)) {
+            v.value = Value::logic(v.value.s[pos]);
+            v.type = impl_->types.builtin(v.type && v.type->kind == TypeKind::BitVector ? TypeKind::Bit : TypeKind::Logic,
+                                          v.type && v.type->kind == TypeKind::BitVector ? "bit" : "std_logic");
+        } else {
+            return ObjectView();
+        }
+    }
+    v.name = v.name + path.substr(object.size());
+    v.path = v.path + path.substr(object.size());
+    return v;
+}
+
+ObjectView Simulation::findWholeObject(const std::string& path, std::size_t frame) const
 {
     ObjectView none;
     if (frame > 0 && !frameAt(stoppedProcess(), frame))

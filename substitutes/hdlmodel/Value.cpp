@@ -313,8 +313,20 @@ std::string resizeBits(const std::string& bits, int width, bool isSigned)
 
 } // namespace
 
+std::string stringBits(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() * 8);
+    for (unsigned char c : text)
+        for (int b = 7; b >= 0; --b)
+            out += ((c >> b) & 1) ? '1' : '0';
+    return out.empty() ? std::string(8, '0') : out;
+}
+
 Value convertTo(const Value& v, const Type& type)
 {
+    if (type.verilog && v.kind == Value::Kind::String) // "Hi" is the number 16'h4869
+        return convertTo(Value::vector(stringBits(v.s)), type);
     switch (type.kind) {
     case TypeKind::Integer:
         if (v.kind == Value::Kind::Int)

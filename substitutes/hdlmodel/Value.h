@@ -63,6 +63,9 @@ struct Type {
     bool unconstrained = false; // a vector type mark without range (parameters)
     std::vector<std::string> literals; // enumeration literals in order
     const Type* element = nullptr;     // Array: the element type (left/right/downto: the index range)
+    // A two-dimensional array is an array of rows: its element is the row
+    // type, an array over the second index. a(i, j) is a(i)(j).
+    int dimensions = 1;
     std::vector<std::string> fieldNames; // Record: the fields in order
     std::vector<const Type*> fieldTypes; // Record: their types
 
@@ -121,6 +124,10 @@ Value defaultValue(const Type& type);
 // characters become vectors, and so on. Unconvertible values come back as
 // they are.
 Value convertTo(const Value& v, const Type& type);
+
+// A Verilog string's value: eight bits per character, the first leftmost
+// ("" is one zero byte).
+std::string stringBits(const std::string& text);
 
 // Integer view of a value: vectors read as unsigned (or signed when the
 // type says so). `ok` is false when a vector holds other than 0/1.

@@ -2,7 +2,6 @@
 
 #include "substitutes/hdlmodel/Simulation.h"
 
-#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -97,6 +96,13 @@ std::string VcdRecorder::valueText(const Value& v, const std::string& kind, int 
 
 std::string VcdRecorder::timeText(Time t) const { return "#" + std::to_string(resolution_ > 0 ? t / resolution_ : t); }
 
+namespace {
+
+// Whole steps wait in memory up to this much text before they go to the file.
+constexpr std::size_t kPendingLimit = 64 * 1024;
+
+} // namespace
+
 bool VcdRecorder::openFile(const std::string& path, Time now, std::string* error)
 {
     if (files_.count(path))
@@ -132,52 +138,84 @@ bool VcdRecorder::addSignal(const std::string& path, const std::string& scopePat
     if (!openFile(path, now, error))
         return false;
     File& f = *files_[path];
-    for (const Var& v : f.vars)
-        if (v.scopePath == scopePath && v.name == name)
-            return true;
+    if (!f.names.insert({scopePath, name}).second)
+        return true;
     Var v;
     v.scopePath = scopePath;
     v.name = name;
-    v.net = &net;
-    v.kind = kindOf(net, netKind, &v.width);
-    v.addedAt = now;
-    auto it = f.codes.find(&net);
-    if (it != f.codes.end()) {
+    auto it = f.codeOf.find(&net);
+    if (it != f.codeOf.end()) {
         v.code = it->second;
     } else {
-        v.code = codeFor(f.nextCode++);
-        f.codes[&net] = v.code;
-        f.changes.push_back(Change{now, v.code, valueText(net.value, v.kind, v.width, v.code)});
+        Code c;
+        c.code = codeFor(static_cast<int>(f.codes.size()));
+        c.kind = kindOf(net, netKind, &c.width);
+        c.net = &net;
+        v.code = f.codes.size();
+        f.codes.push_back(c);
+        f.dumpvars.emplace_back();
+        f.codeOf[&net] = v.code;
+        filesOf_[&net].push_back({&f, v.code});
+        record(f, v.code, now);
     }
     f.vars.push_back(v);
     net.traced = true;
     return true;
 }
 
+// The step being recorded goes to the lines waiting for the file.
+void VcdRecorder::closeStep(File& f)
+{
+    if (f.step.empty())
+        return;
+    if (!f.stepTimeWritten) {
+        f.pending += timeText(f.stepTime);
+        f.pending += '\n';
+        f.stepTimeWritten = true;
+    }
+    for (const auto& change : f.step) {
+        f.pending += change.second;
+        f.pending += '\n';
+    }
+    f.step.clear();
+    ++f.stepNumber;
+}
+
+void VcdRecorder::record(File& f, std::size_t code, Time now)
+{
+    if (now != f.stepTime) {
+        closeStep(f);
+        f.stepTime = now;
+        f.stepTimeWritten = false;
+        if (f.pending.size() > kPendingLimit) {
+            std::string error;
+            if (!flush(f.path, now, &error) && f.writeError.empty())
+                f.writeError = error;
+        }
+    }
+    Code& c = f.codes[code];
+    std::string text = valueText(c.net->value, c.kind, c.width, c.code);
+    if (now == f.openedAt && !f.headerWritten) {
+        f.dumpvars[code] = std::move(text); // an initial value
+        return;
+    }
+    // Within one time only the last value of a net is kept (unless already written).
+    if (c.step == f.stepNumber) {
+        f.step[c.stepSlot].second = std::move(text);
+        return;
+    }
+    c.step = f.stepNumber;
+    c.stepSlot = f.step.size();
+    f.step.emplace_back(code, std::move(text));
+}
+
 void VcdRecorder::onChange(const Net& net, Time now)
 {
-    for (auto& kv : files_) {
-        File& f = *kv.second;
-        auto it = f.codes.find(&net);
-        if (it == f.codes.end())
-            continue;
-        const Var* var = nullptr;
-        for (const Var& v : f.vars)
-            if (v.net == &net)
-                var = &v;
-        const std::string text = valueText(net.value, var->kind, var->width, it->second);
-        // Within one time only the last value of a net is kept (unless already written).
-        for (std::size_t k = f.changes.size(); k > f.writtenChanges; --k) {
-            Change& c = f.changes[k - 1];
-            if (c.time != now)
-                break;
-            if (c.code == it->second) {
-                c.text = text;
-                return;
-            }
-        }
-        f.changes.push_back(Change{now, it->second, text});
-    }
+    auto it = filesOf_.find(&net);
+    if (it == filesOf_.end())
+        return;
+    for (const auto& at : it->second)
+        record(*at.first, at.second, now);
 }
 
 VcdRecorder::VcdRecorder(Time resolution, const std::string& version)
@@ -190,8 +228,20 @@ VcdRecorder::VcdRecorder(Time resolution, const std::string& version)
         version_ = kDefaultVcdVersion;
 }
 
+// The header for the variables there are now, then the changes the file
+// holds already and those waiting.
 bool VcdRecorder::writeAll(File& f, std::string* error)
 {
+    std::string written;
+    if (f.headerWritten && f.fileSize > f.bodyAt) {
+        std::ifstream old(f.path, std::ios::binary);
+        old.seekg(static_cast<std::streamoff>(f.bodyAt));
+        written.resize(static_cast<std::size_t>(f.fileSize - f.bodyAt));
+        if (!old.read(&written[0], static_cast<std::streamsize>(written.size()))) {
+            *error = "Cannot read VCD file \"" + f.path + "\" back.";
+            return false;
+        }
+    }
     std::ostringstream out;
     char date[64] = "";
     const std::time_t t = std::time(nullptr);
@@ -207,18 +257,16 @@ bool VcdRecorder::writeAll(File& f, std::string* error)
     out << "$date\n   " << date << "\n$end\n";
     out << "$version\n   " << version_ << "\n$end\n";
     out << "$timescale\n   " << unit << "\n$end\n";
-    // Scopes in the order their variables were added, nested by path.
-    std::vector<std::string> open;
-    std::vector<const Var*> ordered;
-    std::vector<std::string> scopes;
+    // Scopes in name order, nested by path; in each its variables in the
+    // order they were added.
+    std::map<std::string, std::vector<const Var*>> scopes;
     for (const Var& v : f.vars)
-        if (std::find(scopes.begin(), scopes.end(), v.scopePath) == scopes.end())
-            scopes.push_back(v.scopePath);
-    std::stable_sort(scopes.begin(), scopes.end());
-    for (const std::string& s : scopes) {
+        scopes[v.scopePath].push_back(&v);
+    std::vector<std::string> open;
+    for (const auto& scope : scopes) {
         std::vector<std::string> parts;
         std::string cur;
-        for (char c : s) {
+        for (char c : scope.first) {
             if (c == '/') {
                 if (!cur.empty()) parts.push_back(cur);
                 cur.clear();
@@ -238,12 +286,11 @@ bool VcdRecorder::writeAll(File& f, std::string* error)
             out << "$scope module " << parts[k] << " $end\n";
             open.push_back(parts[k]);
         }
-        for (const Var& v : f.vars) {
-            if (v.scopePath != s)
-                continue;
-            out << "$var " << v.kind << " " << v.width << " " << v.code << " " << v.name;
-            if (v.kind == "reg" && v.net->type && v.net->type->isVector())
-                out << " [" << v.net->type->left << ":" << v.net->type->right << "]";
+        for (const Var* v : scope.second) {
+            const Code& c = f.codes[v->code];
+            out << "$var " << c.kind << " " << c.width << " " << c.code << " " << v->name;
+            if (c.kind == "reg" && c.net->type && c.net->type->isVector())
+                out << " [" << c.net->type->left << ":" << c.net->type->right << "]";
             out << " $end\n";
         }
     }
@@ -253,56 +300,41 @@ bool VcdRecorder::writeAll(File& f, std::string* error)
     }
     out << "$enddefinitions $end\n";
     out << timeText(f.openedAt) << "\n$dumpvars\n";
-    std::set<std::string> done;
-    std::size_t k = 0;
-    for (; k < f.changes.size() && f.changes[k].time == f.openedAt; ++k) {
-        out << f.changes[k].text << "\n";
-        done.insert(f.changes[k].code);
-    }
-    for (const Var& v : f.vars)
-        if (done.insert(v.code).second)
-            out << valueText(Value(), v.kind, v.width, v.code) << "\n";
+    for (std::size_t k = 0; k < f.codes.size(); ++k)
+        out << (f.dumpvars[k].empty() ? valueText(Value(), f.codes[k].kind, f.codes[k].width, f.codes[k].code)
+                                      : f.dumpvars[k])
+            << "\n";
     out << "$end\n";
-    Time last = f.openedAt;
-    for (; k < f.changes.size(); ++k) {
-        if (f.changes[k].time != last) {
-            last = f.changes[k].time;
-            out << timeText(last) << "\n";
-        }
-        out << f.changes[k].text << "\n";
-    }
-    std::ofstream file(f.path, std::ios::trunc);
-    file << out.str();
+    const std::string header = out.str();
+    std::ofstream file(f.path, std::ios::trunc | std::ios::binary);
+    file << header << written << f.pending;
+    file.flush();
     if (!file) {
         *error = "Cannot write VCD file \"" + f.path + "\".";
         return false;
     }
     f.headerWritten = true;
     f.writtenVars = f.vars.size();
-    f.writtenChanges = f.changes.size();
-    f.lastWrittenTime = last;
+    f.bodyAt = header.size();
+    f.fileSize = header.size() + written.size() + f.pending.size();
+    f.pending.clear();
+    f.pending.shrink_to_fit();
     return true;
 }
 
 bool VcdRecorder::append(File& f, std::string* error)
 {
-    if (f.writtenChanges == f.changes.size())
+    if (f.pending.empty())
         return true;
-    std::ofstream file(f.path, std::ios::app);
-    Time last = f.lastWrittenTime;
-    for (std::size_t k = f.writtenChanges; k < f.changes.size(); ++k) {
-        if (f.changes[k].time != last) {
-            last = f.changes[k].time;
-            file << timeText(last) << "\n";
-        }
-        file << f.changes[k].text << "\n";
-    }
+    std::ofstream file(f.path, std::ios::app | std::ios::binary);
+    file << f.pending;
+    file.flush();
     if (!file) {
         *error = "Cannot write VCD file \"" + f.path + "\".";
         return false;
     }
-    f.writtenChanges = f.changes.size();
-    f.lastWrittenTime = last;
+    f.fileSize += f.pending.size();
+    f.pending.clear();
     return true;
 }
 
@@ -315,6 +347,12 @@ bool VcdRecorder::flush(const std::string& path, Time now, std::string* error)
         return false;
     }
     File& f = *it->second;
+    closeStep(f);
+    if (!f.writeError.empty()) {
+        *error = f.writeError;
+        f.writeError.clear();
+        return false;
+    }
     if (!f.headerWritten || f.writtenVars != f.vars.size())
         return writeAll(f, error);
     return append(f, error);

@@ -16,8 +16,18 @@ ObjectDecl* VerilogDeclarationParser::findObject(DesignUnit& u, const std::strin
 
 void VerilogDeclarationParser::netDecl(DesignUnit& u, VerilogNetKind kind, PortMode mode, const char* typeName)
 {
+    if (isOp("(") && tok(1).kind == TokKind::Ident)
+        unsupported(tok().line, "drive strength");
+    ExprPtr delay;
     const bool isSigned = acceptWord("signed");
     ExprPtr range = kind == VerilogNetKind::Integer || typeName ? nullptr : optionalRange();
+    if (acceptOp("#")) {
+        if (kind != VerilogNetKind::Wire || mode != PortMode::None)
+            fail("a name");
+        if (isOp("(") && isOp(",", 2))
+            unsupported(tok().line, "net delay of separate rise and fall times");
+        delay = delayValue();
+    }
     do {
         const int line = tok().line;
         const std::string name = expectIdent("a name");
@@ -40,8 +50,10 @@ void VerilogDeclarationParser::netDecl(DesignUnit& u, VerilogNetKind kind, PortM
                 existing->type.isSigned = true;
             if (kind == VerilogNetKind::Integer)
                 existing->type.name = "integer";
-            if (init)
+            if (init && kind == VerilogNetKind::Wire)
                 existing->init = init;
+            else if (init)
+                variableInitializer(u, name, init, line);
             continue;
         }
         if (mode != PortMode::None) {
@@ -61,10 +73,13 @@ void VerilogDeclarationParser::netDecl(DesignUnit& u, VerilogNetKind kind, PortM
         d.type.range = range;
         d.type.isSigned = isSigned;
         d.type.line = line;
-        d.init = init;
+        d.init = kind == VerilogNetKind::Wire ? init : nullptr;
+        d.netDelay = delay;
         u.objects.push_back(d);
+        if (init && kind != VerilogNetKind::Wire)
+            variableInitializer(u, name, init, line);
         if (init && kind == VerilogNetKind::Wire) {
-            // wire w = e; is a continuous assignment
+            // wire w = e; is a continuous assignment (its delay added at the end of the module)
             auto s = makeStmt(StmtKind::SignalAssign, line);
             s->target = makeExpr(ExprKind::Name, line);
             s->target->name = name;
@@ -74,6 +89,26 @@ void VerilogDeclarationParser::netDecl(DesignUnit& u, VerilogNetKind kind, PortM
         }
     } while (acceptOp(","));
     expectSemicolon();
+}
+
+// reg r = 1; is an assignment at time 0 (the variable is x before it), as
+// Verilog-2005 defines it: what waits on a change of r sees it. Icarus
+// Verilog gives it no edge (an @(posedge r) does not wake), and so does
+// this model; the standard would count x to 1 as one.
+void VerilogDeclarationParser::variableInitializer(DesignUnit& u, const std::string& name, const ExprPtr& init, int line)
+{
+    auto s = makeStmt(StmtKind::VarAssign, line);
+    s->blocking = true;
+    s->initializer = true;
+    s->target = makeExpr(ExprKind::Name, line);
+    s->target->name = name;
+    s->value = init;
+    ProcessDecl p;
+    p.line = line;
+    p.runsOnce = true;
+    p.implicit = true;
+    p.body.push_back(s);
+    u.processes.push_back(p);
 }
 
 // reg [7:0] mem [0:15]: an array of words, read and written as mem[i]
@@ -88,7 +123,7 @@ void VerilogDeclarationParser::memory(DesignUnit& u, const std::string& name, Ve
     index->args.push_back(expression());
     expectOp("]");
     if (isOp("["))
-        throw SyntaxError{tok().line, "Arrays of more than one dimension are not supported."};
+        unsupported(tok().line, "array of more than one dimension");
     if (findObject(u, name)) {
         error(line, "\"" + name + "\" is already declared.");
         return;

@@ -18,6 +18,7 @@ protected:
     ObjectDecl* findObject(DesignUnit& u, const std::string& name);
     void netDecl(DesignUnit& u, VerilogNetKind kind, PortMode mode, const char* typeName = nullptr);
     void memory(DesignUnit& u, const std::string& name, VerilogNetKind kind, const ExprPtr& wordRange, int line);
+    static void variableInitializer(DesignUnit& u, const std::string& name, const ExprPtr& init, int line);
     bool subprogramDecl(SubprogramDecl& sp, bool inParens);
 };
 

@@ -46,51 +46,114 @@ std::string leftTrimmedZeros(const std::string& digits)
     return k == std::string::npos ? "0" : digits.substr(k);
 }
 
+// One format of $display: %[flags][width][.decimals]<letter>.
+struct FormatSpec {
+    bool left = false; // '-': left-justified
+    bool zero = false; // '0' before a width: padded with zeros
+    std::string cFlags; // the flags a real's format passes to C (+, space, #)
+    std::size_t width = std::string::npos;
+    int decimals = -1;
+    char letter = 0;
+};
+
+// The text in the spec's width: blanks (zeros for a number with the 0
+// flag, after its sign) on the left, or blanks on the right for '-'.
+std::string fitted(const std::string& text, const FormatSpec& f, std::size_t natural, bool zeroAllowed)
+{
+    const std::size_t width = f.width == std::string::npos ? natural : f.width;
+    if (text.size() >= width)
+        return text;
+    const std::size_t pad = width - text.size();
+    if (f.left)
+        return text + std::string(pad, ' ');
+    if (f.zero && zeroAllowed) {
+        const std::size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+        return text.substr(0, sign) + std::string(pad, '0') + text.substr(sign);
+    }
+    return std::string(pad, ' ') + text;
+}
+
+// A spec read from fmt at k (just after the '%'); k ends on its letter.
+FormatSpec readSpec(const std::string& fmt, std::size_t& k)
+{
+    FormatSpec f;
+    for (; k < fmt.size(); ++k) {
+        const char c = fmt[k];
+        if (c == '-')
+            f.left = true;
+        else if (c == '0')
+            f.zero = true;
+        else if (c == '+' || c == ' ' || c == '#')
+            f.cFlags += c;
+        else
+            break;
+    }
+    if (k < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[k]))) {
+        f.width = 0;
+        while (k < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[k])))
+            f.width = f.width * 10 + static_cast<std::size_t>(fmt[k++] - '0');
+    } else if (f.zero && !f.left) {
+        f.width = 0; // %0d: the least width
+        f.zero = false;
+    }
+    if (k < fmt.size() && fmt[k] == '.') {
+        f.decimals = 0;
+        ++k;
+        while (k < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[k])))
+            f.decimals = f.decimals * 10 + (fmt[k++] - '0');
+    }
+    if (k < fmt.size())
+        f.letter = static_cast<char>(std::tolower(static_cast<unsigned char>(fmt[k])));
+    return f;
+}
+
+// The digits of a decimal, and the width that holds every value of the
+// operand (a signed one with room for its sign).
+std::string decimalDigits(const Value& v, std::size_t* natural)
+{
+    std::string bits = v.kind == Value::Kind::Int ? std::string() : bitsOf(v);
+    if (v.kind == Value::Kind::Int) {
+        *natural = 11; // a 32-bit signed integer
+        return std::to_string(v.i);
+    }
+    if (v.kind == Value::Kind::Time) {
+        *natural = 20;
+        return std::to_string(v.i);
+    }
+    if (bits.empty()) {
+        *natural = 0;
+        return formatValue(v);
+    }
+    const std::size_t w = bits.size();
+    *natural = w >= 64 ? 20 : std::to_string((1ull << w) - 1).size();
+    bool xs = false, zs = false, all = true;
+    for (char c : bits) {
+        const char b = normaliseBit(c);
+        xs = xs || b == 'X';
+        zs = zs || b == 'Z';
+        all = all && (b == 'X' || b == 'Z');
+    }
+    const bool isSigned = v.type && v.type->isSigned && v.kind == Value::Kind::Vector;
+    if (isSigned) // the digits of -2**(w-1), its sign included
+        *natural = w >= 64 ? 20 : std::to_string(-(static_cast<long long>(1ull << (w - 1)))).size();
+    if (xs || zs)
+        return xs ? (all ? "x" : "X") : (all ? "z" : "Z");
+    if (isSigned)
+        return std::to_string(static_cast<long long>(toInteger(v)));
+    return std::to_string(static_cast<unsigned long long>(toInteger(v)));
+}
+
 } // namespace
 
-// $display and $write: %d %b %o %h %s %c %t %m with a width (%0d: the
+// $display and $write: %d %b %o %h %s %c %t %m %f %e %g with flags ('-'
+// left-justifies, '0' pads a number with zeros) and a width (%0d: the
 // least one); %d pads to the widest value of the operand, %b %o %h give
 // every digit. Arguments outside a format print as %d does.
-std::string VerilogDisplay::text(const Stmt& s, ProcessInst& p)
+std::string VerilogDisplay::text(const Stmt& s, ProcessInst& p, std::size_t first)
 {
     std::string out;
-    std::size_t next = 0;
+    std::size_t next = first;
     auto value = [&]() -> Value { return next < s.args.size() ? evaluator_.eval(*s.args[next++], p) : Value(); };
-    auto decimal = [](const Value& v, bool fixed, std::size_t width) {
-        std::string bits = v.kind == Value::Kind::Int ? std::string() : bitsOf(v);
-        std::string text;
-        std::size_t natural = 0;
-        if (v.kind == Value::Kind::Int) {
-            text = std::to_string(v.i);
-            natural = 11; // a 32-bit signed integer
-        } else if (v.kind == Value::Kind::Time) {
-            text = std::to_string(v.i);
-            natural = 20;
-        } else if (!bits.empty()) {
-            const std::size_t w = bits.size();
-            natural = w >= 64 ? 20 : std::to_string((1ull << w) - 1).size();
-            bool xs = false, zs = false, all = true;
-            for (char c : bits) {
-                const char b = normaliseBit(c);
-                xs = xs || b == 'X';
-                zs = zs || b == 'Z';
-                all = all && (b == 'X' || b == 'Z');
-            }
-            const bool isSigned = v.type && v.type->isSigned && v.kind == Value::Kind::Vector;
-            if (isSigned) // the digits of -2**(w-1), its sign included
-                natural = w >= 64 ? 20 : std::to_string(-(static_cast<long long>(1ull << (w - 1)))).size();
-            if (xs || zs)
-                text = xs ? (all ? "x" : "X") : (all ? "z" : "Z");
-            else if (isSigned)
-                text = std::to_string(static_cast<long long>(toInteger(v)));
-            else
-                text = std::to_string(static_cast<unsigned long long>(toInteger(v)));
-        } else {
-            text = formatValue(v);
-        }
-        const std::size_t pad = width != std::string::npos ? width : fixed ? 0 : natural;
-        return text.size() < pad ? std::string(pad - text.size(), ' ') + text : text;
-    };
     auto format = [&](const std::string& fmt) {
         for (std::size_t k = 0; k < fmt.size(); ++k) {
             if (fmt[k] != '%' || k + 1 >= fmt.size()) {
@@ -98,26 +161,10 @@ std::string VerilogDisplay::text(const Stmt& s, ProcessInst& p)
                 continue;
             }
             ++k;
-            std::size_t width = std::string::npos;
-            int decimals = -1; // %8.3f
-            if (std::isdigit(static_cast<unsigned char>(fmt[k]))) {
-                width = 0;
-                while (k < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[k])))
-                    width = width * 10 + static_cast<std::size_t>(fmt[k++] - '0');
-            }
-            if (k < fmt.size() && fmt[k] == '.') {
-                decimals = 0;
-                ++k;
-                while (k < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[k])))
-                    decimals = decimals * 10 + (fmt[k++] - '0');
-            }
+            const FormatSpec f = readSpec(fmt, k);
             if (k >= fmt.size())
                 break;
-            const bool least = width == 0;
-            const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(fmt[k])));
-            auto padded = [&](const std::string& t) {
-                return width != std::string::npos && t.size() < width ? std::string(width - t.size(), ' ') + t : t;
-            };
+            const char c = f.letter;
             if (c == '%') {
                 out += '%';
                 continue;
@@ -127,44 +174,43 @@ std::string VerilogDisplay::text(const Stmt& s, ProcessInst& p)
                 if (!path.empty() && path[0] == '/')
                     path.erase(0, 1);
                 std::replace(path.begin(), path.end(), '/', '.');
-                out += path;
+                out += fitted(path, f, 0, false);
                 continue;
             }
             const Value v = value();
             if (c == 'd') {
-                out += decimal(v, least, least ? std::string::npos : width);
+                std::size_t natural = 0;
+                const std::string digits = decimalDigits(v, &natural);
+                out += fitted(digits, f, natural, true);
             } else if (c == 't') {
-                out += timeText(v, p, width);
+                std::size_t natural = 0;
+                const std::string t = timeText(v, p, &natural);
+                out += fitted(t, f, natural, true);
             } else if (c == 'b' || c == 'o' || c == 'h' || c == 'x') {
                 const std::string bits = v.kind == Value::Kind::Int ? integerToBits(v.i, 32) : bitsOf(v);
                 std::string digits = c == 'b' ? radixDigits(bits, 1) : c == 'o' ? radixDigits(bits, 3) : radixDigits(bits, 4);
-                if (least)
+                if (f.width == 0)
                     digits = leftTrimmedZeros(digits);
-                out += padded(digits);
+                out += fitted(digits, f, 0, true);
             } else if (c == 's') {
-                std::string text;
-                if (v.kind == Value::Kind::String) {
-                    text = v.s;
-                } else {
-                    text = charactersOf(bitsOf(v));
-                }
-                out += padded(text);
+                // a byte of zeros (the room left of a short string) shows as a blank
+                std::string text = v.kind == Value::Kind::String ? v.s : charactersOf(bitsOf(v), ' ');
+                out += fitted(text, f, 0, false);
             } else if (c == 'c') {
-                out += static_cast<char>(toInteger(v) & 0xff);
+                const std::string bits = v.kind == Value::Kind::String ? stringBits(v.s)
+                    : v.kind == Value::Kind::Int ? integerToBits(v.i, 32) : bitsOf(v);
+                const std::string low = bits.size() > 8 ? bits.substr(bits.size() - 8) : bits;
+                out += fitted(std::string(1, static_cast<char>(toInteger(Value::vector(low)) & 0xff)), f, 0, false);
             } else if (c == 'f' || c == 'e' || c == 'g') { // reals as C prints them
-                const int w = width == std::string::npos ? 0 : static_cast<int>(width);
-                const int d = decimals < 0 ? 6 : decimals;
-                const double x = toReal(v);
+                std::string spec = "%" + f.cFlags + (f.left ? "-" : "") + (f.zero ? "0" : "");
+                if (f.width != std::string::npos)
+                    spec += std::to_string(f.width);
+                spec += "." + std::to_string(f.decimals < 0 ? 6 : f.decimals) + c;
                 char buf[512];
-                if (c == 'f')
-                    std::snprintf(buf, sizeof buf, "%*.*f", w, d, x);
-                else if (c == 'e')
-                    std::snprintf(buf, sizeof buf, "%*.*e", w, d, x);
-                else
-                    std::snprintf(buf, sizeof buf, "%*.*g", w, d, x);
+                std::snprintf(buf, sizeof buf, spec.c_str(), toReal(v));
                 out += buf;
             } else {
-                out += padded(formatValue(v));
+                out += fitted(formatValue(v), f, 0, false);
             }
         }
     };
@@ -176,16 +222,25 @@ std::string VerilogDisplay::text(const Stmt& s, ProcessInst& p)
             continue;
         }
         const Value v = value();
-        out += v.kind == Value::Kind::String ? v.s : decimal(v, false, std::string::npos);
+        if (v.kind == Value::Kind::String) {
+            out += v.s;
+            continue;
+        }
+        std::size_t natural = 0;
+        const std::string digits = decimalDigits(v, &natural);
+        out += fitted(digits, FormatSpec(), natural, false);
     }
     return out;
 }
 
-std::string VerilogDisplay::timeText(const Value& v, ProcessInst& p, std::size_t width)
+// The text of a time, and the width it takes by default: 20 columns,
+// or those of $timeformat.
+std::string VerilogDisplay::timeText(const Value& v, ProcessInst& p, std::size_t* natural)
 {
     const Time unit = p.instance && p.instance->entity ? p.instance->entity->timeUnit : kNs;
     const Time res = kernel_.resolution() > 0 ? kernel_.resolution() : kNs;
     std::string text;
+    *natural = 20;
     if (format_.set) {
         // $timeformat: in its units, with its decimals and suffix, in its width
         bool ok = true;
@@ -201,9 +256,8 @@ std::string VerilogDisplay::timeText(const Value& v, ProcessInst& p, std::size_t
             std::snprintf(buf, sizeof buf, "%.*f", format_.precision, fs / scale);
             text = buf;
         }
-        text += format_.suffix;
-        const std::size_t pad = width == std::string::npos ? format_.width : width;
-        return text.size() < pad ? std::string(pad - text.size(), ' ') + text : text;
+        *natural = format_.width;
+        return text + format_.suffix;
     }
     if (v.kind == Value::Kind::Real) {
         text = std::to_string(static_cast<long long>(roundedReal(v.r * static_cast<double>(unit) / static_cast<double>(res))));
@@ -217,25 +271,14 @@ std::string VerilogDisplay::timeText(const Value& v, ProcessInst& p, std::size_t
         else
             text = std::to_string(n / (res / unit));
     }
-    const std::size_t pad = width == std::string::npos ? 20 : width;
-    return text.size() < pad ? std::string(pad - text.size(), ' ') + text : text;
+    return text;
 }
 
 bool VerilogDisplay::defer(const Stmt& s, ProcessInst& p)
 {
     if (s.callee == "$write" || (s.callee == "$display" && !writeBuffer_.empty())) {
         // $write adds to the line; a newline in it, or the next $display, ends the line
-        writeBuffer_ += text(s, p);
-        writeStmt_ = &s;
-        writeProc_ = &p;
-        if (s.callee == "$display")
-            writeBuffer_ += '\n';
-        std::size_t nl = 0;
-        while ((nl = writeBuffer_.find('\n')) != std::string::npos) {
-            const std::string line = writeBuffer_.substr(0, nl);
-            writeBuffer_.erase(0, nl + 1);
-            reporter_.plain(p, s.line, line);
-        }
+        writeText(text(s, p) + (s.callee == "$display" ? "\n" : ""), s, p);
         return true;
     }
     if (s.callee == "$strobe") {
@@ -256,6 +299,19 @@ bool VerilogDisplay::defer(const Stmt& s, ProcessInst& p)
         return true;
     }
     return false;
+}
+
+void VerilogDisplay::writeText(const std::string& text, const Stmt& s, ProcessInst& p)
+{
+    writeBuffer_ += text;
+    writeStmt_ = &s;
+    writeProc_ = &p;
+    std::size_t nl = 0;
+    while ((nl = writeBuffer_.find('\n')) != std::string::npos) {
+        const std::string line = writeBuffer_.substr(0, nl);
+        writeBuffer_.erase(0, nl + 1);
+        reporter_.plain(p, s.line, line);
+    }
 }
 
 void VerilogDisplay::endOfStep()

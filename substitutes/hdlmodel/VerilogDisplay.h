@@ -35,7 +35,10 @@ public:
     {
     }
 
-    std::string text(const Stmt& s, ProcessInst& p);
+    // The text of the arguments from `first` on.
+    std::string text(const Stmt& s, ProcessInst& p, std::size_t first = 0);
+    // Text for standard output as $write gives it: lines end at its newlines.
+    void writeText(const std::string& text, const Stmt& s, ProcessInst& p);
     // $write, $strobe, $monitor and the $display that ends a $write line:
     // kept or shown as they say; false for a plain $display.
     bool defer(const Stmt& s, ProcessInst& p);
@@ -47,8 +50,9 @@ public:
 
 private:
     // %t: a time in the units of the process's module, printed in the
-    // simulation's resolution, right-aligned in 20 columns unless a width is given.
-    std::string timeText(const Value& v, ProcessInst& p, std::size_t width);
+    // simulation's resolution (or as $timeformat says), and the width it
+    // takes without one given: 20 columns, or $timeformat's.
+    std::string timeText(const Value& v, ProcessInst& p, std::size_t* natural);
 
     Evaluator& evaluator_;
     const Kernel& kernel_;

@@ -100,13 +100,8 @@ std::string leafBits(const Value& v)
         const double r = v.r;
         return integerToBits(static_cast<std::int64_t>(roundedReal(r)), 64);
     }
-    case Value::Kind::String: {
-        std::string out;
-        for (unsigned char c : v.s)
-            for (int b = 7; b >= 0; --b)
-                out += ((c >> b) & 1) ? '1' : '0';
-        return out.empty() ? std::string(8, '0') : out;
-    }
+    case Value::Kind::String:
+        return stringBits(v.s);
     default:
         return "X";
     }
@@ -261,12 +256,12 @@ VerilogSize VerilogExpr::size(const Expr& e)
             s.sign = n == "$signed";
             return s;
         }
-        if (n == "$realtime" || n == "$itor" || n == "$bitstoreal" || n == "$sqrt" || n == "$ln" || n == "$pow") {
+        if (n == "$realtime" || n == "$itor" || n == "$bitstoreal" || isRealFunction(n)) {
             s.real = true;
             s.width = 64;
             return s;
         }
-        if (n == "$time") {
+        if (n == "$time" || n == "$realtobits") {
             s.width = 64;
             return s;
         }

@@ -78,9 +78,30 @@ ExprPtr VerilogExpressionParser::lvalue()
     take();
     auto e = makeExpr(ExprKind::Name, t.line);
     e->name = t.text;
+    if (isOp(".") && tok(1).kind == TokKind::Ident)
+        unsupported(t.line, "assignment to a hierarchical reference");
     if (isOp("["))
         return memories_.count(e->name) ? memoryWord(e) : select(e);
     return e;
+}
+
+// dut.u1.r after its first name: the parts joined by ".", a generate
+// block's iteration (g[2].w) by its block's name (g_2).
+std::string VerilogExpressionParser::hierarchicalName(const std::string& first)
+{
+    std::string path = first;
+    while (true) {
+        if (isOp(".") && tok(1).kind == TokKind::Ident) {
+            take();
+            path += "." + take().text;
+        } else if (isOp("[") && tok(1).kind == TokKind::Int && isOp("]", 2) && isOp(".", 3) && tok(4).kind == TokKind::Ident) {
+            take();
+            path += "_" + std::to_string(take().ival);
+            take();
+        } else {
+            return path;
+        }
+    }
 }
 
 // mem[i] is an element of an array, read as the model reads mem(i);
@@ -234,6 +255,13 @@ ExprPtr VerilogExpressionParser::primary()
         return e;
     }
     if (t.kind == TokKind::SysIdent) {
+        static const std::set<std::string> functions = {
+            "$time", "$stime", "$realtime", "$random", "$urandom", "$clog2", "$rtoi", "$itor", "$bits",
+            "$signed", "$unsigned", "$fopen", "$realtobits", "$bitstoreal", "$sqrt", "$ln", "$log10", "$exp",
+            "$pow", "$floor", "$ceil", "$sin", "$cos", "$tan", "$asin", "$acos", "$atan", "$atan2", "$hypot",
+            "$sinh", "$cosh", "$tanh", "$test$plusargs", "$value$plusargs"};
+        if (!functions.count(t.text))
+            unsupported(line, "system function " + t.text);
         take();
         auto e = makeExpr(ExprKind::SystemCall, line);
         e->name = t.text;
@@ -273,9 +301,13 @@ ExprPtr VerilogExpressionParser::primary()
     if (t.kind == TokKind::Ident) {
         take();
         auto e = makeExpr(ExprKind::Name, line);
-        e->name = t.text;
-        if (isOp("["))
-            return memories_.count(e->name) ? memoryWord(e) : select(e);
+        e->name = hierarchicalName(t.text);
+        if (isOp("[")) {
+            ExprPtr selected = memories_.count(e->name) ? memoryWord(e) : select(e);
+            if (isOp("."))
+                unsupported(line, "hierarchical reference through a select that is not a constant");
+            return selected;
+        }
         if (isOp("(")) { // function call
             take();
             auto call = makeExpr(ExprKind::Call, line);

@@ -22,6 +22,7 @@ protected:
     ExprPtr delayValue();
     ExprPtr lvalue();
     ExprPtr memoryWord(const ExprPtr& base);
+    std::string hierarchicalName(const std::string& first);
     ExprPtr select(const ExprPtr& base);
     ExprPtr expression();
     ExprPtr level(int n);

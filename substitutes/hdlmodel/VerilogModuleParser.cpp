@@ -8,11 +8,13 @@ void VerilogModuleParser::run()
     while (!atEnd()) {
         try {
             if (tok().kind == TokKind::Directive) {
-                const Token& d = take();
-                if (d.text == "`timescale")
-                    timescale(d);
+                directive(take());
                 continue;
             }
+            if (isWord("primitive"))
+                unsupported(tok().line, "user-defined primitive");
+            if (isWord("config"))
+                unsupported(tok().line, "configuration");
             if (!acceptWord("module") && !acceptWord("macromodule"))
                 fail("\"module\"");
             UnitPtr unit = std::make_shared<DesignUnit>();
@@ -29,6 +31,21 @@ void VerilogModuleParser::run()
             result_.complete = false;
             return;
         }
+    }
+}
+
+void VerilogModuleParser::directive(const Token& d)
+{
+    if (d.text == "`timescale") {
+        timescale(d);
+    } else if (d.text == "`default_nettype") {
+        // none: an undeclared name is an error, not an implicit wire
+        std::string kind = d.bits;
+        kind.erase(0, kind.find_first_not_of(" \t"));
+        kind.erase(kind.find_last_not_of(" \t\r") + 1);
+        implicitNets_ = kind != "none";
+        if (kind != "none" && kind != "wire" && kind != "tri")
+            unsupported(d.line, "`default_nettype " + kind);
     }
 }
 
@@ -99,7 +116,7 @@ void VerilogModuleParser::module(DesignUnit& u)
                     const std::string m = take().text;
                     mode = m == "input" ? PortMode::In : m == "output" ? PortMode::Out : PortMode::Inout;
                     kind = VerilogNetKind::Wire;
-                    if (acceptWord("reg")) kind = VerilogNetKind::Reg;
+                    if (acceptWord("reg") || acceptWord("logic")) kind = VerilogNetKind::Reg;
                     else if (acceptWord("integer")) kind = VerilogNetKind::Integer;
                     else acceptWord("wire");
                     isSigned = acceptWord("signed");
@@ -116,6 +133,11 @@ void VerilogModuleParser::module(DesignUnit& u)
                 p.type.isSigned = isSigned;
                 p.type.line = p.line;
                 u.ports.push_back(p);
+                if (acceptOp("=")) { // output reg o = 0: as a variable's initializer
+                    if (kind == VerilogNetKind::Wire)
+                        fail("',' or ')'");
+                    variableInitializer(u, p.name, expression(), p.line);
+                }
             } while (acceptOp(","));
         }
         expectOp(")");
@@ -128,22 +150,29 @@ void VerilogModuleParser::module(DesignUnit& u)
             throw SyntaxError{tok().line, "Missing \"endmodule\" of module \"" + u.name + "\"."};
         moduleItem(u);
     }
+    addNetDelays(u);
+    if (implicitNets_)
+        addImplicitNets(u, {});
 }
 
 void VerilogModuleParser::moduleItem(DesignUnit& u)
 {
     const int line = tok().line;
+    if (tok().kind == TokKind::Directive) {
+        directive(take());
+        return;
+    }
     if (isWord("input") || isWord("output") || isWord("inout")) {
         const std::string m = take().text;
         const PortMode mode = m == "input" ? PortMode::In : m == "output" ? PortMode::Out : PortMode::Inout;
         VerilogNetKind kind = VerilogNetKind::Wire;
-        if (acceptWord("reg")) kind = VerilogNetKind::Reg;
+        if (acceptWord("reg") || acceptWord("logic")) kind = VerilogNetKind::Reg;
         else acceptWord("wire");
         netDecl(u, kind, mode);
         return;
     }
     if (acceptWord("wire") || acceptWord("tri")) { netDecl(u, VerilogNetKind::Wire, PortMode::None); return; }
-    if (acceptWord("reg")) { netDecl(u, VerilogNetKind::Reg, PortMode::None); return; }
+    if (acceptWord("reg") || acceptWord("logic")) { netDecl(u, VerilogNetKind::Reg, PortMode::None); return; }
     if (acceptWord("integer") || acceptWord("time")) { netDecl(u, VerilogNetKind::Integer, PortMode::None); return; }
     // generate / endgenerate only bracket what may stand without them
     if (acceptWord("generate") || acceptWord("endgenerate"))
@@ -157,8 +186,17 @@ void VerilogModuleParser::moduleItem(DesignUnit& u)
     if (isWord("if")) { ifGenerate(u, nextGenerateNumber(u)); return; }
     if (isWord("case")) { caseGenerate(u); return; }
     if (isWord("function") || isWord("task")) { subprogram(u); return; }
-    if (isWord("defparam"))
-        throw SyntaxError{line, "defparam is not supported; give the parameter value with #(...) where the module is instantiated."};
+    if (isGate()) { gatePrimitive(u); return; }
+    if (isWord("specify")) { specifyBlock(); return; }
+    if (acceptWord("specparam")) {
+        while (!acceptOp(";")) {
+            if (atEnd())
+                fail("';'");
+            take();
+        }
+        return;
+    }
+    refusedItem(line);
     if (acceptWord("event")) {
         do {
             ObjectDecl d;
@@ -193,6 +231,8 @@ void VerilogModuleParser::moduleItem(DesignUnit& u)
         return;
     }
     if (acceptWord("assign")) {
+        if (isOp("("))
+            unsupported(tok().line, "drive strength");
         ExprPtr delay;
         if (acceptOp("#"))
             delay = delayValue();
@@ -207,8 +247,9 @@ void VerilogModuleParser::moduleItem(DesignUnit& u)
         expectSemicolon();
         return;
     }
-    if (isWord("always") || isWord("initial")) {
-        const bool once = take().text == "initial";
+    if (isWord("always") || isWord("initial") || isWord("always_ff") || isWord("always_comb") || isWord("always_latch")) {
+        const std::string kind = take().text;
+        const bool once = kind == "initial";
         ProcessDecl p;
         p.line = line;
         p.runsOnce = once;
@@ -225,6 +266,10 @@ void VerilogModuleParser::moduleItem(DesignUnit& u)
                 expectOp(")");
             p.hasSensitivity = true;
             p.sensitiveToAll = true;
+        } else if (kind == "always_comb" || kind == "always_latch") {
+            // as always @*, and once at the start
+            p.hasSensitivity = true;
+            p.sensitiveToAll = true;
         }
         p.body.push_back(statement());
         blockDecls_ = outer;
@@ -236,6 +281,68 @@ void VerilogModuleParser::moduleItem(DesignUnit& u)
         return;
     }
     fail("a module item");
+}
+
+// A net's delay (wire #5 w) delays each continuous assignment and gate
+// that drives it, after the delay of its own.
+void VerilogModuleParser::addNetDelays(DesignUnit& u)
+{
+    std::map<std::string, ExprPtr> delays;
+    for (const ObjectDecl& o : u.objects)
+        if (o.netDelay)
+            delays[o.name] = o.netDelay;
+    if (delays.empty())
+        return;
+    for (ProcessDecl& p : u.processes) {
+        if (!p.implicit || p.body.size() != 1 || p.body[0]->kind != StmtKind::SignalAssign || !p.body[0]->target)
+            continue;
+        auto it = delays.find(p.body[0]->target->name);
+        if (it == delays.end())
+            continue;
+        for (Waveform& w : p.body[0]->waveforms)
+            w.delay = w.delay ? makeBinary("+", w.delay, it->second, w.delay->line) : it->second;
+    }
+}
+
+// An undeclared name connected to a port of an instance, or assigned by a
+// continuous assignment, is an implicit wire of one bit (Verilog-2005
+// 4.5), declared where it is used: in the module or its generate block.
+void VerilogModuleParser::addImplicitNets(DesignUnit& u, std::set<std::string> declared)
+{
+    for (const auto* list : {&u.ports, &u.objects, &u.generics})
+        for (const ObjectDecl& o : *list)
+            declared.insert(o.name);
+    for (const SubprogramPtr& s : u.subprograms)
+        declared.insert(s->name);
+    auto implicitWire = [&](const ExprPtr& e) {
+        if (!e || e->kind != ExprKind::Name || e->name.find('.') != std::string::npos || declared.count(e->name))
+            return;
+        ObjectDecl d;
+        d.cls = ObjectClass::Signal;
+        d.name = e->name;
+        d.line = e->line;
+        d.netKind = VerilogNetKind::Wire;
+        d.type.name = "logic";
+        d.type.line = e->line;
+        u.objects.push_back(d);
+        declared.insert(e->name);
+    };
+    for (const Instantiation& inst : u.instances)
+        for (const Association& a : inst.portMap)
+            implicitWire(a.actual);
+    for (const ProcessDecl& p : u.processes)
+        if (p.implicit && p.body.size() == 1 && p.body[0]->kind == StmtKind::SignalAssign)
+            implicitWire(p.body[0]->target);
+    for (GenerateDecl& g : u.generates) {
+        std::set<std::string> inner = declared;
+        if (g.isFor)
+            inner.insert(g.loopVar);
+        if (g.body)
+            addImplicitNets(*g.body, inner);
+        for (GenerateBranch& b : g.elseBranches)
+            if (b.body)
+                addImplicitNets(*b.body, declared);
+    }
 }
 
 std::shared_ptr<DesignUnit> VerilogModuleParser::generateBody(const DesignUnit& outer, int line)
@@ -303,7 +410,7 @@ void VerilogModuleParser::forGenerate(DesignUnit& u)
             direction = -1;
     }
     if (direction == 0)
-        throw SyntaxError{line, "A generate loop must step its genvar by 1 or -1 (" + var + " = " + var + " + 1)."};
+        unsupported(line, "generate loop of a step other than 1 or -1");
     ExprPtr last;
     if (cond->kind == ExprKind::Binary && cond->args.size() == 2) {
         const bool varLeft = cond->args[0]->kind == ExprKind::Name && cond->args[0]->name == var;

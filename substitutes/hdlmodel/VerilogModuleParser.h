@@ -6,6 +6,7 @@
 #include "substitutes/hdlmodel/VerilogStatementParser.h"
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ public:
 protected:
     void timescale(const Token& d);
     void module(DesignUnit& u);
+    void addNetDelays(DesignUnit& u);
+    void addImplicitNets(DesignUnit& u, std::set<std::string> declared);
+    void directive(const Token& d);
     void moduleItem(DesignUnit& u);
     std::shared_ptr<DesignUnit> generateBody(const DesignUnit& outer, int line);
     void generateBlock(DesignUnit& body, int number);
@@ -31,12 +35,17 @@ protected:
     void subprogram(DesignUnit& u);
     void connections(std::vector<Association>& out);
     void instance(DesignUnit& u);
+    bool refusedItem(int line);
+    bool isGate() const;
+    void gatePrimitive(DesignUnit& u);
+    void specifyBlock();
 
     // Every generate construct of a scope takes the next number; an
     // unnamed one is the block genblk<number>.
     int nextGenerateNumber(const DesignUnit& scope) { return ++generateCount_[&scope]; }
 
     Time timePrecision_ = 0;
+    bool implicitNets_ = true; // `default_nettype none turns them off
 
     std::map<const DesignUnit*, int> generateCount_; // generate constructs per scope so far
 };

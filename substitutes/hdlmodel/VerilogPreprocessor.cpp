@@ -240,11 +240,11 @@ void VerilogPreprocessor::directive(Source& s, std::string& out, std::vector<Con
         include(s, line, file, out, depth);
         return;
     }
-    if (name == "timescale") { // the reader reads it as a token
-        out += "`timescale " + restOfLine(s, out);
+    if (name == "timescale" || name == "default_nettype") { // the reader reads them as tokens
+        out += "`" + name + " " + restOfLine(s, out);
         return;
     }
-    static const std::set<std::string> ignored = {"resetall", "celldefine", "endcelldefine", "default_nettype",
+    static const std::set<std::string> ignored = {"resetall", "celldefine", "endcelldefine",
         "unconnected_drive", "nounconnected_drive", "pragma", "line", "begin_keywords", "end_keywords"};
     if (ignored.count(name)) {
         restOfLine(s, out);

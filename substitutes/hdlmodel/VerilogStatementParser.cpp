@@ -175,6 +175,10 @@ StmtPtr VerilogStatementParser::statement()
     }
     if (acceptWord("repeat"))
         return repeatLoop(line);
+    if (acceptWord("assert"))
+        return immediateAssertion(line);
+    if (isWord("force") || isWord("release") || isWord("deassign") || (isWord("assign") && !isOp("=", 1)))
+        unsupported(line, "procedural " + tok().text + " statement");
     if (tok().kind == TokKind::SysIdent)
         return systemTask(line);
     if (tok().kind == TokKind::Ident && (isOp("(", 1) || isOp(";", 1))) {
@@ -321,7 +325,7 @@ StmtPtr VerilogStatementParser::forkStatement(int line)
     blockDeclarations();
     while (!acceptWord("join")) {
         if (isWord("join_any") || isWord("join_none"))
-            throw SyntaxError{tok().line, "\"" + tok().text + "\" is SystemVerilog; a fork ends with \"join\"."};
+            unsupported(tok().line, "SystemVerilog " + tok().text);
         if (atEnd() || isWord("endmodule"))
             throw SyntaxError{tok().line, "Missing \"join\" of the fork begun at line " + std::to_string(line) + "."};
         f->body.push_back(statement());
@@ -375,7 +379,9 @@ StmtPtr VerilogStatementParser::systemTask(int line)
         return s;
     }
     if (name == "$display" || name == "$write" || name == "$strobe" || name == "$monitor"
-        || name == "$monitoron" || name == "$monitoroff" || name == "$stop" || name == "$timeformat") {
+        || name == "$monitoron" || name == "$monitoroff" || name == "$stop" || name == "$timeformat"
+        || name == "$fdisplay" || name == "$fwrite" || name == "$fclose" || name == "$fflush" || name == "$info"
+        || name == "$warning" || name == "$error" || name == "$fatal") {
         auto s = makeStmt(StmtKind::Display, line);
         s->callee = name;
         if (acceptOp("(")) {
@@ -387,11 +393,50 @@ StmtPtr VerilogStatementParser::systemTask(int line)
         expectSemicolon();
         return s;
     }
-    // Other system tasks are read and ignored.
-    if (acceptOp("("))
-        skipToClosingParen();
-    expectSemicolon();
-    return makeStmt(StmtKind::Null, line);
+    // The waveform is what the simulator's own trace records: these are
+    // read and left out, with a warning.
+    if (name.compare(0, 5, "$dump") == 0 || name == "$printtimescale") {
+        if (acceptOp("("))
+            skipToClosingParen();
+        expectSemicolon();
+        Diagnostic d;
+        d.file = path_;
+        d.line = line;
+        d.error = false;
+        d.message = name + " is ignored: the simulator records waveforms with its own trace commands.";
+        result_.diagnostics.push_back(d);
+        return makeStmt(StmtKind::Null, line);
+    }
+    unsupported(line, "system task " + name);
+}
+
+// SystemVerilog's immediate assertion: assert (expr) [pass] [else fail];
+// without a fail statement a false one is an error of no message.
+StmtPtr VerilogStatementParser::immediateAssertion(int line)
+{
+    if (isOp("#") || isWord("final"))
+        unsupported(line, "SystemVerilog deferred assertion");
+    if (isWord("property"))
+        unsupported(line, "SystemVerilog concurrent assertion");
+    auto s = makeStmt(StmtKind::If, line);
+    expectOp("(");
+    s->conds.push_back(expression());
+    expectOp(")");
+    StmtPtr pass = makeStmt(StmtKind::Null, line);
+    StmtPtr fail;
+    if (!acceptOp(";")) {
+        if (!isWord("else"))
+            pass = statement();
+        if (acceptWord("else"))
+            fail = statement();
+    }
+    if (!fail) {
+        fail = makeStmt(StmtKind::Display, line);
+        fail->callee = "$error";
+    }
+    s->branches.push_back(StmtList{pass});
+    s->branches.push_back(StmtList{fail});
+    return s;
 }
 
 // reg/integer declarations at the head of a named block: locals of a

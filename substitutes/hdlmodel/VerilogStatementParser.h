@@ -20,6 +20,7 @@ protected:
     StmtPtr eventControl(int line, const StmtPtr& following);
     StmtPtr statement();
     StmtPtr block(int line);
+    StmtPtr immediateAssertion(int line);
     StmtPtr delayed(int line);
     StmtPtr eventControlled(int line);
     StmtPtr caseStatement(int line);

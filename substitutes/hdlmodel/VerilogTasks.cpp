@@ -4,6 +4,7 @@
 #include "substitutes/hdlmodel/Elements.h"
 #include "substitutes/hdlmodel/Evaluator.h"
 #include "substitutes/hdlmodel/Reporter.h"
+#include "substitutes/hdlmodel/Simulation.h"
 #include "substitutes/hdlmodel/StepControl.h"
 #include "substitutes/hdlmodel/VerilogDisplay.h"
 
@@ -199,8 +200,108 @@ void VerilogTasks::readMemory(const Stmt& s, ProcessInst& p)
     assigner_.assignVariable(target, mem, p);
 }
 
+std::int64_t VerilogTasks::open(const Expr& call, ProcessInst& p)
+{
+    auto text = [&](std::size_t k) {
+        const Value v = k < call.args.size() ? evaluator_.eval(*call.args[k], p) : Value();
+        return v.kind == Value::Kind::String ? v.s : charactersOf(bitsOf(v));
+    };
+    const std::string name = text(0);
+    const bool channel = call.args.size() < 2;
+    const std::string mode = channel ? "w" : text(1);
+    auto file = std::make_unique<std::ofstream>();
+    if (mode.find('r') != std::string::npos) {
+        // a file to read (nothing reads it here): it must be there, and is left as it is
+        if (!std::ifstream(name))
+            return 0;
+    } else {
+        file->open(name, std::ios::out | (mode.find('a') != std::string::npos ? std::ios::app : std::ios::trunc));
+        if (!file->is_open())
+            return 0;
+    }
+    std::uint32_t descriptor = 0;
+    if (channel) {
+        for (std::uint32_t bit = 1; bit < 31 && !descriptor; ++bit)
+            if (!files_.count(1u << bit))
+                descriptor = 1u << bit;
+    } else {
+        for (std::uint32_t fd = 3; fd < 0x7fffffffu && !descriptor; ++fd)
+            if (!files_.count(0x80000000u | fd))
+                descriptor = 0x80000000u | fd;
+    }
+    if (!descriptor)
+        return 0;
+    files_[descriptor] = std::move(file);
+    return static_cast<std::int64_t>(descriptor);
+}
+
+std::vector<std::ofstream*> VerilogTasks::filesOf(std::int64_t descriptor, bool* console)
+{
+    const std::uint32_t d = static_cast<std::uint32_t>(descriptor);
+    std::vector<std::ofstream*> out;
+    *console = false;
+    if (d & 0x80000000u) {
+        *console = d == 0x80000001u;
+        auto it = files_.find(d);
+        if (it != files_.end())
+            out.push_back(it->second.get());
+        return out;
+    }
+    *console = d & 1u;
+    for (std::uint32_t bit = 1; bit < 31; ++bit) {
+        auto it = files_.find(1u << bit);
+        if ((d & (1u << bit)) && it != files_.end())
+            out.push_back(it->second.get());
+    }
+    return out;
+}
+
+// $fdisplay(d, ...) and $fwrite(d, ...) write what $display and $write
+// would print; $fflush(d) and $fclose(d).
+void VerilogTasks::writeFiles(const Stmt& s, ProcessInst& p)
+{
+    if (s.args.empty() && s.callee == "$fflush") {
+        for (auto& f : files_)
+            f.second->flush();
+        return;
+    }
+    if (s.args.empty())
+        return;
+    const std::int64_t descriptor = toInteger(evaluator_.eval(*s.args[0], p));
+    bool console = false;
+    const std::vector<std::ofstream*> files = filesOf(descriptor, &console);
+    if (s.callee == "$fclose") {
+        const std::uint32_t d = static_cast<std::uint32_t>(descriptor);
+        for (auto it = files_.begin(); it != files_.end();)
+            it = ((d & 0x80000000u) ? it->first == d : (d & it->first) != 0) ? files_.erase(it) : std::next(it);
+        return;
+    }
+    if (s.callee == "$fflush") {
+        for (std::ofstream* f : files)
+            f->flush();
+        return;
+    }
+    const std::string text = display_.text(s, p, 1) + (s.callee == "$fdisplay" ? "\n" : "");
+    for (std::ofstream* f : files)
+        *f << text;
+    if (console)
+        display_.writeText(text, s, p);
+}
+
 bool VerilogTasks::run(const Stmt& s, ProcessInst& p)
 {
+    if (s.callee == "$info" || s.callee == "$warning" || s.callee == "$error" || s.callee == "$fatal") {
+        // SystemVerilog's severity tasks: a report of their severity; $fatal
+        // (its first argument the finish number) ends the simulation
+        const Severity severity = s.callee == "$info" ? Severity::Note : s.callee == "$warning" ? Severity::Warning
+            : s.callee == "$error" ? Severity::Error : Severity::Failure;
+        reporter_.report(p, severity, display_.text(s, p, s.callee == "$fatal" && !s.args.empty() ? 1 : 0), s.line);
+        return true;
+    }
+    if (s.callee == "$fdisplay" || s.callee == "$fwrite" || s.callee == "$fclose" || s.callee == "$fflush") {
+        writeFiles(s, p);
+        return true;
+    }
     if (s.callee == "$stop") {
         steps_.requestStop(); // the next statement stops, as a break does
         return true;

@@ -17,6 +17,9 @@ void VhdlDeclarationParser::interfaceList(std::vector<ObjectDecl>& out, ObjectCl
 {
     expectOp("(");
     do {
+        if (cls == ObjectClass::Generic && (isWord("type") || isWord("function") || isWord("procedure")
+                                            || isWord("impure") || isWord("pure") || isWord("package")))
+            unsupported(tok().line, "generic " + std::string(isWord("type") ? "type" : isWord("package") ? "package" : "subprogram"));
         ObjectClass c = cls;
         bool explicitClass = false;
         if (acceptWord("signal")) { c = ObjectClass::Signal; explicitClass = true; }
@@ -126,17 +129,33 @@ void VhdlDeclarationParser::typeDecl(DesignUnit& u, bool isSubtype)
         t.base.name = "integer";
         t.base.line = t.line;
         t.base.range = range();
+        if (isWord("units"))
+            unsupported(tok().line, "physical type");
+        for (const ExprPtr& bound : t.base.range->args)
+            if (bound->kind == ExprKind::Literal && bound->literal.kind == Value::Kind::Real)
+                unsupported(t.line, "floating-point type");
     } else if (acceptWord("array")) {
         t.isArray = true;
         expectOp("(");
         // "natural range <>" leaves the bounds to the object
-        if (tok().kind == TokKind::Ident && isWord("range", 1) && isOp("<>", 2)) {
-            take();
-            take();
-            take();
-        } else {
-            t.indexRange = range();
+        auto indexRange = [&]() -> ExprPtr {
+            if (tok().kind == TokKind::Ident && isWord("range", 1) && isOp("<>", 2)) {
+                take();
+                take();
+                take();
+                return nullptr;
+            }
+            return range();
+        };
+        t.indexRange = indexRange();
+        if (acceptOp(",")) {
+            t.twoDimensions = true;
+            t.indexRange2 = indexRange();
+            if (!t.indexRange != !t.indexRange2)
+                unsupported(t.line, "array type of one constrained and one unconstrained index");
         }
+        if (isOp(","))
+            unsupported(tok().line, "array type of more than two dimensions");
         expectOp(")");
         expectWord("of");
         t.element = subtypeIndication();
@@ -156,8 +175,10 @@ void VhdlDeclarationParser::typeDecl(DesignUnit& u, bool isSubtype)
             if (n.text != t.name)
                 error(n.line, "Name \"" + n.text + "\" at the end does not match \"" + t.name + "\".");
         }
+    } else if (isWord("access") || isWord("file") || isWord("protected")) {
+        unsupported(tok().line, tok().text + " type");
     } else {
-        throw SyntaxError{tok().line, "Only enumeration, integer range, array and record types are supported."};
+        fail("a type definition");
     }
     expectSemicolon();
     u.types.push_back(t);
@@ -199,8 +220,11 @@ SubprogramPtr VhdlDeclarationParser::subprogram(bool isFunction)
     if (acceptOp(";"))
         return s;
     expectWord("is");
+    const std::map<std::string, Alias> outerAliases = aliases_;
     while (!isWord("begin")) {
-        if (acceptWord("variable"))
+        if (acceptWord("alias"))
+            aliasDecl(false);
+        else if (acceptWord("variable"))
             objectDecl(s->locals, ObjectClass::Variable);
         else if (acceptWord("constant"))
             objectDecl(s->locals, ObjectClass::Constant);
@@ -211,9 +235,76 @@ SubprogramPtr VhdlDeclarationParser::subprogram(bool isFunction)
     }
     take();
     s->body = sequence({"end"});
+    aliases_ = outerAliases;
     s->hasBody = true;
     endOf(isFunction ? "function" : "procedure", nullptr, s->name);
     return s;
+}
+
+namespace {
+
+bool literalInteger(const ExprPtr& e, std::int64_t* v)
+{
+    if (!e || e->kind != ExprKind::Literal || e->literal.kind != Value::Kind::Int)
+        return false;
+    *v = e->literal.i;
+    return true;
+}
+
+} // namespace
+
+// alias name [: subtype] is object [(index or slice)]; (the word read).
+// A subtype of a slice counts the alias's elements from its own bounds:
+// literal ones, so that an index of the alias can be moved onto the
+// object's.
+void VhdlDeclarationParser::aliasDecl(bool inPackage)
+{
+    const int line = prev().line;
+    const std::string aliasName = expectIdent("an alias name");
+    TypeRef subtype;
+    if (acceptOp(":"))
+        subtype = subtypeIndication();
+    expectWord("is");
+    Alias a;
+    a.named = name();
+    if (isOp("["))
+        unsupported(line, "alias of a subprogram");
+    expectSemicolon();
+    if (inPackage)
+        unsupported(line, "alias declaration in a package");
+    const ExprPtr& n = a.named;
+    if (subtype.range && subtype.range->kind == ExprKind::Range && n->kind == ExprKind::Call && !n->prefix
+        && n->args.size() == 1 && n->args[0]->kind == ExprKind::Range) {
+        std::int64_t aliasLeft = 0, aliasRight = 0, left = 0, right = 0;
+        const Expr& r = *n->args[0];
+        if (!literalInteger(subtype.range->args[0], &aliasLeft) || !literalInteger(subtype.range->args[1], &aliasRight)
+            || !literalInteger(r.args[0], &left) || !literalInteger(r.args[1], &right) || r.op != subtype.range->op)
+            unsupported(line, "alias of a slice whose bounds are not the same literals in the same direction");
+        a.offset = left - aliasLeft;
+    }
+    aliases_[aliasName] = a;
+}
+
+// attribute name : type; / attribute name of names : class is value;
+// The attributes a design declares for other tools (synthesis, timing)
+// change nothing in a simulation: read and left out.
+void VhdlDeclarationParser::attributeDecl()
+{
+    const int line = prev().line;
+    expectIdent("an attribute name");
+    if (acceptOp(":")) {
+        selectedName();
+    } else {
+        expectWord("of");
+        while (!acceptWord("is")) {
+            if (atEnd() || isOp(";"))
+                fail("\"is\"");
+            take();
+        }
+        expression();
+    }
+    (void)line;
+    expectSemicolon();
 }
 
 // Declarations of an architecture, package or package body; false at
@@ -255,6 +346,15 @@ bool VhdlDeclarationParser::declaration(DesignUnit& u, bool inPackage)
         return true;
     }
     if (acceptWord("file")) { fileDecl(u.objects); return true; }
+    if (acceptWord("attribute")) { attributeDecl(); return true; }
+    if (acceptWord("alias")) {
+        aliasDecl(inPackage);
+        return true;
+    }
+    if (isWord("group"))
+        unsupported(tok().line, "group declaration");
+    if (isWord("disconnect"))
+        unsupported(tok().line, "disconnection specification");
     if (acceptWord("for")) {
         // a binding in the architecture: for u1 : comp use entity work.e(rtl);
         const int line = prev().line;
@@ -305,12 +405,12 @@ std::vector<Binding> VhdlDeclarationParser::componentBinding(const std::string& 
         } else if (acceptWord("configuration")) {
             b.configuration = unitName();
         } else if (acceptWord("open")) {
-            throw SyntaxError{line, "Open bindings are not supported."};
+            unsupported(line, "open binding");
         } else {
             fail("\"entity\" or \"configuration\"");
         }
         if (isWord("generic") || isWord("port"))
-            throw SyntaxError{tok().line, "Generic and port maps in bindings are not supported."};
+            unsupported(tok().line, tok().text + " map in a binding");
         expectSemicolon();
     }
     std::vector<Binding> out;

@@ -27,6 +27,8 @@ protected:
     void typeDecl(DesignUnit& u, bool isSubtype);
     void component(DesignUnit& u);
     SubprogramPtr subprogram(bool isFunction);
+    void attributeDecl();
+    void aliasDecl(bool inPackage);
     bool declaration(DesignUnit& u, bool inPackage);
     std::vector<Binding> componentBinding(const std::string& first, int line);
 };

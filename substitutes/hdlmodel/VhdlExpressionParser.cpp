@@ -64,6 +64,8 @@ TypeRef VhdlExpressionParser::subtypeIndication()
         if (acceptOp("<>")) {
         } else {
             t.range = range();
+            if (acceptOp(","))
+                t.range2 = range();
         }
         expectOp(")");
     }
@@ -191,6 +193,8 @@ ExprPtr VhdlExpressionParser::primary()
 {
     const Token& t = tok();
     const int line = t.line;
+    if (isOp("<") && isOp("<", 1))
+        unsupported(line, "external name");
     if (t.kind == TokKind::Int || t.kind == TokKind::Real) {
         take();
         if (tok().kind == TokKind::Ident && isTimeUnit(tok().text)) {
@@ -297,7 +301,52 @@ ExprPtr VhdlExpressionParser::nameOfOthers()
     return choice;
 }
 
+// The predefined attributes the model computes; the others, and those a
+// design declares, are refused where they are read.
+bool VhdlExpressionParser::isSimulatedAttribute(const std::string& name)
+{
+    static const std::set<std::string> names = {
+        "event", "last_value", "image", "pos", "val", "succ", "pred", "leftof", "rightof", "value",
+        "length", "left", "right", "high", "low", "range", "reverse_range", "stable", "quiet", "delayed",
+        "active", "last_event", "last_active"};
+    return names.count(name) != 0;
+}
+
 // name { .name | (args) | 'attr }
+// A use of an alias: the part it names. An index or a slice of an alias
+// of a slice is one of the object (moved onto its bounds when the alias
+// has bounds of its own), so that it can be assigned as well as read.
+ExprPtr VhdlExpressionParser::aliasUse(const Alias& a, int line)
+{
+    const ExprPtr& object = a.named;
+    const bool slice = object->kind == ExprKind::Call && object->args.size() == 1 && !object->prefix
+        && object->args[0]->kind == ExprKind::Range;
+    if (!isOp("(") || !slice)
+        return a.named;
+    take();
+    auto moved = [&](const ExprPtr& i) {
+        if (a.offset == 0)
+            return i;
+        auto n = makeExpr(ExprKind::Literal, line);
+        n->literal = Value::integer(a.offset > 0 ? a.offset : -a.offset);
+        return makeBinary(a.offset > 0 ? "+" : "-", i, n, line);
+    };
+    auto call = makeExpr(ExprKind::Call, line);
+    call->name = object->name;
+    ExprPtr index = expression();
+    if (isWord("downto") || isWord("to")) {
+        auto r = makeExpr(ExprKind::Range, line);
+        r->op = take().text;
+        r->args.push_back(moved(index));
+        r->args.push_back(moved(expression()));
+        call->args.push_back(r);
+    } else {
+        call->args.push_back(moved(index));
+    }
+    expectOp(")");
+    return call;
+}
+
 ExprPtr VhdlExpressionParser::name()
 {
     const Token& t = tok();
@@ -306,6 +355,9 @@ ExprPtr VhdlExpressionParser::name()
     take();
     auto e = makeExpr(ExprKind::Name, t.line);
     e->name = t.text;
+    auto alias = aliases_.find(t.text);
+    if (alias != aliases_.end())
+        e = aliasUse(alias->second, t.line);
     bool inLibrary = false; // lib.pkg.name: every part after a library or package root
     while (true) {
         if (isOp(".") && tok(1).kind == TokKind::Ident) {
@@ -364,10 +416,15 @@ ExprPtr VhdlExpressionParser::name()
                 a->name = take().text;
             else
                 fail("an attribute name");
+            if (!isSimulatedAttribute(a->name))
+                unsupported(prev().line, "attribute '" + a->name);
             a->prefix = e;
             if (isOp("(") && (a->name == "image" || a->name == "pos" || a->name == "val" || a->name == "value"
                                || a->name == "succ" || a->name == "pred" || a->name == "leftof"
-                               || a->name == "rightof")) {
+                               || a->name == "rightof" || a->name == "stable" || a->name == "quiet"
+                               || a->name == "delayed" || a->name == "range" || a->name == "reverse_range"
+                               || a->name == "length" || a->name == "left" || a->name == "right"
+                               || a->name == "high" || a->name == "low")) {
                 take();
                 a->args.push_back(expression());
                 expectOp(")");

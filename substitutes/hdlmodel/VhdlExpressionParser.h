@@ -6,6 +6,7 @@
 
 #include "substitutes/hdlmodel/ParserBase.h"
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -32,11 +33,22 @@ protected:
     ExprPtr primary();
     ExprPtr nameOfOthers();
     ExprPtr name();
+    static bool isSimulatedAttribute(const std::string& name);
 
     // Names whose selected names denote declarations of a library or a
     // package (work.pkg.c, std.env.finish, pkg.c): every other prefix.field
     // selects a record field.
     std::set<std::string> selectedRoots_ = {"work", "std", "ieee"};
+
+    // alias a [: t] is object [(part)]: every use of the alias reads as the
+    // part it names, and an alias whose subtype counts its elements from
+    // other (literal) bounds moves an index of it by `offset`.
+    struct Alias {
+        ExprPtr named;
+        std::int64_t offset = 0;
+    };
+    std::map<std::string, Alias> aliases_;
+    ExprPtr aliasUse(const Alias& a, int line);
 };
 
 } // namespace detail

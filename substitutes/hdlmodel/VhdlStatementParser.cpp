@@ -18,7 +18,7 @@ StmtPtr VhdlStatementParser::selectedAssignment(int line)
     if (!variable)
         expectOp("<=");
     if (acceptWord("guarded"))
-        throw SyntaxError{prev().line, "Guarded signal assignments are not supported."};
+        unsupported(prev().line, "guarded signal assignment");
     bool transport = false;
     ExprPtr reject;
     delayMechanism(transport, reject);
@@ -47,6 +47,35 @@ StmtPtr VhdlStatementParser::selectedAssignment(int line)
     } while (acceptOp(","));
     expectSemicolon();
     return c;
+}
+
+// 'stable, 'quiet, 'delayed and their kin are read as values; what
+// waits on them would have to wake when they change without an event of
+// their signal.
+void VhdlStatementParser::refuseTimedAttributes(const ExprPtr& e, int line)
+{
+    if (!e)
+        return;
+    static const std::set<std::string> timed = {"stable", "quiet", "delayed", "active", "last_event", "last_active"};
+    if (e->kind == ExprKind::Attribute && timed.count(e->name))
+        unsupported(line, "waiting on the attribute '" + e->name);
+    for (const ExprPtr& a : e->args)
+        refuseTimedAttributes(a, line);
+    refuseTimedAttributes(e->prefix, line);
+}
+
+// A concurrent statement waits on all it reads: the same for the
+// attributes that change without an event of their signal.
+void VhdlStatementParser::refuseTimedAttributes(const Stmt& s)
+{
+    for (const Waveform& w : s.waveforms)
+        refuseTimedAttributes(w.value, s.line);
+    refuseTimedAttributes(s.value, s.line);
+    for (const ExprPtr& c : s.conds)
+        refuseTimedAttributes(c, s.line);
+    for (const StmtList& b : s.branches)
+        for (const StmtPtr& inner : b)
+            refuseTimedAttributes(*inner);
 }
 
 StmtList VhdlStatementParser::sequence(std::set<std::string> stops)
@@ -125,6 +154,30 @@ void VhdlStatementParser::signalAssignRest(Stmt& s, bool conditional)
         s.branches.push_back(branch);
     }
     s.target = nullptr;
+}
+
+// v := a when c1 else b when c2 else d; (the first value and "when"
+// read): an if statement of one assignment per branch.
+void VhdlStatementParser::conditionalVariableAssign(Stmt& s)
+{
+    std::vector<ExprPtr> values{s.value};
+    s.conds.push_back(expression());
+    while (acceptWord("else")) {
+        values.push_back(expression());
+        if (!acceptWord("when"))
+            break;
+        s.conds.push_back(expression());
+    }
+    expectSemicolon();
+    s.kind = StmtKind::If;
+    for (const ExprPtr& v : values) {
+        auto a = makeStmt(StmtKind::VarAssign, s.line);
+        a->target = s.target;
+        a->value = v;
+        s.branches.push_back(StmtList{a});
+    }
+    s.target = nullptr;
+    s.value = nullptr;
 }
 
 void VhdlStatementParser::assertRest(Stmt& s)
@@ -222,6 +275,9 @@ StmtPtr VhdlStatementParser::statement()
             s->waitFor = expression();
         s->waitForever = s->waitOn.empty() && !s->cond && !s->waitFor;
         expectSemicolon();
+        refuseTimedAttributes(s->cond, s->line);
+        for (const ExprPtr& e : s->waitOn)
+            refuseTimedAttributes(e, s->line);
         return s;
     }
     if (acceptWord("report")) {
@@ -258,6 +314,8 @@ StmtPtr VhdlStatementParser::statement()
         fail("a statement");
     ExprPtr target = name();
     if (acceptOp("<=")) {
+        if (isWord("force") || isWord("release"))
+            unsupported(tok().line, tok().text + " assignment");
         s->kind = StmtKind::SignalAssign;
         s->target = target;
         signalAssignRest(*s, true);
@@ -267,7 +325,10 @@ StmtPtr VhdlStatementParser::statement()
         s->kind = StmtKind::VarAssign;
         s->target = target;
         s->value = expression();
-        expectSemicolon();
+        if (acceptWord("when"))
+            conditionalVariableAssign(*s);
+        else
+            expectSemicolon();
         return s;
     }
     s->kind = StmtKind::ProcCall;

@@ -20,6 +20,9 @@ protected:
     StmtList sequence(std::set<std::string> stops);
     void delayMechanism(bool& transport, ExprPtr& reject);
     void signalAssignRest(Stmt& s, bool conditional);
+    void conditionalVariableAssign(Stmt& s);
+    void refuseTimedAttributes(const ExprPtr& e, int line);
+    void refuseTimedAttributes(const Stmt& s);
     void assertRest(Stmt& s);
     StmtPtr statement();
 };

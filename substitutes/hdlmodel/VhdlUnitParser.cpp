@@ -18,6 +18,7 @@ void VhdlUnitParser::run()
                 expectSemicolon();
                 continue;
             }
+            aliases_.clear(); // an alias is seen in its own unit only
             UnitPtr unit = std::make_shared<DesignUnit>();
             unit->file = path_;
             unit->line = tok().line;
@@ -34,6 +35,8 @@ void VhdlUnitParser::run()
                     package(*unit);
             } else if (acceptWord("configuration"))
                 configuration(*unit);
+            else if (isWord("context"))
+                unsupported(tok().line, isOp(";", 2) || isOp(".", 2) ? "context reference" : "context declaration");
             else
                 fail("a design unit (entity, architecture, package or configuration)");
             result_.file.units.push_back(unit);
@@ -87,6 +90,10 @@ void VhdlUnitParser::package(DesignUnit& u)
     u.name = expectIdent("a package name");
     selectedRoots_.insert(u.name);
     expectWord("is");
+    if (isWord("new"))
+        unsupported(tok().line, "package instantiation");
+    if (isWord("generic"))
+        unsupported(tok().line, "generic package");
     while (!isWord("end")) {
         if (atEnd() || isWord("package") || isWord("architecture") || isWord("entity"))
             throw SyntaxError{tok().line, "Missing \"end\" of package \"" + u.name + "\"."};
@@ -195,7 +202,7 @@ void VhdlUnitParser::concurrentStatements(DesignUnit& u, bool inGenerate)
     while (!isWord("end")) {
         if (atEnd() || isWord("architecture") || isWord("entity") || isWord("package"))
             throw SyntaxError{tok().line, "Missing \"end\" of architecture \"" + u.name + "\"."};
-        if (isWord("elsif") || isWord("else")) {
+        if (isWord("elsif") || isWord("else") || isWord("when")) {
             if (inGenerate)
                 return;
             fail("a concurrent statement or \"end\"");
@@ -206,9 +213,9 @@ void VhdlUnitParser::concurrentStatements(DesignUnit& u, bool inGenerate)
             label = take().text;
             take();
         }
-        if (isWord("process") || isWord("postponed")) {
-            acceptWord("postponed");
-            take();
+        if (isWord("postponed"))
+            unsupported(tok().line, "postponed process or statement");
+        if (acceptWord("process")) {
             process(u, label, line);
         } else if (acceptWord("entity")) {
             Instantiation inst;
@@ -240,12 +247,14 @@ void VhdlUnitParser::concurrentStatements(DesignUnit& u, bool inGenerate)
             inst.unit = take().text;
             maps(inst);
             u.instances.push_back(inst);
-        } else if (isWord("for") || isWord("if")) {
+        } else if (isWord("for") || isWord("if") || isWord("case")) {
             if (label.empty())
                 throw SyntaxError{tok().line, "A generate statement needs a label."};
             generate(u, label, line);
         } else if (acceptWord("with")) {
-            u.processes.push_back(implicitProcess(label, line, selectedAssignment(line)));
+            StmtPtr s = selectedAssignment(line);
+            refuseTimedAttributes(*s);
+            u.processes.push_back(implicitProcess(label, line, s));
         } else if (acceptWord("block")) {
             if (label.empty())
                 throw SyntaxError{line, "A block statement needs a label."};
@@ -259,6 +268,7 @@ void VhdlUnitParser::concurrentStatements(DesignUnit& u, bool inGenerate)
             s->target = name();
             expectOp("<=");
             signalAssignRest(*s, true);
+            refuseTimedAttributes(*s);
             u.processes.push_back(implicitProcess(label, line, s));
         }
     }
@@ -334,6 +344,8 @@ void VhdlUnitParser::generate(DesignUnit& u, const std::string& label, int line)
         g.range = range();
         expectWord("generate");
         g.body = generateBranch(u, label, line);
+    } else if (acceptWord("case")) {
+        caseGenerate(u, g);
     } else {
         expectWord("if");
         std::string alt = alternativeLabel();
@@ -360,13 +372,57 @@ void VhdlUnitParser::generate(DesignUnit& u, const std::string& label, int line)
     u.generates.push_back(g);
 }
 
+// label: case expr generate when [alt:] choices => ... {when ...} end
+// generate [label];: the branches of an if-generate, each taken when the
+// expression equals one of its choices (or lies in one of its ranges),
+// "others" as the else branch.
+void VhdlUnitParser::caseGenerate(const DesignUnit& u, GenerateDecl& g)
+{
+    const ExprPtr selector = expression();
+    expectWord("generate");
+    bool first = true;
+    while (acceptWord("when")) {
+        const int line = prev().line;
+        const std::string alt = alternativeLabel();
+        ExprPtr cond;
+        if (!acceptWord("others")) {
+            do {
+                const ExprPtr c = range0();
+                ExprPtr match;
+                if (c->kind == ExprKind::Range) {
+                    const bool up = c->op == "to";
+                    match = makeBinary("and", makeBinary(">=", selector, c->args[up ? 0 : 1], line),
+                                       makeBinary("<=", selector, c->args[up ? 1 : 0], line), line);
+                } else {
+                    match = makeBinary("=", selector, c, line);
+                }
+                cond = cond ? makeBinary("or", cond, match, line) : match;
+            } while (acceptOp("|"));
+        }
+        expectOp("=>");
+        std::shared_ptr<DesignUnit> body = generateBranch(u, g.label, line);
+        branchEnd(alt);
+        if (first) {
+            g.cond = cond ? cond : makeBinary("=", selector, selector, line);
+            g.body = body;
+            first = false;
+        } else {
+            g.elseBranches.push_back(GenerateBranch{cond, body, line});
+        }
+        if (!cond)
+            break;
+    }
+    if (first)
+        fail("\"when\"");
+}
+
 // label: block [is] [decls] begin ... end block [label];
 void VhdlUnitParser::block(DesignUnit& u, const std::string& label, int line)
 {
     if (isOp("("))
-        throw SyntaxError{tok().line, "Guarded blocks are not supported."};
+        unsupported(tok().line, "guarded block");
     if (isWord("generic") || isWord("port"))
-        throw SyntaxError{tok().line, "Blocks with generics or ports are not supported."};
+        unsupported(tok().line, "block with generics or ports");
     acceptWord("is");
     GenerateDecl g;
     g.label = label;
@@ -436,12 +492,17 @@ void VhdlUnitParser::process(DesignUnit& u, const std::string& label, int line)
             p.sensitiveToAll = true;
         } else {
             do p.sensitivity.push_back(name()); while (acceptOp(","));
+            for (const ExprPtr& e : p.sensitivity)
+                refuseTimedAttributes(e, line);
         }
         expectOp(")");
     }
     acceptWord("is");
+    const std::map<std::string, Alias> outerAliases = aliases_;
     while (!isWord("begin")) {
-        if (acceptWord("variable"))
+        if (acceptWord("alias"))
+            aliasDecl(false);
+        else if (acceptWord("variable"))
             objectDecl(p.variables, ObjectClass::Variable);
         else if (acceptWord("constant"))
             objectDecl(p.variables, ObjectClass::Constant);
@@ -455,8 +516,8 @@ void VhdlUnitParser::process(DesignUnit& u, const std::string& label, int line)
     }
     take();
     p.body = sequence({"end"});
+    aliases_ = outerAliases;
     expectWord("end");
-    acceptWord("postponed");
     expectWord("process");
     if (tok().kind == TokKind::Ident) {
         const Token& t = take();

@@ -32,6 +32,7 @@ protected:
     void branchEnd(const std::string& alternative);
     std::string alternativeLabel();
     void generate(DesignUnit& u, const std::string& label, int line);
+    void caseGenerate(const DesignUnit& u, GenerateDecl& g);
     void block(DesignUnit& u, const std::string& label, int line);
     void endOfScope(const char* word, const std::string& label);
     void associations(std::vector<Association>& out);

@@ -274,7 +274,12 @@ hdlmodel::Resume CShellInterpreter::onStop(const hdlmodel::StopEvent& event)
 void CShellInterpreter::onMessage(const hdlmodel::ReportMessage& message)
 {
     // Out at once, as on a console: a long run shows its messages as they
-    // come.
+    // come. A Verilog $display line is the design's own text, as it
+    // printed it.
+    if (message.plain) {
+        out_ << message.text << "\n" << std::flush;
+        return;
+    }
     static const char* const words[] = {"Note", "Warning", "Error", "Failure"};
     out_ << std::string(words[static_cast<int>(message.severity)]) + ": " + message.text + " (at "
                 + hdlmodel::formatTime(message.time) + " in " + shellName(message.instancePath) + ")\n"

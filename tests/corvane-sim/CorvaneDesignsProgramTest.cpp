@@ -74,6 +74,41 @@ TEST(VerilogStopProgram, CorvanesimReportsTheStopAndRunGoesOn)
     EXPECT_EQ(replies[7], std::vector<std::string>{"# 0100"});
 }
 
+// A resolution coarser than the design's precision is said at the load,
+// and the delays are rounded to it as said: #2.5 at 1 ns waits 3 ns.
+// ($time is in the module's unit, %t prints in the resolution.)
+TEST(ResolutionProgram, APrecisionFinerThanTheResolutionIsWarnedOfAndRounded)
+{
+    NHdl::support::CScratchFolder dir;
+    dir.write("p.v", "`timescale 1ns/100ps\nmodule tb;\n  initial begin\n    #2.5 $display(\"at %0t\", $time);\n"
+                     "    #1.2 $display(\"at %0t\", $realtime);\n  end\nendmodule\n");
+    struct Case {
+        const char* load;
+        std::vector<std::string> loaded;
+        std::vector<std::string> ran;
+    };
+    const Case cases[] = {
+        {"trel -noquib -t 1ns work.tb",
+         {"# Loading work.tb",
+          "# ** Warning: (trel) The design's precision 100 ps is finer than the resolution 1 ns; delays are rounded "
+          "to 1 ns."},
+         {"# at 3", "# at 4", "# Simulation ended at 4 ns: nothing more is scheduled."}},
+        {"trel -noquib -t 100ps work.tb", {"# Loading work.tb"},
+         {"# at 30", "# at 37", "# Simulation ended at 3700 ps: nothing more is scheduled."}},
+        {"trel work.tb", {"# Loading work.tb"},
+         {"# at 30", "# at 37", "# Simulation ended at 3700 ps: nothing more is scheduled."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.load);
+        const std::vector<std::string> commands = {"pelk work", "zund -c work work", "mirv -work \"work\" \"p.v\"",
+                                                   c.load, "run -all"};
+        const auto replies = NHdl::test::runScript(CORVANESIM_PATH, dir, commands);
+        ASSERT_EQ(replies.size(), commands.size());
+        EXPECT_EQ(replies[3], c.loaded);
+        EXPECT_EQ(replies[4], c.ran);
+    }
+}
+
 // corvanesim ends a run at the last event, not at a transaction a zero-delay
 // assignment removed, and reports the image of a character literal with
 // its apostrophes.

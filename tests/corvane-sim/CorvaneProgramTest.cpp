@@ -335,10 +335,12 @@ TEST_F(CorvaneProgramFixture, RunTimesFollowTheResolutionAndItsRange)
 
 TEST_F(CorvaneProgramFixture, TheLoadNamesEachUnitOnce)
 {
-    // counter is instantiated twice; it is still one unit to load.
+    // counter is instantiated twice; it is still one unit to load. (blink
+    // is at 1ns/1ps, finer than the resolution.)
     const std::vector<std::string> lines = sim_->lines("trel -noquib -t 1ns work.top");
-    const std::vector<std::string> expected = {"# Loading work.top(sim)", "# Loading work.util_pkg",
-                                               "# Loading work.counter(rtl)", "# Loading work.blink"};
+    const std::vector<std::string> expected = {
+        "# Loading work.top(sim)", "# Loading work.util_pkg", "# Loading work.counter(rtl)", "# Loading work.blink",
+        "# ** Warning: (trel) The design's precision 1 ps is finer than the resolution 1 ns; delays are rounded to 1 ns."};
     EXPECT_EQ(lines, expected);
 }
 

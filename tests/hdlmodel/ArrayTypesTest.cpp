@@ -146,3 +146,50 @@ TEST(ArrayTypes, BadIndexesAndAggregatesAreReported)
 }
 
 } // namespace
+
+namespace {
+
+// An element of an array or vector is found by its indexes after the
+// object's path: a row and its element of a two-dimensional array, an
+// element of an array of vectors, a bit of a vector.
+TEST(ArrayTypes, PathsNameElementsByTheirIndexes)
+{
+    Workspace ws;
+    const CompileOutcome c = ws.compileText(
+        "g.vhd", "library ieee; use ieee.std_logic_1164.all;\nentity g is end entity;\narchitecture a of g is\n"
+                 "  type grid_t is array (0 to 1, 0 to 2) of integer;\n"
+                 "  type bits_t is array (natural range <>, natural range <>) of std_logic;\n"
+                 "  type words_t is array (1 to 2) of std_logic_vector(3 downto 0);\n"
+                 "  signal grid : grid_t := ((1, 2, 3), (4, 5, 6));\n"
+                 "  signal bits : bits_t(1 downto 0, 0 to 2) := (\"010\", \"110\");\n"
+                 "  signal words : words_t := (\"0011\", \"1100\");\nbegin\nend architecture;\n");
+    ASSERT_TRUE(c.ok) << messages(c.diagnostics);
+    auto sim = ws.load("g");
+    ASSERT_TRUE(sim);
+    struct Case {
+        const char* path;
+        const char* value;
+        const char* type;
+    };
+    const Case cases[] = {
+        {"/g/grid(1, 2)", "6", "integer"},     {"/g/grid(0)(1)", "2", "integer"},
+        {"/g/grid(1)", "{4 5 6}", nullptr},    {"/g/bits(0,0)", "1", "std_logic"},
+        {"/g/bits(1)", "010", nullptr},        {"/g/words(2)", "1100", nullptr},
+        {"/g/words(2)(3)", "1", "std_logic"},  {"grid(0, 0)", "1", "integer"},
+        {"/g/grid(2, 0)", nullptr, nullptr},   {"/g/grid(0, 3)", nullptr, nullptr},
+        {"/g/grid(x)", nullptr, nullptr},      {"/g/nothing(1)", nullptr, nullptr},
+    };
+    for (const Case& k : cases) {
+        const ObjectView v = sim->findObject(k.path);
+        EXPECT_EQ(v.found, k.value != nullptr) << k.path;
+        if (!v.found || !k.value)
+            continue;
+        EXPECT_EQ(formatValue(v.value), k.value) << k.path;
+        EXPECT_EQ(v.path, std::string("/g/") + (k.path[0] == '/' ? k.path + 3 : k.path)) << k.path;
+        if (k.type) {
+            EXPECT_EQ(v.type ? v.type->name : "<none>", k.type) << k.path;
+        }
+    }
+}
+
+} // namespace

@@ -64,6 +64,11 @@ TEST(HdlCheckerTypes, ReportsClashesAtTheirLines)
          "\"l\" of type std_logic cannot take an integer"},
         {"subprogram local", "  procedure p is\n    variable w : std_logic := true;\n  begin\n  end procedure;\nbegin\nend;\n", 23,
          "\"w\" of type std_logic"},
+        {"a time divided by a time as a delay", "  constant period : time := 10 ns;\nbegin\n  l <= not l after period/2 ns;\nend;\n",
+         24, "a delay must be a time, and this one is an integer (a time divided by a time is an integer)."},
+        {"an integer as the time of a wait",
+         "begin\n  process\n  begin\n    wait for i * 2;\n  end process;\nend;\n", 25,
+         "a delay must be a time, and this one is an integer."},
     };
     for (const ClashCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,6 +89,8 @@ TEST(HdlCheckerTypes, AcceptsWellTypedAssignments)
         "begin\n  t <= '0';\n  i <= c;\n  c <= i;\n  l <= v(0);\n  v(1) <= '1';\nend;\n",
         "begin\n  process\n    variable w : state_t := idle;\n    variable n : integer := 0;\n  begin\n"
         "    w := run;\n    n := i + 1;\n    for j in 0 to 3 loop\n      n := j;\n    end loop;\n    wait;\n  end process;\nend;\n",
+        "  constant period : time := 10 ns;\nbegin\n  l <= not l after period / 2;\n"
+        "  process begin\n    wait for (period / 1 ns) * 1 ns + 2 * period;\n    wait for period * i;\n  end process;\nend;\n",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);

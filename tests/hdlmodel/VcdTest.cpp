@@ -95,6 +95,50 @@ TEST_F(HdlVcdFixture, AppendsAfterAFlushAndRewritesWhenSignalsAreAdded)
     EXPECT_EQ(NHdl::support::valueAt(*d.var("top", "clk"), 25), "1");
 }
 
+// A long run goes to the file as it grows, not all at its end; a signal
+// added afterwards rewrites the file with every change kept. The same run
+// flushed every microsecond (never written otherwise) holds the same.
+TEST_F(HdlVcdFixture, ALongRunIsWrittenAsItGoesAndKeptWhole)
+{
+    const std::string longFile = dir_.file("long.vcd");
+    const std::string stepFile = dir_.file("steps.vcd");
+    std::string error;
+    for (const std::string& f : {longFile, stepFile}) {
+        ASSERT_TRUE(sim_->traceObject(f, "/top/clk", &error));
+        ASSERT_TRUE(sim_->traceObject(f, "/top/u1/count", &error));
+    }
+    for (Time t = kUs; t <= 100 * kUs; t += kUs) {
+        sim_->run(t);
+        ASSERT_TRUE(sim_->vcd().flush(stepFile, sim_->now(), &error)) << error;
+    }
+    EXPECT_GT(NHdl::support::readText(longFile).size(), 100000u); // before its first flush
+    const NHdl::support::SVcdCheck partial = NHdl::support::checkVcd(NHdl::support::readText(longFile));
+    EXPECT_TRUE(partial.valid()) << partial.fault;
+    for (const std::string& f : {longFile, stepFile})
+        ASSERT_TRUE(sim_->traceObject(f, "/top/ticks", &error));
+    sim_->run(100 * kUs + 20 * kNs);
+    ASSERT_TRUE(sim_->vcd().flushAll(sim_->now(), &error)) << error;
+    const NHdl::support::SVcdCheck whole = NHdl::support::checkVcd(NHdl::support::readText(longFile));
+    const NHdl::support::SVcdCheck steps = NHdl::support::checkVcd(NHdl::support::readText(stepFile));
+    ASSERT_TRUE(whole.valid()) << whole.fault;
+    ASSERT_TRUE(steps.valid()) << steps.fault;
+    EXPECT_GT(whole.changes, 20000);
+    for (const auto& v : {std::make_pair("top", "clk"), std::make_pair("top/u1", "count"), std::make_pair("top", "ticks")}) {
+        const NHdl::SVcdVariable* a = whole.var(v.first, v.second);
+        const NHdl::SVcdVariable* b = steps.var(v.first, v.second);
+        ASSERT_TRUE(a && b) << v.second;
+        ASSERT_EQ(a->changes.size(), b->changes.size()) << v.second;
+        for (std::size_t k = 0; k < a->changes.size(); ++k) {
+            EXPECT_EQ(a->changes[k].time, b->changes[k].time) << v.second << " " << k;
+            EXPECT_EQ(a->changes[k].value, b->changes[k].value) << v.second << " " << k;
+        }
+    }
+    const NHdl::SVcdVariable& clk = *whole.var("top", "clk");
+    EXPECT_EQ(NHdl::support::valueAt(clk, 50003), "0");
+    EXPECT_EQ(NHdl::support::valueAt(clk, 99996), "1");
+    EXPECT_EQ(NHdl::support::valueAt(*whole.var("top", "ticks"), 99999), "x");
+}
+
 TEST_F(HdlVcdFixture, WholeDesignSharesCodesOfConnectedPorts)
 {
     const std::string file = dir_.file("all.vcd");

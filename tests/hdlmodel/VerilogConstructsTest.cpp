@@ -154,7 +154,7 @@ TEST(VerilogConstructs, GenerateMistakesAreReported)
     };
     const ErrorCase cases[] = {
         {"step of two", "genvar g;\nfor (g = 0; g < 4; g = g + 2) begin : b end",
-         "4: A generate loop must step its genvar by 1 or -1 (g = g + 1)."},
+         "4: generate loop of a step other than 1 or -1 is not supported by this simulator"},
         {"condition against the count", "genvar g;\nfor (g = 0; g > 4; g = g + 1) begin : b end",
          "4: The condition of a generate loop must compare the genvar \"g\" with its bound in the direction it counts."},
         {"unknown name inside", "genvar g;\nfor (g = 0; g < 2; g = g + 1) begin : b\n wire w = nothere;\nend",
@@ -162,7 +162,7 @@ TEST(VerilogConstructs, GenerateMistakesAreReported)
         {"genvar outside its block", "genvar g;\nfor (g = 0; g < 2; g = g + 1) begin : b end\nwire w = g;",
          "5: Unknown identifier \"g\"."},
         {"defparam", "defparam u.W = 3;",
-         "3: defparam is not supported; give the parameter value with #(...) where the module is instantiated."},
+         "3: defparam statement is not supported by this simulator"},
     };
     for (const ErrorCase& k : cases) {
         SCOPED_TRACE(k.what);
@@ -405,7 +405,7 @@ TEST(VerilogConstructs, PreprocessorMistakesAreReported)
         {"`include \"missing.vh\"\nmodule t;\nendmodule\n", "1: Cannot open include file \"missing.vh\"."},
         {"`ifdef A\nmodule t;\nendmodule\n", "1: Missing `endif of the `ifdef at line 1."},
         {"`define F(a, b) a\nmodule t;\n wire w = `F(1);\nendmodule\n", "3: Macro `F takes 2 arguments."},
-        {"module t;\n initial fork #1; join_any\nendmodule\n", "2: \"join_any\" is SystemVerilog; a fork ends with \"join\"."},
+        {"module t;\n initial fork #1; join_any\nendmodule\n", "2: SystemVerilog join_any is not supported by this simulator"},
     };
     for (const ErrorCase& k : cases) {
         SCOPED_TRACE(k.text);
@@ -445,6 +445,48 @@ TEST(VerilogConstructs, TestbenchesRunToTheirExpectedValues)
         for (const auto& e : k.expected)
             EXPECT_EQ(valueOf(*sim, e.first), e.second) << e.first;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A hierarchical name is found when the design is loaded; one that names
+// nothing fails the load at its line, whatever waits on it.
+TEST(VerilogHierarchicalNames, OneThatNamesNothingFailsTheLoad)
+{
+    const char* const text = "module sub;\n reg r;\nendmodule\nmodule t;\n sub u ();\n wire w = u.nope;\n"
+                             " initial @(u.r or t.u.gone) ;\nendmodule\n";
+    Loaded l(text, "t");
+    EXPECT_FALSE(l.sim);
+    EXPECT_NE(l.failure.find("t.v:6: Hierarchical name \"u.nope\" names no object of the design."), std::string::npos)
+        << l.failure;
+    EXPECT_NE(l.failure.find("t.v:7: Hierarchical name \"t.u.gone\" names no object of the design."), std::string::npos)
+        << l.failure;
+    EXPECT_EQ(l.failure.find("u.r\""), std::string::npos) << l.failure;
+}
+
+} // namespace
+
+namespace {
+
+// `default_nettype none takes implicit nets away again; a net type the
+// model does not have is refused.
+TEST(VerilogImplicitNets, DefaultNettypeNoneMakesAnUndeclaredNameAnError)
+{
+    struct Case {
+        const char* text;
+        const char* first; // the first diagnostic, "" when it compiles
+    };
+    const Case cases[] = {
+        {"module t;\n wire a;\n assign b = a;\nendmodule\n", ""},
+        {"`default_nettype none\nmodule t;\n wire a;\n assign b = a;\nendmodule\n",
+         "4: Unknown identifier \"b\" in the target of the assignment."},
+        {"`default_nettype none\n`default_nettype wire\nmodule t;\n wire a;\n assign b = a;\nendmodule\n", ""},
+        {"`default_nettype tri0\nmodule t;\nendmodule\n", "1: `default_nettype tri0 is not supported by this simulator"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(compileError(k.text), k.first) << k.text;
 }
 
 } // namespace

@@ -148,7 +148,7 @@ TEST(VerilogFork, SystemVerilogEndingsAndMissingJoinAreRefused)
         const char* message;
     };
     const Case cases[] = {
-        {"module t;\n initial fork #1; join_none\nendmodule\n", "2: \"join_none\" is SystemVerilog; a fork ends with \"join\"."},
+        {"module t;\n initial fork #1; join_none\nendmodule\n", "2: SystemVerilog join_none is not supported by this simulator"},
         {"module t;\n initial fork #1;\nendmodule\n", "3: Missing \"join\" of the fork begun at line 2."},
         {"module t;\n initial fork : f #1; join\nendmodule\n", ""},
     };

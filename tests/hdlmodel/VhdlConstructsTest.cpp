@@ -553,9 +553,9 @@ TEST(GenerateBranches, ReaderAndCheckerErrors)
         const char* message;
     };
     const Case cases[] = {
-        {"guarded block", "  b: block (true) begin end block;\n", "Guarded blocks are not supported."},
+        {"guarded block", "  b: block (true) begin end block;\n", "guarded block is not supported by this simulator"},
         {"block with ports", "  b: block port (x : in bit); begin end block;\n",
-         "Blocks with generics or ports are not supported."},
+         "block with generics or ports is not supported by this simulator"},
         {"block without a label", "  block begin end block;\n", "A block statement needs a label."},
         {"block closing name", "  b: block begin end block c;\n", "does not match the block label \"b\""},
         {"unknown name in an else branch", "  g: if false generate\n  else generate\n    s <= zz;\n  end generate;\n",
@@ -580,19 +580,22 @@ TEST(TestbenchConstructs, RealsAndTheirImages)
 {
     struct Case {
         const char* expression; // a real
-        const char* image;
+        const char* image;      // real'image, as GHDL writes it
+        const char* value;      // as examine shows it: the shortest text that reads back
     };
     const Case cases[] = {
-        {"2.5", "2.5"},
-        {"1.0", "1.0"},
-        {"x * 2.5 + 0.25", "2.75"},
-        {"-x / 4.0", "-0.25"},
-        {"real(7) / 2.0", "3.5"},
-        {"1.5e3", "1500.0"},
-        {"2.0 ** 10", "1024.0"},
-        {"floor(2.7) + ceil(0.2)", "3.0"},
-        {"sqrt(2.0)", "1.4142135623730951"},
-        {"1.0e20", "1e+20"},
+        {"2.5", "2.5", "2.5"},
+        {"1.0", "1.0", "1.0"},
+        {"x * 2.5 + 0.25", "2.75", "2.75"},
+        {"-x / 4.0", "-2.5e-1", "-0.25"},
+        {"real(7) / 2.0", "3.5", "3.5"},
+        {"1.5e3", "1.5e3", "1500.0"},
+        {"2.0 ** 10", "1.024e3", "1024.0"},
+        {"floor(2.7) + ceil(0.2)", "3.0", "3.0"},
+        {"sqrt(2.0)", "1.414213562373095", "1.4142135623730951"},
+        {"1.0e20", "1.0e20", "1e+20"},
+        {"2.0 / 3.0 * 100.0", "6.666666666666666e1", "66.66666666666666"},
+        {"0.0", "0.0", "0.0"},
     };
     for (const Case& k : cases) {
         Workspace ws;
@@ -609,7 +612,7 @@ TEST(TestbenchConstructs, RealsAndTheirImages)
         sim->setHost(&host);
         sim->run(5 * kNs);
         EXPECT_EQ(host.text(), std::string(k.image) + "\n") << k.expression;
-        EXPECT_EQ(valueOf(*sim, "/t/r"), k.image) << k.expression;
+        EXPECT_EQ(valueOf(*sim, "/t/r"), k.value) << k.expression;
     }
 }
 

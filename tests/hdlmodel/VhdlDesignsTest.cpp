@@ -61,14 +61,14 @@ TEST(VhdlDesigns, TestbenchesRunToTheirResults)
          "fifo test done, errors = 0\n"},
         {"vhdl_debounce.vhd", "debounce_tb", 400 * kNs,
          {{"/debounce_tb/clean", "0"}, {"/debounce_tb/rises", "1"}},
-         "debounce done at 320 ns\n"},
+         "debounce done at 320000000 fs\n"},
         {"vhdl_pwm.vhd", "pwm_tb", kForever,
          {{"/pwm_tb/last_high", "120 ns"}, {"/pwm_tb/duty", "1100"}},
-         "duty 4: high for 40 ns\nduty 8: high for 80 ns\nduty 12: high for 120 ns\n"},
+         "duty 4: high for 40000000 fs\nduty 8: high for 80000000 fs\nduty 12: high for 120000000 fs\n"},
         {"vhdl_traffic.vhd", "traffic_tb", kForever,
          {{"/traffic_tb/greens", "3"}, {"/traffic_tb/yellows", "2"}, {"/traffic_tb/red", "1"},
           {"/traffic_tb/dut/state", "s_red"}},
-         "green at 35 ns\nyellow at 65 ns\nred at 85 ns\n"},
+         "green at 35000000 fs\nyellow at 65000000 fs\nred at 85000000 fs\n"},
         {"vhdl_clkdiv_lfsr.vhd", "clkdiv_tb", kForever,
          {{"/clkdiv_tb/period", "60 ns"}, {"/clkdiv_tb/steps", "16"}, {"/clkdiv_tb/seen", "1111111111111110"}},
          "states seen: 1111111111111110\n"},
@@ -79,12 +79,12 @@ TEST(VhdlDesigns, TestbenchesRunToTheirResults)
         {"vhdl_bcd.vhd", "bcd_tb", kForever,
          {{"/bcd_tb/mismatches", "0"}, {"/bcd_tb/ones", "0000"}, {"/bcd_tb/tens", "0010"},
           {"/bcd_tb/seg_tens", "1011011"}},
-         "The value of to_integer(UUUU) has metavalues; 0 is used.\n"
-         "The value of to_integer(UUUU) has metavalues; 0 is used.\n"
-         "99 reached at 995 ns\nshows 20\n"},
+         "NUMERIC_STD.TO_INTEGER: metavalue detected, returning 0\n"
+         "NUMERIC_STD.TO_INTEGER: metavalue detected, returning 0\n"
+         "99 reached at 995000000 fs\nshows 20\n"},
         {"vhdl_busproc.vhd", "busproc_tb", kForever,
          {{"/busproc_tb/checked", "4"}, {"/busproc_tb/par", "1"}, {"/busproc_tb/wdata", "00100101"}, {"/busproc_tb/rdata", "00000111"}},
-         "sum of reads = 88 at 315 ns\n"},
+         "sum of reads = 88 at 315000000 fs\n"},
     };
     for (const Case& k : cases) {
         NHdl::test::ModelWorkspace ws;

@@ -496,7 +496,7 @@ TEST(VhdlConfigurations, BadBindingsAreReported)
          "entity c is end entity; architecture a of c is begin end architecture;\n"
          "entity t is end entity; architecture r of t is component c is end component;\n"
          "  for u : c use entity work.c(a) port map (open);\nbegin u : c; end architecture;\n",
-         "Generic and port maps in bindings are not supported."},
+         "port map in a binding is not supported by this simulator"},
         {"architecture not compiled",
          "entity c is end entity; architecture a of c is begin end architecture;\n"
          "entity t is end entity; architecture r of t is component c is end component;\n"

@@ -67,6 +67,20 @@ TEST(VcdReader, ReadsScopesVariablesAndChanges)
     }
 }
 
+TEST(VcdReader, TakesTheLettersOfStdLogicAsTheirLevels)
+{
+    // As a VHDL simulator dumps a std_logic: its own letter for each value.
+    const char dump9[] = "$timescale 1 fs $end\n$scope module tb $end\n$var reg 1 ! s $end\n$upscope $end\n"
+                         "$enddefinitions $end\n#0\nU!\n#1\nH!\n#2\nL!\n#3\nW!\n#4\n-!\n#5\nZ!\n#6\nq!\n";
+    SVcdDump dump;
+    std::string error;
+    ASSERT_TRUE(CVcdReader::parse(dump9, dump, error)) << error;
+    std::string levels;
+    for (const SVcdChange& change : dump.variables.at(0).changes)
+        levels += change.value;
+    EXPECT_EQ("x10xxz", levels);
+}
+
 TEST(VcdReader, FindsSignalsByTheNamesSimulatorsUse)
 {
     SVcdDump dump;
