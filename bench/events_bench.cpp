@@ -163,15 +163,18 @@ BENCHMARK(BM_Events_SharedQueue)->Arg(kEvents)->Arg(kBatch)->Unit(benchmark::kMi
 // them: the shared queue alone is 1.4 to 1.55 times the plain queue (two
 // locked decrements of the count at each release, the count's own block),
 // and the manager's own work (its larger events, the listener list's walk
-// and purge) adds 1.1 to 1.3 to that, held to 1.4.
+// and purge) adds 1.1 to 1.35 to that: held to 1.5 for a million, where the
+// larger events cost memory traffic, and to 1.3 in batches.
 void rules(bench::CRatioReporter& reporter)
 {
     for (int batch : {kEvents, kBatch}) {
         const std::string size = "/" + std::to_string(batch) + "/real_time";
         const double plainLimit = batch == kEvents ? 2.2 : 2.0;
+        const double sharedLimit = batch == kEvents ? 1.5 : 1.3;
         reporter.addRatio({"BM_Events_RaiseAndDeliver" + size, "BM_Events_PlainQueue" + size, kEvents, kEvents,
                            plainLimit, "per event against a plain queue of owned events", true});
-        reporter.addRatio({"BM_Events_RaiseAndDeliver" + size, "BM_Events_SharedQueue" + size, kEvents, kEvents, 1.4,
+        reporter.addRatio({"BM_Events_RaiseAndDeliver" + size, "BM_Events_SharedQueue" + size, kEvents, kEvents,
+                           sharedLimit,
                            "per event against the same queue of shared events: the manager's own work", true});
         reporter.addRatio({"BM_Events_SharedQueue" + size, "BM_Events_PlainQueue" + size, kEvents, kEvents, 0,
                            "what the shared ownership costs at the least", true});
