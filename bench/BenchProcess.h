@@ -14,7 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -30,58 +33,60 @@ public:
         char pattern[] = "/tmp/trel-bench-XXXXXX";
         if (!::mkdtemp(pattern))
             throw std::runtime_error("no scratch folder");
-        folder_ = pattern;
-        path_ = folder_ + "/script.txt";
-        std::ofstream(path_) << text;
+        m_folder = pattern;
+        m_path = m_folder + "/script.txt";
+        std::ofstream(m_path) << text;
     }
     ~CScratchScript()
     {
-        ::unlink(path_.c_str());
-        ::rmdir(folder_.c_str());
+        ::unlink(m_path.c_str());
+        ::rmdir(m_folder.c_str());
     }
     CScratchScript(const CScratchScript&) = delete;
     CScratchScript& operator=(const CScratchScript&) = delete;
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return m_path; }
 
 private:
-    std::string folder_;
-    std::string path_;
+    std::string m_folder;
+    std::string m_path;
 };
 
 // The scripted peer (SCRIPTED_PEER, which the benchmark defines) on two
-// plain blocking pipes, read with read(2) only: the baseline of a reader.
+// plain blocking pipes, read with read(2) only: the baselines of a reader.
 // Polled, each read follows a poll(2) of at most 10 ms, as a reader that
 // must turn the host's loop while it waits needs: the floor of such a
 // reader.
 class CRawPeer {
 public:
     CRawPeer(const std::string& script, const std::string& prompt, bool polled = false)
-        : prompt_(prompt), polled_(polled)
+        : m_prompt(prompt), m_polled(polled)
     {
-        pid_ = startOnPipes(SCRIPTED_PEER, {script.c_str(), "-"}, toPeer_, fromPeer_);
+        m_pid = startOnPipes(SCRIPTED_PEER, {script.c_str(), "-"}, m_toPeer, m_fromPeer);
         exchange("");
     }
     ~CRawPeer()
     {
-        ::close(toPeer_);
-        ::close(fromPeer_);
+        ::close(m_toPeer);
+        ::close(m_fromPeer);
         int status;
-        ::waitpid(pid_, &status, 0);
+        ::waitpid(m_pid, &status, 0);
     }
+    CRawPeer(const CRawPeer&) = delete;
+    CRawPeer& operator=(const CRawPeer&) = delete;
 
+    // A short reply, gathered into a text.
     std::string exchange(const std::string& command)
     {
-        if (!command.empty() && ::write(toPeer_, command.data(), command.size()) != static_cast<ssize_t>(command.size()))
-            throw std::runtime_error("short write");
+        send(command);
         std::string reply;
         char buffer[65536];
-        while (reply.size() < prompt_.size() || reply.compare(reply.size() - prompt_.size(), prompt_.size(), prompt_) != 0) {
-            if (polled_) {
-                struct pollfd pfd = {fromPeer_, POLLIN, 0};
+        while (!endsWithPrompt(reply.data(), reply.size())) {
+            if (m_polled) {
+                struct pollfd pfd = {m_fromPeer, POLLIN, 0};
                 if (::poll(&pfd, 1, 10) == 0)
                     continue;
             }
-            const ssize_t n = ::read(fromPeer_, buffer, sizeof buffer);
+            const ssize_t n = ::read(m_fromPeer, buffer, sizeof buffer);
             if (n <= 0)
                 break;
             reply.append(buffer, static_cast<std::size_t>(n));
@@ -89,12 +94,54 @@ public:
         return reply;
     }
 
+    // The best plain reader of a large reply: every read goes straight into
+    // one buffer, which realloc doubles when it is full (past glibc's mmap
+    // threshold it moves the pages, mremap, and copies nothing). Returns the
+    // reply's size; the buffer goes at the end, as a reply handed on would.
+    std::size_t exchangeGrowing(const std::string& command)
+    {
+        send(command);
+        char* reply = nullptr;
+        std::size_t size = 0;
+        std::size_t capacity = 0;
+        const std::size_t chunk = 65536;
+        while (!endsWithPrompt(reply, size)) {
+            if (capacity - size < chunk) {
+                capacity = capacity ? 2 * capacity : 2 * chunk;
+                char* grown = static_cast<char*>(std::realloc(reply, capacity));
+                if (!grown) {
+                    std::free(reply);
+                    throw std::bad_alloc();
+                }
+                reply = grown;
+            }
+            const ssize_t n = ::read(m_fromPeer, reply + size, capacity - size);
+            if (n <= 0)
+                break;
+            size += static_cast<std::size_t>(n);
+        }
+        std::free(reply);
+        return size;
+    }
+
 private:
-    std::string prompt_;
-    bool polled_ = false;
-    pid_t pid_ = -1;
-    int toPeer_ = -1;
-    int fromPeer_ = -1;
+    void send(const std::string& command)
+    {
+        if (!command.empty() &&
+            ::write(m_toPeer, command.data(), command.size()) != static_cast<ssize_t>(command.size()))
+            throw std::runtime_error("short write");
+    }
+
+    bool endsWithPrompt(const char* reply, std::size_t size) const
+    {
+        return size >= m_prompt.size() && std::memcmp(reply + size - m_prompt.size(), m_prompt.data(), m_prompt.size()) == 0;
+    }
+
+    std::string m_prompt;
+    bool m_polled = false;
+    pid_t m_pid = -1;
+    int m_toPeer = -1;
+    int m_fromPeer = -1;
 };
 
 // Starts the scripted peer on the script as the child's program and reads
@@ -152,16 +199,26 @@ long peakGrowthKiB(Read read)
     return growth;
 }
 
-// A reply of that many MiB read against the plain pipe, time per byte: a
-// large one held to 0.9 of the pipe's throughput, a small one, where the
-// start of the read counts for more, to half of it.
+// A reply of that many MiB against the best plain reader, time per byte:
+// a large one held to 1.1 times the plain reader's, a small one, where the
+// start of the read counts for more, to twice it.
 inline SRatioRule replyThroughputRule(const std::string& run, const std::string& baseline, int mebibytes)
 {
     const double bytes = static_cast<double>(mebibytes) * 1024 * 1024;
     const bool large = mebibytes >= 64;
-    return SRatioRule{run, baseline, bytes, bytes, large ? 1 / 0.9 : 2.0,
-                      large ? "time per byte against the plain pipe (limit: 0.9 of its throughput)"
-                            : "time per byte against the plain pipe (limit: half its throughput)"};
+    return SRatioRule{run, baseline, bytes, bytes, large ? 1.1 : 2.0,
+                      large ? "time per byte against the plain reader, one buffer grown by realloc (limit: 1.1 times)"
+                            : "time per byte against the plain reader (limit: twice its)"};
+}
+
+// A peak held to 1.1 times the best plain reader's of the same bytes, and
+// both peaks over the reply size for comparison.
+inline void addPeakRules(CRatioReporter& reporter, const std::string& run, const std::string& plainReader,
+                         const std::string& meaning)
+{
+    reporter.addCounterLimit({run, "peak_MiB", 1.1, meaning + ", against the plain reader", plainReader});
+    reporter.addCounterLimit({run, "peak_per_reply", 0, "the same over the reply size"});
+    reporter.addCounterLimit({plainReader, "peak_per_reply", 0, "the plain reader's over the reply size"});
 }
 
 // The peak as counters: in MiB, and over the reply size in MiB.

@@ -220,13 +220,14 @@ void BM_LargeReply_BackEnd(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mib * kMiB));
 }
 
-void BM_LargeReply_RawPipe(benchmark::State& state)
+// The best plain reader: one buffer grown by realloc.
+void BM_LargeReply_GrowingPipe(benchmark::State& state)
 {
     const std::size_t mib = static_cast<std::size_t>(state.range(0));
     CRawPeer peer(folder(EDialect::corvane, mib).script(), prompt(EDialect::corvane));
     std::size_t size = 0;
     for (auto _ : state)
-        size = peer.exchange("pwd\n").size();
+        size = peer.exchangeGrowing("pwd\n");
     if (size < mib * kMiB)
         state.SkipWithError("the reply did not come whole");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mib * kMiB));
@@ -278,7 +279,8 @@ void BM_PeakMemory_BackEnd(benchmark::State& state)
     reportPeak(state, growth, mib);
 }
 
-void BM_PeakMemory_RawPipe(benchmark::State& state)
+// The best plain reader, two replies as above.
+void BM_PeakMemory_GrowingPipe(benchmark::State& state)
 {
     const std::size_t mib = 64;
     folder(EDialect::corvane, mib);
@@ -287,7 +289,9 @@ void BM_PeakMemory_RawPipe(benchmark::State& state)
         growth = peakGrowthKiB([&]() -> long {
             CRawPeer peer(folder(EDialect::corvane, mib).script(), prompt(EDialect::corvane));
             const long before = residentKiB();
-            const std::size_t size = peer.exchange("pwd\n").size();
+            std::size_t size = peer.exchangeGrowing("pwd\n");
+            if (size >= mib * kMiB)
+                size = peer.exchangeGrowing("pwd\n");
             const long peak = maxResidentKiB();
             return size >= mib * kMiB ? peak - before : -1;
         });
@@ -305,12 +309,11 @@ void rules(bench::CRatioReporter& reporter)
     for (int mib : {1, 16, 64}) {
         const std::string size = std::to_string(mib);
         reporter.addRatio(bench::replyThroughputRule("BM_LargeReply_BackEnd/" + size + "/real_time",
-                                                     "BM_LargeReply_RawPipe/" + size + "/real_time", mib));
+                                                     "BM_LargeReply_GrowingPipe/" + size + "/real_time", mib));
     }
-    reporter.addCounterLimit({"BM_PeakMemory_BackEnd/iterations:1/real_time", "peak_per_reply", 1.25,
-                              "peak memory over the reply size, with the plug-in's command log (limit: 1.25 times)"});
-    reporter.addCounterLimit({"BM_PeakMemory_RawPipe/iterations:1/real_time", "peak_per_reply", 3.0,
-                              "the plain pipe, for comparison"});
+    bench::addPeakRules(reporter, "BM_PeakMemory_BackEnd/iterations:1/real_time",
+                        "BM_PeakMemory_GrowingPipe/iterations:1/real_time",
+                        "peak memory of two replies, with the plug-in's command log");
 }
 
 } // namespace
@@ -320,8 +323,8 @@ BENCHMARK_CAPTURE(BM_RoundTrip_RawPipe, corvane, EDialect::corvane)->UseRealTime
 BENCHMARK_CAPTURE(BM_RoundTrip_BackEnd, shell, EDialect::shell)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RoundTrip_RawPipe, shell, EDialect::shell)->UseRealTime();
 BENCHMARK(BM_LargeReply_BackEnd)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LargeReply_RawPipe)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LargeReply_GrowingPipe)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PeakMemory_BackEnd)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PeakMemory_RawPipe)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PeakMemory_GrowingPipe)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) { return NHdl::bench::runWithRatios(argc, argv, rules); }

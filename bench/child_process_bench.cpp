@@ -84,18 +84,19 @@ void BM_LargeReply_ChildProcess(benchmark::State& state)
 }
 BENCHMARK(BM_LargeReply_ChildProcess)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_LargeReply_RawPipe(benchmark::State& state)
+// The best plain reader: one buffer grown by realloc.
+void BM_LargeReply_GrowingPipe(benchmark::State& state)
 {
     const int mib = static_cast<int>(state.range(0));
     CRawPeer peer(script().path(), "> ");
     std::size_t size = 0;
     for (auto _ : state)
-        size = peer.exchange(bigCommand(mib)).size();
+        size = peer.exchangeGrowing(bigCommand(mib));
     if (size != static_cast<std::size_t>(mib) * 1024 * 1024 + 2)
         state.SkipWithError("reply of the wrong size");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * mib * 1024 * 1024);
 }
-BENCHMARK(BM_LargeReply_RawPipe)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LargeReply_GrowingPipe)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void rules(NHdl::bench::CRatioReporter& reporter)
 {
@@ -106,7 +107,7 @@ void rules(NHdl::bench::CRatioReporter& reporter)
     for (int mib : {1, 16, 64}) {
         const std::string size = std::to_string(mib);
         reporter.addRatio(NHdl::bench::replyThroughputRule("BM_LargeReply_ChildProcess/" + size + "/real_time",
-                                                           "BM_LargeReply_RawPipe/" + size + "/real_time", mib));
+                                                           "BM_LargeReply_GrowingPipe/" + size + "/real_time", mib));
     }
 }
 

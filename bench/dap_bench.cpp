@@ -222,17 +222,24 @@ public:
     {
         if (loaded_ == design)
             return;
-        if (design == "top" && !breakpointSet_) {
-            SFileLine place;
-            place.file = TREL_SOURCE_DIR "/examples/hdl/counter.vhd";
-            place.line = kCallLine;
-            trel_->getBreakpointsManager()->toggleBreakpoint(place);
-            breakpointSet_ = true;
-        }
         if (!simulation_->initialize(session_.findDesign(design)))
             throw std::runtime_error("the design " + design + " did not load");
-        if (design == "top")
+        if (design == "top") {
+            // Made while the counter is loaded: with the wide design loaded
+            // (the repetitions run in random order) the simulator refuses a
+            // breakpoint in a file that design lacks, and the run below would
+            // never stop. Made once, it is set again at every later start.
+            if (!breakpointSet_) {
+                SFileLine place;
+                place.file = TREL_SOURCE_DIR "/examples/hdl/counter.vhd";
+                place.line = kCallLine;
+                trel_->getBreakpointsManager()->toggleBreakpoint(place);
+                breakpointSet_ = !trel_->getBreakpointsManager()->getBreakpoints().empty();
+                if (!breakpointSet_)
+                    throw std::runtime_error("the breakpoint in the counter was refused");
+            }
             simulation_->run();
+        }
         settle();
         loaded_ = design;
     }

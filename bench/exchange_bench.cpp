@@ -3,7 +3,7 @@
 // limit of 1 MiB, and kept whole), beside the longest gap while the
 // simulator is silent (where the host is served every poll interval); and the peak memory of a 200 MB reply (kept whole:
 // it is below the reply limit) and of a 600 MB one (cut at the limit),
-// beside a plain pipe read into a string.
+// beside the best plain reader of a pipe.
 
 #include "BenchProcess.h"
 #include "BenchRatios.h"
@@ -138,15 +138,15 @@ void BM_FloodPeak_ChildProcess(benchmark::State& state)
     reportPeak(state, growth, megabytes * 1e6 / kMiB);
 }
 
-// The same bytes from the same peer through a plain blocking pipe into one
-// string, up to the prompt.
-void BM_FloodPeak_RawPipe(benchmark::State& state)
+// The same bytes from the same peer read by the best plain reader: one
+// buffer grown by realloc, up to the prompt.
+void BM_FloodPeak_GrowingPipe(benchmark::State& state)
 {
     long growth = -1;
     for (auto _ : state) {
         growth = peakOf([&]() {
             NHdl::bench::CRawPeer peer(script().path(), "> ");
-            return peer.exchange("flood200\n").size() >= 200u * 1000 * 1000;
+            return peer.exchangeGrowing("flood200\n") >= 200u * 1000 * 1000;
         });
     }
     reportPeak(state, growth, 200e6 / kMiB);
@@ -158,10 +158,9 @@ void rules(NHdl::bench::CRatioReporter& reporter)
                               "longest gap between host work items, 200 MB flood (kept: 1 MiB) against silence"});
     reporter.addCounterLimit({"BM_HostGap/0/iterations:3/real_time", "gap_over_silent", 3.0,
                               "the same, the 200 MB kept whole (gathered in blocks, never copied while it grows)"});
-    reporter.addCounterLimit({"BM_FloodPeak_ChildProcess/200/iterations:1/real_time", "peak_per_reply", 1.25,
-                              "peak memory over the reply size, 200 MB kept whole (limit: 1.25 times)"});
-    reporter.addCounterLimit({"BM_FloodPeak_RawPipe/iterations:1/real_time", "peak_per_reply", 3.0,
-                              "the plain pipe, for comparison"});
+    NHdl::bench::addPeakRules(reporter, "BM_FloodPeak_ChildProcess/200/iterations:1/real_time",
+                              "BM_FloodPeak_GrowingPipe/iterations:1/real_time",
+                              "peak memory of the 200 MB kept whole");
     reporter.addCounterLimit({"BM_FloodPeak_ChildProcess/600/iterations:1/real_time", "peak_per_limit", 1.25,
                               "peak memory over the reply limit, 600 MB cut at it (limit: 1.25 times)"});
 }
@@ -170,6 +169,6 @@ void rules(NHdl::bench::CRatioReporter& reporter)
 
 BENCHMARK(BM_HostGap)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FloodPeak_ChildProcess)->Arg(200)->Arg(600)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FloodPeak_RawPipe)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FloodPeak_GrowingPipe)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) { return NHdl::bench::runWithRatios(argc, argv, rules); }

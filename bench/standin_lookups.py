@@ -11,10 +11,11 @@ size over the cost at the small one (1.0: linear growth).
 Only the command is timed: the session (compile, start) is ready before the
 clock starts, and an `echo` after the command marks its end; the command
 runs N times in that session (scripts/bench asks for nine) and each figure
-is the median. The figures are wall-clock times; pin both processes to one
-CPU (taskset -c 3, or BENCH_CPU=3 for make bench) on a loaded machine for
-steadier ones. Other --benchmark_* options, which scripts/bench passes to
-every program, are taken and ignored.
+is the median. The figures are wall-clock times, taken with the script,
+trelhost and the stand-in on one CPU: BENCH_CPU, else the last CPU the
+script may use. A ratio outside its bound (FAR) makes it exit with 1.
+Other --benchmark_* options, which scripts/bench passes to every program,
+are taken and ignored.
 """
 
 import argparse
@@ -151,6 +152,18 @@ def timed(args, kind, design, command):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def pin_to_one_cpu():
+    """Runs this script and every process it starts on one CPU and returns it."""
+    named = os.environ.get("BENCH_CPU", "")
+    try:
+        cpu = int(named) if named else max(os.sched_getaffinity(0))
+        os.sched_setaffinity(0, {cpu})
+    except (ValueError, OSError) as error:
+        print("standin_lookups: cannot run on CPU %s: %s" % (named or "?", error), file=sys.stderr)
+        return None
+    return cpu
+
+
 def sizes(text):
     values = [int(v) for v in text.split(",")]
     if len(values) != 2 or values[0] <= 0 or values[1] <= values[0]:
@@ -171,6 +184,9 @@ def main():
     if unknown:
         parser.error("unrecognized arguments: " + " ".join(unknown))
     args.repetitions = max(1, args.repetitions)
+    cpu = pin_to_one_cpu()
+    if cpu is None:
+        return 2
     args.build = os.path.abspath(args.build)
     args.trelhost = os.path.join(args.build, "trelhost")
     args.corvanesim = os.path.join(args.build, "substitutes", "corvane", "corvanesim")
@@ -190,15 +206,19 @@ def main():
                 runs.append((n, seconds, lines))
             results.append((SIMULATORS.get(kind, str(kind)), name, runs))
 
-    print("medians of %d runs of each command" % args.repetitions)
+    print("medians of %d runs of each command, pinned to CPU %d with trelhost and the stand-ins" % (args.repetitions, cpu))
     print("%-12s %-8s %8s %10s %12s   %8s %10s %12s %8s %6s" % (
         "simulator", "command", "entries", "seconds", "us/entry", "entries", "seconds", "us/entry", "ratio", "limit"))
+    far = 0
     for simulator, name, ((n1, s1, l1), (n2, s2, l2)) in results:
         per1, per2 = s1 / n1 * 1e6, s2 / n2 * 1e6
         ratio = per2 / per1
+        far += ratio > LIMIT
         print("%-12s %-8s %8d %10.3f %12.2f   %8d %10.3f %12.2f %8.3f %6.2f  %s  %d and %d lines of output" % (
             simulator, name, n2, s2, per2, n1, s1, per1, ratio, LIMIT, "ok " if ratio <= LIMIT else "FAR", l1, l2))
-    return 0
+    if far:
+        print("%d figure%s outside the bound" % (far, "" if far == 1 else "s"))
+    return 1 if far else 0
 
 
 if __name__ == "__main__":
